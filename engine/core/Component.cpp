@@ -1,0 +1,11 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+Component::~Component() { *alive = false; }
+
+World& Component::GetWorld() const { return owner->GetWorld(); }
+
+}  // namespace engine

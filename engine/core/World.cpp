@@ -1,0 +1,491 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Log.h"
+#include "engine/storage/PreferenceStore.h"
+
+namespace engine {
+
+namespace {
+World* currentWorld = nullptr;
+constexpr double kTimeEpsilon = 1e-7;
+}  // namespace
+
+struct World::Entry {
+    uint64_t id = 0;
+    Behaviour* owner = nullptr;
+    WeakRef<Behaviour> ownerRef;
+    Routine::Handle root;
+    std::coroutine_handle<> resume;
+    RoutineWait wait;
+    int64_t waitStartFrame = 0;
+    bool running = false;  // being resumed right now (possibly nested)
+    bool finished = false;
+    bool stopRequested = false;
+};
+
+World::World()
+    : sceneRoot(std::make_unique<GameObject>(*this, "")),
+      persistentRoot(std::make_unique<GameObject>(*this, "DontDestroyOnLoad")),
+      stagingRoot(std::make_unique<GameObject>(*this, "Staging")),
+      queue(std::make_shared<MainThreadQueue>()),
+      workers(std::make_unique<WorkerPool>(2)) {
+    assert(!currentWorld && "only one World may live at a time");
+    currentWorld = this;
+    stagingRoot->isActive = false;
+}
+
+World::~World() {
+    // Finish background work first so nothing posts into a half-destroyed world.
+    workers.reset();
+    for (auto& e : entries) ReleaseEntry(*e);
+    entries.clear();
+    DestroyNow(sceneRoot.get());
+    DestroyNow(persistentRoot.get());
+    DestroyNow(stagingRoot.get());
+    FinishDestroy(sceneRoot.get());
+    FinishDestroy(persistentRoot.get());
+    FinishDestroy(stagingRoot.get());
+    sceneRoot.reset();
+    persistentRoot.reset();
+    stagingRoot.reset();
+    FlushStores();
+    currentWorld = nullptr;
+}
+
+World& World::Current() {
+    assert(currentWorld && "no World exists");
+    return *currentWorld;
+}
+
+World* World::CurrentOrNull() { return currentWorld; }
+
+// ---------------------------------------------------------------- objects
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+    if (!parent) parent = buildingRoot ? buildingRoot : sceneRoot.get();
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* raw = object.get();
+    raw->parent = parent;
+    parent->children.push_back(std::move(object));
+    return raw;
+}
+
+GameObject* World::Instantiate(const Template& tmpl, GameObject* parent, std::string name) {
+    GameObject* object = CreateObject(name.empty() ? "Clone" : std::move(name), stagingRoot.get());
+    tmpl(*object);
+    object->SetParent(parent);
+    return object;
+}
+
+void World::Destroy(GameObject* object) {
+    if (!object || object->destroyQueued) return;
+    if (object == sceneRoot.get() || object == persistentRoot.get()) return;
+    std::function<void(GameObject*)> mark = [&](GameObject* o) {
+        o->destroyQueued = true;
+        for (auto& c : o->components) c->destroyQueued = true;
+        for (auto& child : o->children) mark(child.get());
+    };
+    mark(object);
+    destroyObjects.emplace_back(object);
+}
+
+void World::Destroy(Component* component) {
+    if (!component || component->destroyQueued) return;
+    component->destroyQueued = true;
+    destroyComponents.emplace_back(component);
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    GameObject* root = object;
+    while (root->parent && root->parent != sceneRoot.get() && root->parent != persistentRoot.get() &&
+           root->parent != buildingRoot)
+        root = root->parent;
+    if (root->parent == persistentRoot.get()) return;
+    root->SetParent(persistentRoot.get());
+}
+
+GameObject* World::Find(std::string_view path) const {
+    if (auto* found = sceneRoot->Find(path); found && found != sceneRoot.get()) return found;
+    if (auto* found = persistentRoot->Find(path); found && found != persistentRoot.get()) return found;
+    return nullptr;
+}
+
+void World::DestroyNow(GameObject* object) {
+    // OnDisable for what is active, then OnDestroy for everything that was awoken.
+    if (object->activeInHierarchy()) object->PropagateActivation(false);
+    std::function<void(GameObject*)> destroyAll = [&](GameObject* o) {
+        o->destroyQueued = true;
+        std::vector<Component*> snapshot;
+        for (auto& c : o->components) snapshot.push_back(c.get());
+        for (Component* c : snapshot) {
+            c->destroyQueued = true;
+            auto* b = dynamic_cast<Behaviour*>(c);
+            if (!b) continue;
+            if (b->enabledCalled) {
+                b->enabledCalled = false;
+                OnBehaviourDisabled(b);
+                StopRoutinesOf(b);
+                b->OnDisable();
+            }
+            StopRoutinesOf(b);
+            if (b->awoken && !b->suppressed) b->OnDestroy();
+        }
+        std::vector<GameObject*> kids;
+        for (auto& child : o->children) kids.push_back(child.get());
+        for (GameObject* child : kids) destroyAll(child);
+    };
+    destroyAll(object);
+}
+
+void World::FinishDestroy(GameObject* object) {
+    // The roots stay; everything else is freed with its parent's list entry.
+    if (object == sceneRoot.get() || object == persistentRoot.get() || object == stagingRoot.get()) {
+        object->children.clear();
+        object->destroyQueued = false;
+        for (auto& c : object->components) c->destroyQueued = false;
+        return;
+    }
+    if (object->parent) object->parent->DetachChild(object);
+}
+
+void World::DestroyComponentNow(Component* component) {
+    auto* b = dynamic_cast<Behaviour*>(component);
+    if (b) {
+        if (b->enabledCalled) {
+            b->enabledCalled = false;
+            OnBehaviourDisabled(b);
+            StopRoutinesOf(b);
+            b->OnDisable();
+        }
+        StopRoutinesOf(b);
+        if (b->awoken && !b->suppressed) b->OnDestroy();
+    }
+    auto& list = component->owner->components;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const auto& c) { return c.get() == component; }),
+               list.end());
+}
+
+void World::ProcessDestroyQueue() {
+    // OnDestroy may destroy more: loop until nothing is queued.
+    while (!destroyObjects.empty() || !destroyComponents.empty()) {
+        auto components = std::move(destroyComponents);
+        destroyComponents.clear();
+        for (auto& ref : components)
+            if (Component* c = ref.Get()) DestroyComponentNow(c);
+        auto objects = std::move(destroyObjects);
+        destroyObjects.clear();
+        for (auto& ref : objects) {
+            GameObject* o = ref.Get();
+            if (!o) continue;
+            DestroyNow(o);
+            if (GameObject* again = ref.Get()) FinishDestroy(again);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::RegisterScene(std::string name, SceneBuilder builder, std::string path) {
+    if (path.empty()) path = "Scenes/" + name + ".scene";
+    buildList.push_back({std::move(name), std::move(path), std::move(builder)});
+}
+
+std::string World::ScenePathByBuildIndex(int index) const {
+    if (index < 0 || index >= static_cast<int>(buildList.size())) return "";
+    return buildList[index].path;
+}
+
+int World::BuildIndexOf(std::string_view name) const {
+    for (size_t i = 0; i < buildList.size(); ++i)
+        if (buildList[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+AsyncOperation World::LoadSceneAsync(std::string_view name) {
+    auto state = std::make_shared<AsyncOperationState>();
+    state->sceneName = std::string(name);
+    if (BuildIndexOf(name) < 0) {
+        LogError("Scene '{}' couldn't be loaded because it is not in the build list", name);
+        return AsyncOperation(state);
+    }
+    loads.push_back(state);
+    return AsyncOperation(state);
+}
+
+AsyncOperation World::LoadSceneAsync(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList.size())) {
+        LogError("Scene with build index {} couldn't be loaded: out of range", buildIndex);
+        return AsyncOperation(std::make_shared<AsyncOperationState>());
+    }
+    return LoadSceneAsync(buildList[buildIndex].name);
+}
+
+bool World::LoadSceneNow(std::string_view name) {
+    if (BuildIndexOf(name) < 0) {
+        LogError("Scene '{}' couldn't be loaded because it is not in the build list", name);
+        return false;
+    }
+    ActivateScene(std::string(name));
+    return true;
+}
+
+void World::RunSceneLoads() {
+    if (loads.empty()) return;
+    // Loads finish in request order; only the first one progresses.
+    auto state = loads.front();
+    state->framesLoaded += 1;
+    float loaded = std::min(1.0f, static_cast<float>(state->framesLoaded) /
+                                      static_cast<float>(std::max(1, sceneLoadFrames)));
+    state->progress = 0.9f * loaded;
+    if (loaded < 1.0f || !state->allowSceneActivation) return;
+    loads.erase(loads.begin());
+    ActivateScene(state->sceneName);
+    state->progress = 1.0f;
+    state->isDone = true;
+}
+
+void World::ActivateScene(const std::string& name) {
+    const SceneInfo& info = buildList[BuildIndexOf(name)];
+    // The old scene goes first, completely, before the new one is awoken.
+    DestroyNow(sceneRoot.get());
+    FinishDestroy(sceneRoot.get());
+    activeScene = name;
+    sceneRoot->isActive = false;
+    buildingRoot = sceneRoot.get();
+    info.builder(*sceneRoot);
+    buildingRoot = nullptr;
+    sceneRoot->isActive = true;
+    sceneRoot->PropagateActivation(true);
+}
+
+// ---------------------------------------------------------------- frame
+
+void World::Step(double realSeconds) {
+    clock.Advance(realSeconds);
+    RunSystems(FramePhase::Input);
+    queue->Drain();
+    RunSceneLoads();
+    RunStarts();
+    RunUpdates();
+    RunRoutines();
+    RunSystems(FramePhase::Animate);
+    ProcessDestroyQueue();
+    CompactEntries();
+    RunSystems(FramePhase::EndOfFrame);
+    FlushStores();
+}
+
+void World::FlushStores() {
+    if (services.prefs) services.prefs->Commit();
+}
+
+int World::AddSystem(FramePhase phase, std::function<void()> fn) {
+    systems.push_back({nextSystemId, phase, std::move(fn)});
+    return nextSystemId++;
+}
+
+void World::RemoveSystem(int id) {
+    for (auto& s : systems)
+        if (s.id == id) s.fn = nullptr;
+}
+
+void World::RunSystems(FramePhase phase) {
+    for (size_t i = 0; i < systems.size(); ++i)
+        if (systems[i].phase == phase && systems[i].fn) {
+            auto fn = systems[i].fn;  // a system may add or remove systems
+            fn();
+        }
+    std::erase_if(systems, [](const System& s) { return !s.fn; });
+}
+
+void World::RunStarts() {
+    if (pendingStart.empty()) return;
+    auto batch = std::move(pendingStart);
+    pendingStart.clear();
+    for (auto& ref : batch) {
+        Behaviour* b = ref.Get();
+        if (!b || b->started || b->destroyQueued) continue;
+        if (!b->IsActiveAndEnabled()) {
+            pendingStart.push_back(ref);  // starts when it is first enabled
+            continue;
+        }
+        b->started = true;
+        b->Start();
+    }
+}
+
+void World::RunUpdates() {
+    size_t count = live.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = live[i];
+        if (!b || !b->started || b->destroyQueued || b->Object().destroyQueued) continue;
+        b->Update();
+    }
+    if (liveNulls > 64 && liveNulls * 2 > static_cast<int>(live.size())) {
+        std::erase(live, nullptr);
+        liveNulls = 0;
+    }
+}
+
+void World::OnBehaviourEnabled(Behaviour* b) {
+    live.push_back(b);
+    if (!b->started) pendingStart.emplace_back(b);
+}
+
+void World::OnBehaviourDisabled(Behaviour* b) {
+    // Search from the back: recently enabled behaviours are disabled most often.
+    for (size_t i = live.size(); i-- > 0;)
+        if (live[i] == b) {
+            live[i] = nullptr;
+            ++liveNulls;
+            return;
+        }
+}
+
+int World::BehaviourCount() const {
+    return static_cast<int>(std::count_if(live.begin(), live.end(), [](auto* b) { return b; }));
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineHandle World::StartRoutine(Behaviour* owner, Routine routine) {
+    if (!routine.Valid()) return {};
+    auto entry = std::make_unique<Entry>();
+    entry->id = nextRoutineId++;
+    entry->owner = owner;
+    entry->ownerRef = WeakRef<Behaviour>(owner);
+    entry->root = routine.Release();
+    entry->resume = entry->root;
+    Entry& e = *entry;
+    entries.push_back(std::move(entry));
+    RoutineHandle handle(this, e.id);
+    Resume(e);  // runs at once until its first wait
+    return handle;
+}
+
+World::Entry* World::FindEntry(uint64_t id) const {
+    auto it = std::lower_bound(entries.begin(), entries.end(), id,
+                               [](const auto& e, uint64_t v) { return e->id < v; });
+    if (it == entries.end() || (*it)->id != id) return nullptr;
+    return it->get();
+}
+
+bool World::IsRoutineRunning(uint64_t id) const {
+    const Entry* e = FindEntry(id);
+    return e && !e->finished && !e->stopRequested;
+}
+
+int World::RunningRoutineCount() const {
+    return static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const auto& e) {
+        return !e->finished && !e->stopRequested;
+    }));
+}
+
+void World::ReleaseEntry(Entry& e) {
+    if (e.root) e.root.destroy();
+    e.root = {};
+    e.resume = {};
+    e.finished = true;
+}
+
+void World::StopRoutine(uint64_t id) {
+    Entry* e = FindEntry(id);
+    if (!e || e->finished) return;
+    if (e->running) {
+        e->stopRequested = true;  // its frame is on the stack; destroyed when it suspends
+        return;
+    }
+    ReleaseEntry(*e);
+}
+
+void World::StopRoutinesOf(const Behaviour* owner) {
+    for (auto& e : entries)
+        if (e->owner == owner && !e->finished) StopRoutine(e->id);
+}
+
+void World::Resume(Entry& e) {
+    e.running = true;
+    e.wait = {};
+    resumeStack.push_back(&e);
+    e.resume.resume();
+    resumeStack.pop_back();
+    e.running = false;
+    if (e.root.done() || e.stopRequested) ReleaseEntry(e);
+}
+
+bool World::Ready(const Entry& e) const {
+    if (clock.frameCount <= e.waitStartFrame) return false;
+    switch (e.wait.kind) {
+        case WaitKind::None: return false;
+        case WaitKind::Scaled: return clock.time + kTimeEpsilon >= e.wait.until;
+        case WaitKind::Real: return clock.unscaledTime + kTimeEpsilon >= e.wait.until;
+        case WaitKind::Frame: return clock.frameCount >= e.wait.frame;
+        case WaitKind::Predicate: return e.wait.predicate && e.wait.predicate();
+    }
+    return false;
+}
+
+void World::RunRoutines() {
+    // Routines started during this pass wait for the next frame.
+    size_t count = entries.size();
+    for (size_t i = 0; i < count; ++i) {
+        Entry& e = *entries[i];
+        if (e.finished || e.running) continue;
+        if (!e.ownerRef) {
+            ReleaseEntry(e);
+            continue;
+        }
+        if (Ready(e)) Resume(e);
+    }
+}
+
+void World::CompactEntries() {
+    std::erase_if(entries, [](const auto& e) { return e->finished; });
+}
+
+std::optional<double> World::NextWakeupDelay() const {
+    if (!loads.empty() || HasPendingAsyncWork() || !pendingStart.empty()) return 0.0;
+    std::optional<double> best;
+    auto consider = [&](double d) { best = best ? std::min(*best, d) : d; };
+    for (const auto& e : entries) {
+        if (e->finished) continue;
+        switch (e->wait.kind) {
+            case WaitKind::Scaled:
+                if (clock.timeScale > 0) consider(std::max(0.0, (e->wait.until - clock.time) / clock.timeScale));
+                break;
+            case WaitKind::Real: consider(std::max(0.0, e->wait.until - clock.unscaledTime)); break;
+            case WaitKind::Frame:
+            case WaitKind::Predicate: consider(0.0); break;
+            case WaitKind::None: break;
+        }
+    }
+    return best;
+}
+
+bool World::HasPendingAsyncWork() const { return workers->Busy() > 0 || !queue->Empty(); }
+
+// ---------------------------------------------------------------- awaiter hooks
+
+namespace detail {
+
+void SuspendCurrent(std::coroutine_handle<> h, RoutineWait wait) {
+    World& world = World::Current();
+    assert(!world.resumeStack.empty() && "a routine awaited outside StartRoutine");
+    World::Entry& e = *world.resumeStack.back();
+    e.resume = h;
+    e.wait = std::move(wait);
+    e.waitStartFrame = world.clock.frameCount;
+}
+
+double ScaledTimeNow() { return World::Current().clock.time; }
+double RealTimeNow() { return World::Current().clock.unscaledTime; }
+int64_t FrameNow() { return World::Current().clock.frameCount; }
+
+}  // namespace detail
+
+}  // namespace engine

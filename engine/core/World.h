@@ -1,0 +1,218 @@
+#pragma once
+// The world owns every object, the clock, the scenes and the routines, and runs the
+// frame. Frame order (the same with a window and without one):
+//   input systems → main-thread queue → scene activation → Start → Update →
+//   routines whose wait is over → animation systems → deferred destruction →
+//   end-of-frame systems (the preference store commits here)
+// Rendering happens after Step returns.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Task.h"
+#include "engine/core/WeakRef.h"
+#include "engine/core/WorkerPool.h"
+
+namespace engine {
+
+class PreferenceStore;
+class DeviceServices;
+class DataFolder;
+class ContentFolder;
+class Input;
+class EventSystem;
+class AudioBackend;
+
+enum class FramePhase { Input, Animate, EndOfFrame };
+
+// Builds a scene's objects under its root. Runs with the root inactive: every Awake
+// happens after the builder returns.
+using SceneBuilder = std::function<void(GameObject& root)>;
+
+struct AsyncOperationState {
+    std::string sceneName;
+    float progress = 0;
+    bool isDone = false;
+    bool allowSceneActivation = true;
+    int framesLoaded = 0;
+};
+
+// Progress of a scene load: 0 → 0.9 while loading, 1 when the new scene is active.
+class AsyncOperation {
+public:
+    explicit AsyncOperation(std::shared_ptr<AsyncOperationState> s) : state(std::move(s)) {}
+    float progress() const { return state->progress; }
+    bool isDone() const { return state->isDone; }
+    void SetAllowSceneActivation(bool allow) { state->allowSceneActivation = allow; }
+    bool Valid() const { return static_cast<bool>(state); }
+
+private:
+    std::shared_ptr<AsyncOperationState> state;
+};
+
+// Non-owning pointers to the services the game reads; the app or the test sets them.
+struct Services {
+    PreferenceStore* prefs = nullptr;
+    DeviceServices* device = nullptr;
+    DataFolder* data = nullptr;
+    ContentFolder* content = nullptr;
+    Input* input = nullptr;           // raw input of the frame
+    EventSystem* events = nullptr;    // routes pointer input to widgets
+    AudioBackend* audio = nullptr;    // music and sound output
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The live world (one at a time). Managers reach services through it.
+    static World& Current();
+    static World* CurrentOrNull();
+
+    Clock clock;
+    Services services;
+
+    // --- objects ---
+    // A new object under parent, or under the active scene's root when parent is null.
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    GameObject* Instantiate(const Template& tmpl, GameObject* parent, std::string name = "");
+    // Deferred to the end of the frame.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    // Moves the object's root to the persistent root, which survives scene loads.
+    void DontDestroyOnLoad(GameObject* object);
+    GameObject& SceneRoot() { return *sceneRoot; }
+    GameObject& PersistentRoot() { return *persistentRoot; }
+    // Searches the scene, then the persistent objects, by "/"-separated path.
+    GameObject* Find(std::string_view path) const;
+
+    // --- scenes ---
+    // Adds a scene to the build list. `path` is the build list entry
+    // ("Scenes/Library.scene"); defaults to "Scenes/<name>.scene".
+    void RegisterScene(std::string name, SceneBuilder builder, std::string path = "");
+    int SceneCountInBuildSettings() const { return static_cast<int>(buildList.size()); }
+    // "" when the index is out of range.
+    std::string ScenePathByBuildIndex(int index) const;
+    int BuildIndexOf(std::string_view name) const;
+    const std::string& ActiveSceneName() const { return activeScene; }
+    int ActiveSceneBuildIndex() const { return BuildIndexOf(activeScene); }
+    // Asynchronous load by name; an unknown name logs an error and never completes.
+    AsyncOperation LoadSceneAsync(std::string_view name);
+    AsyncOperation LoadSceneAsync(int buildIndex);
+    // Replaces the scene at once (start-up and tests).
+    bool LoadSceneNow(std::string_view name);
+    int sceneLoadFrames = 2;  // frames a load spends before its scene activates
+
+    // --- frame ---
+    void Step(double realSeconds);
+    int AddSystem(FramePhase phase, std::function<void()> fn);
+    void RemoveSystem(int id);
+    // Commits what the frame loop commits at the end of a frame (pause and quit).
+    void FlushStores();
+
+    // --- routines ---
+    RoutineHandle StartRoutine(Behaviour* owner, Routine routine);
+    void StopRoutine(uint64_t id);
+    void StopRoutinesOf(const Behaviour* owner);
+    bool IsRoutineRunning(uint64_t id) const;
+    int RunningRoutineCount() const;
+    // Real seconds until the earliest timed wake-up: 0 when something waits for the
+    // next frame, a condition, a scene load or background work; nullopt when nothing
+    // waits at all.
+    std::optional<double> NextWakeupDelay() const;
+
+    // --- threads ---
+    void Post(std::function<void()> fn) { queue->Post(std::move(fn)); }
+    // Runs work on a worker thread; the task completes on the main thread.
+    template <typename T>
+    Task<T> RunAsync(std::function<T()> work) {
+        TaskSource<T> source;
+        auto q = queue;
+        workers->Run([work = std::move(work), source, q]() mutable {
+            auto value = std::make_shared<T>(work());
+            q->Post([source, value] { source.SetResult(std::move(*value)); });
+        });
+        return source.GetTask();
+    }
+    bool HasPendingAsyncWork() const;
+
+    int BehaviourCount() const;
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+    friend void detail::SuspendCurrent(std::coroutine_handle<>, RoutineWait);
+    struct Entry;
+    struct System {
+        int id;
+        FramePhase phase;
+        std::function<void()> fn;
+    };
+
+    void RunSystems(FramePhase phase);
+    void RunStarts();
+    void RunUpdates();
+    void RunRoutines();
+    void RunSceneLoads();
+    void ProcessDestroyQueue();
+    void ActivateScene(const std::string& name);
+    void DestroyNow(GameObject* object);
+    void FinishDestroy(GameObject* object);
+    void DestroyComponentNow(Component* component);
+    void Resume(Entry& entry);
+    bool Ready(const Entry& entry) const;
+    Entry* FindEntry(uint64_t id) const;
+    void ReleaseEntry(Entry& entry);
+    void CompactEntries();
+
+    // Behaviour bookkeeping used by GameObject.
+    void OnBehaviourEnabled(Behaviour* b);
+    void OnBehaviourDisabled(Behaviour* b);
+
+    std::unique_ptr<GameObject> sceneRoot;
+    std::unique_ptr<GameObject> persistentRoot;
+    std::unique_ptr<GameObject> stagingRoot;  // inactive; templates build here
+    GameObject* buildingRoot = nullptr;      // scene being built, if any
+    std::string activeScene;
+
+    struct SceneInfo {
+        std::string name;
+        std::string path;
+        SceneBuilder builder;
+    };
+    std::vector<SceneInfo> buildList;
+    std::vector<std::shared_ptr<AsyncOperationState>> loads;
+
+    std::vector<Behaviour*> live;  // enabled behaviours; nulls compacted each frame
+    int liveNulls = 0;
+    std::vector<WeakRef<Behaviour>> pendingStart;
+    std::vector<WeakRef<GameObject>> destroyObjects;
+    std::vector<WeakRef<Component>> destroyComponents;
+
+    std::vector<std::unique_ptr<Entry>> entries;  // ordered by id
+    uint64_t nextRoutineId = 1;
+    std::vector<Entry*> resumeStack;
+
+    std::vector<System> systems;
+    int nextSystemId = 1;
+
+    std::shared_ptr<MainThreadQueue> queue;
+    std::unique_ptr<WorkerPool> workers;
+};
+
+// Shorthands for behaviours and managers.
+inline void Destroy(GameObject* object) { World::Current().Destroy(object); }
+inline void Destroy(Component* component) { World::Current().Destroy(component); }
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// The player's key-value preferences: int32 integers, floats and UTF-8 texts under
+// text keys. A key holds one value of one type; setting a value of another type
+// replaces it, and reading a key with the wrong type answers the default (the way
+// mobile engines' player preferences behave). Reads always come from memory.
+// Main thread only.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class PrefType { Int, Float, String };
+
+// One stored value, as listed by All(); only the field of `type` is meaningful.
+struct PrefEntry {
+    std::string key;
+    PrefType type = PrefType::Int;
+    int32_t i = 0;
+    float f = 0;
+    std::string s;
+
+    bool operator==(const PrefEntry&) const = default;
+};
+
+class PreferenceStore {
+public:
+    virtual ~PreferenceStore() = default;
+
+    virtual int32_t GetInt(std::string_view key, int32_t def = 0) const = 0;
+    virtual float GetFloat(std::string_view key, float def = 0) const = 0;
+    virtual std::string GetString(std::string_view key, std::string_view def = "") const = 0;
+
+    virtual void SetInt(std::string_view key, int32_t value) = 0;
+    virtual void SetFloat(std::string_view key, float value) = 0;
+    virtual void SetString(std::string_view key, std::string_view value) = 0;
+
+    // True when the key holds a value of any type.
+    virtual bool HasKey(std::string_view key) const = 0;
+    virtual void DeleteKey(std::string_view key) = 0;
+    virtual void DeleteAll() = 0;
+
+    // Makes every change since the last commit durable in one step. The frame loop
+    // calls it at the end of each frame and when the game pauses or quits.
+    virtual void Commit() = 0;
+
+    // Every stored value, sorted by the bytes of the key (for tools that print them).
+    virtual std::vector<PrefEntry> All() const = 0;
+};
+
+}  // namespace engine
