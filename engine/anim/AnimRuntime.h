@@ -1,0 +1,71 @@
+#pragma once
+// Advances animators, tweens, particle systems and trails once per frame, in the
+// world's Animate phase (after routines, before deferred destruction). A world gets
+// one runtime the first time anything animated asks for it; asking again is a lookup.
+//
+// Order inside the phase: animators → tweens → particles → trails, so emitters and
+// trails follow where the animators and tweens moved their objects this frame.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Clock.h"
+
+namespace engine {
+
+class World;
+struct TweenState;
+
+// Which of the clock's frame times an animation follows.
+enum class AnimTime { Scaled, Unscaled };
+
+inline float FrameDelta(const Clock& clock, AnimTime mode) {
+    return mode == AnimTime::Unscaled ? clock.unscaledDeltaTime : clock.deltaTime;
+}
+
+// Something the runtime advances each frame (the animated behaviours).
+class AnimClient {
+public:
+    virtual ~AnimClient() = default;
+    virtual void AnimTick(const Clock& clock) = 0;
+};
+
+class AnimRuntime {
+public:
+    enum class Stage { Animators, Particles, Trails };
+
+    // The runtime of this world, attached on first use.
+    static AnimRuntime& Of(World& world);
+    // The runtime if one is attached (never attaches; for unregistering).
+    static AnimRuntime* Find(World& world);
+
+    // Registering twice is harmless; unregistering during a tick is safe.
+    void Register(Stage stage, AnimClient* client);
+    void Unregister(AnimClient* client);
+
+    void AddTween(std::shared_ptr<TweenState> tween);
+    // Tweens still running (delayed ones included).
+    int ActiveTweenCount() const;
+    // Kills every running tween the predicate picks; returns how many.
+    int KillTweensIf(const std::function<bool(const TweenState&)>& pick, bool complete);
+
+    World& GetWorld() const { return *world; }
+
+    explicit AnimRuntime(World& w) : world(&w) {}
+    ~AnimRuntime();
+    AnimRuntime(const AnimRuntime&) = delete;
+    AnimRuntime& operator=(const AnimRuntime&) = delete;
+
+private:
+    void Tick();
+    void TickClients(Stage stage, const Clock& clock);
+    void TickTweens(const Clock& clock);
+    void Compact();
+
+    World* world;
+    std::vector<AnimClient*> clients[3];  // one list per Stage
+    bool clientsDirty = false;
+    std::vector<std::shared_ptr<TweenState>> tweens;
+};
+
+}  // namespace engine
