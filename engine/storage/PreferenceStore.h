@@ -25,7 +25,7 @@ struct PrefEntry {
 };
 
 class PreferenceStore {
-public:
+  public:
     virtual ~PreferenceStore() = default;
 
     virtual int32_t GetInt(std::string_view key, int32_t def = 0) const = 0;
