@@ -1,0 +1,42 @@
+// storytool: checks, plays and inspects chapters without a window.
+#include <cstdio>
+#include <string>
+
+#include "app/storytool/Commands.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+void Usage() {
+    std::fputs(
+        "usage: storytool COMMAND [options]\n"
+        "  validate [--content DIR] PATH...   check chapter scripts (files or folders)\n"
+        "  play (--content DIR | --script FILE [--chapters N]) --data DIR --book B --chapter C\n"
+        "       [--choose LIST] [--name TEXT] [--lang N] [--stop-after-lines K] [--state]\n"
+        "       [--restore-only]                run a chapter headless and print what it shows\n"
+        "  prefs --data DIR                     print every stored preference\n",
+        stderr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        Usage();
+        return 2;
+    }
+    std::string command = argv[1];
+    storytool::Args args(argv + 2, argv + argc);
+    // Results go to stdout; the game's log stays out of them.
+    engine::SetConsoleLogging(false);
+    if (command == "validate") return storytool::Validate(args);
+    if (command == "prefs") return storytool::Prefs(args);
+    if (command == "play") return storytool::Play(args);
+    if (command == "--help" || command == "help") {
+        Usage();
+        return 0;
+    }
+    std::fprintf(stderr, "storytool: unknown command \"%s\"\n", command.c_str());
+    Usage();
+    return 2;
+}

@@ -1,0 +1,168 @@
+#include "story/DialogueManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Utf8.h"
+#include "playerdata/LowerCase.h"
+#include "playerdata/PlayerPrefManager.h"
+#include "story/StoryCommandManager.h"
+
+namespace {
+
+bool HasRichTags(std::string_view text) {
+    for (std::string_view tag : {"<color=", "<i>", "<b>", "<s>", "<u>"})
+        if (text.find(tag) != std::string_view::npos) return true;
+    return false;
+}
+
+void Show(engine::GameObject* object, bool stat) {
+    if (object) object->SetActive(stat);
+}
+
+}  // namespace
+
+void DialogueManager::Awake() {
+    EnableNextCommandButton(false);
+    EnableDialoguePanel(false);
+}
+
+void DialogueManager::RunStoryCommand(CommandLine& r) {
+    // The phone messenger shows its own bubbles while it is open.
+    StartRoutine(IERefreshLayout());
+    const std::string word = ToLowerText(r.command);
+    if (word == "choiceq") {
+        ShowLineBox(r);
+        StartWriting(dialogueText, r.content, true);
+        return;
+    }
+    if (word != "narrator" && word != "character") return;
+    const std::string speaker = ToLowerText(r.commandValue);
+    if (speaker == "hideall") return;
+    if (speaker == "tutorbox") {
+        EnableThinkIndication(false);
+        if (ToLowerText(r.itemTag) == "t") {
+            if (tutorBoxTitle) tutorBoxTitle->text = r.content;
+            StoryCommandManager::instance->NextCommand();
+            return;
+        }
+        EnableTutorBox(true);
+        StartWriting(tutorBoxContent, r.content, false);
+        return;
+    }
+    if (speaker == "cinematic") {
+        EnableThinkIndication(false);
+        EnableCinematicDialogue(true);
+        StartWriting(cinematicDialogueContent, r.content, false);
+        return;
+    }
+    ShowLineBox(r);
+    StartWriting(dialogueText, r.content, false);
+    StoryCommandManager::instance->SaveBookProgress(false);
+}
+
+void DialogueManager::ShowLineBox(const CommandLine& r) {
+    EnableDialoguePanel(true);
+    EnableThinkIndication(ToLowerText(r.itemTag) == "t");
+    EnableNameObjectTag(r.commandValue);
+    if (!characterNameText) return;
+    if (ToLowerText(r.commandValue) == "player")
+        characterNameText->text = PlayerPrefManager::instance->ReadPlayerName(StoryCommandManager::bookID);
+    else
+        characterNameText->text = r.commandValue;
+}
+
+void DialogueManager::EnableNameObjectTag(std::string_view _name) {
+    if (!characterNameObj) return;
+    const std::string name = ToLowerText(_name);
+    const bool shown = !name.empty() && name != "narrator";
+    characterNameObj->Object().SetActive(shown);
+    if (shown) characterNameObj->color = name == "player" ? characterNamePlayerColor : characterNameNPCColor;
+}
+
+void DialogueManager::StartWriting(engine::Text* target, std::string content, bool advanceAfter) {
+    StopRoutine(writer);
+    writer = StartRoutine(IEWrite(target, std::move(content), advanceAfter));
+}
+
+engine::Routine DialogueManager::IEDialogueAnimation(std::string _content, bool _isChoiceDialogue) {
+    co_await IEWrite(dialogueText, std::move(_content), _isChoiceDialogue);
+}
+
+engine::Routine DialogueManager::IETutorBoxDialogue(std::string _content) {
+    co_await IEWrite(tutorBoxContent, std::move(_content), false);
+}
+
+engine::Routine DialogueManager::IECinematicDialogue(std::string _content) {
+    co_await IEWrite(cinematicDialogueContent, std::move(_content), false);
+}
+
+engine::Routine DialogueManager::IEWrite(engine::Text* target, std::string content, bool advanceAfter) {
+    writing = true;
+    std::string shownText;
+    if (!HasRichTags(content)) {
+        // One character every dialogueAnimationSpeed seconds. A frame is usually longer
+        // than that, so each frame catches up with the characters that are due, which
+        // keeps the writing speed the same at any frame rate.
+        const size_t total = engine::Utf8Count(content);
+        const double start = GetWorld().clock.time;
+        size_t shown = 0;
+        if (target) target->text.clear();
+        while (shown < total) {
+            const double elapsed = GetWorld().clock.time - start;
+            size_t due = static_cast<size_t>(std::floor(elapsed / dialogueAnimationSpeed + 1e-6)) + 1;
+            due = std::clamp(due, shown + 1, total);
+            if (target) target->text = content.substr(0, engine::Utf8Offset(content, due));
+            shown = due;
+            co_await engine::WaitSeconds(dialogueAnimationSpeed);
+        }
+    } else {
+        if (target) target->text = content;
+        co_await engine::NextFrame();
+    }
+    writing = false;
+    if (advanceAfter) StoryCommandManager::instance->NextCommand();
+    else EnableNextCommandButton(true);
+}
+
+engine::Routine DialogueManager::IERefreshLayout() {
+    if (!dialogueChoiceLayoutGrp) co_return;
+    dialogueChoiceLayoutGrp->SetEnabled(false);
+    co_await engine::NextFrame();
+    dialogueChoiceLayoutGrp->SetEnabled(true);
+}
+
+void DialogueManager::ButtonNextCommand() {
+    // Refused while characters slide or the affection gauge animates.
+    EnableNextCommandButton(false);
+    EnableDialoguePanel(false);
+    EnableTutorBox(false);
+    EnableCinematicDialogue(false);
+    StoryCommandManager::instance->NextCommand();
+}
+
+void DialogueManager::AutoPlayDialogue(bool _autoPlay) {
+    autoPlay = _autoPlay;
+    if (autoPlay && !isAutoPlaying) StartRoutine(IEAutoPlay());
+}
+
+engine::Routine DialogueManager::IEAutoPlay() {
+    isAutoPlaying = true;
+    while (autoPlay) {
+        co_await engine::WaitSeconds(0.1);
+        if (autoPlay && nextCommandButton && nextCommandButton->activeSelf()) ButtonNextCommand();
+    }
+    isAutoPlaying = false;
+}
+
+void DialogueManager::EnableDialoguePanel(bool _stat) { Show(dialoguePanel, _stat); }
+void DialogueManager::EnableThinkIndication(bool _stat) { Show(thinkIndicator, _stat); }
+void DialogueManager::EnableTutorBox(bool _stat) { Show(tutorBoxPanel, _stat); }
+void DialogueManager::EnableNextCommandButton(bool _stat) { Show(nextCommandButton, _stat); }
+void DialogueManager::EnableCinematicDialogue(bool _stat) {
+    if (cinematicDialogueContent) cinematicDialogueContent->Object().SetActive(_stat);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// Shows the text rows of a chapter: narration and character lines in the dialogue box
+// (name tag, thought marker), tutor-box lines and full-screen cinematic text. Writes
+// each text out character by character, then shows the full-screen next button whose
+// tap advances the chapter. A choice question is written out and then moves on into
+// the choices by itself.
+#include <string>
+#include <string_view>
+
+#include "engine/core/Singleton.h"
+#include "engine/ui/Geometry.h"
+#include "story/CommandLine.h"
+
+namespace engine {
+class Behaviour;
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+class DialogueManager : public engine::SceneSingleton<DialogueManager> {
+public:
+    // Editor fields.
+    engine::Behaviour* dialogueChoiceLayoutGrp = nullptr;
+    engine::GameObject* dialoguePanel = nullptr;
+    engine::Image* characterNameObj = nullptr;
+    engine::Color characterNamePlayerColor = engine::Color::FromHex(0xC2185B);
+    engine::Color characterNameNPCColor = engine::Color::FromHex(0x7E57C2);
+    engine::GameObject* thinkIndicator = nullptr;
+    engine::GameObject* nextCommandButton = nullptr;
+    engine::Text* characterNameText = nullptr;
+    engine::Text* dialogueText = nullptr;
+    engine::GameObject* tutorBoxPanel = nullptr;
+    engine::Text* tutorBoxTitle = nullptr;
+    engine::Text* tutorBoxContent = nullptr;
+    engine::Text* cinematicDialogueContent = nullptr;
+    float dialogueAnimationSpeed = 0.005f;
+    bool autoPlay = false;
+    bool isAutoPlaying = false;
+
+    void RunStoryCommand(CommandLine& _commandLine);
+    void ButtonNextCommand();
+    void AutoPlayDialogue(bool _autoPlay);
+
+    engine::Routine IEDialogueAnimation(std::string _content, bool _isChoiceDialogue);
+    engine::Routine IETutorBoxDialogue(std::string _content);
+    engine::Routine IECinematicDialogue(std::string _content);
+
+    void EnableDialoguePanel(bool _stat);
+    void EnableThinkIndication(bool _stat);
+    void EnableTutorBox(bool _stat);
+    void EnableCinematicDialogue(bool _stat);
+    void EnableNextCommandButton(bool _stat);
+    void EnableNameObjectTag(std::string_view _name);
+
+    // True while a text is being written out.
+    bool IsWriting() const { return writing; }
+
+protected:
+    void Awake() override;
+
+private:
+    engine::Routine IERefreshLayout();
+    engine::Routine IEAutoPlay();
+    // Writes `content` into `target`; then advances (choice question) or shows the
+    // next button.
+    engine::Routine IEWrite(engine::Text* target, std::string content, bool advanceAfter);
+    void ShowLineBox(const CommandLine& r);
+    void StartWriting(engine::Text* target, std::string content, bool advanceAfter);
+
+    bool writing = false;
+    engine::RoutineHandle writer;
+};

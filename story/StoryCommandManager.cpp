@@ -1,0 +1,294 @@
+#include "story/StoryCommandManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/Text.h"
+#include "playerdata/LowerCase.h"
+#include "playerdata/PlayerPrefManager.h"
+#include "story/BookDatabase.h"
+#include "story/DialogueManager.h"
+#include "story/LanguageManager.h"
+#include "story/RowNumber.h"
+
+using engine::LogError;
+using engine::LogInfo;
+using engine::LogWarning;
+
+namespace {
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+    if (from.empty()) return;
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
+std::string ReadText(std::string_view key) {
+    return LanguageManager::instance ? LanguageManager::instance->ReadContent(key) : std::string(key);
+}
+
+}  // namespace
+
+void StoryCommandManager::Awake() {
+    if (completeBookPanel) completeBookPanel->SetActive(false);
+    if (chapterErrorPanel) chapterErrorPanel->SetActive(false);
+}
+
+void StoryCommandManager::Start() { StartRoutine(IEStartChapter()); }
+
+engine::Routine StoryCommandManager::IEStartChapter() {
+    state = ChapterState::Loading;
+    if (!PlayerPrefManager::instance || !BookDatabase::instance) {
+        FailChapter("StoryCommandManager: the save store or the book catalogue is missing");
+        co_return;
+    }
+    currentCommandID = PlayerPrefManager::instance->ReadBookChapterProgress(bookID, bookChapterNumber);
+    BookChapterResult parsed = BookDatabase::instance->GetBookCommandJson(bookID, bookChapterNumber);
+    if (!parsed.ok) {
+        FailChapter(parsed.error);
+        co_return;
+    }
+    bookCommandJson = std::move(parsed.bookCommandJson);
+    const int rows = static_cast<int>(bookCommandJson.commandLines.size());
+    if (rows == 0) {
+        FailChapter("StoryCommandManager: chapter " + std::to_string(bookChapterNumber) + " of book " +
+                    std::to_string(bookID) + " has no rows");
+        co_return;
+    }
+    if (currentCommandID < 0 || currentCommandID >= rows) {
+        // A stale or edited resume point: start the chapter over rather than guess.
+        LogWarning(
+            "StoryCommandManager: resume point {} is outside chapter {} of book {} ({} rows); "
+            "starting from the first row",
+            currentCommandID, bookChapterNumber, bookID, rows);
+        currentCommandID = 0;
+    }
+    state = ChapterState::Running;
+    // Presenters rebuild their state here as they arrive (background, audio, effects,
+    // characters, tips, particles, call, messenger, affection), in that order.
+    RunCommand();
+}
+
+void StoryCommandManager::FailChapter(std::string message) {
+    state = ChapterState::Failed;
+    failure = std::move(message);
+    LogError(failure);
+    if (chapterErrorText) chapterErrorText->text = ReadText("Gameplay_ChapterError");
+    if (chapterErrorPanel) chapterErrorPanel->SetActive(true);
+}
+
+// ---------------------------------------------------------------- running rows
+
+void StoryCommandManager::RunCommand() {
+    if (state != ChapterState::Running) return;
+    if (runDepth >= kMaxNesting) {
+        runPending = true;
+        return;
+    }
+    ++runDepth;
+    RunRow(bookCommandJson.commandLines[currentCommandID]);
+    --runDepth;
+    while (runDepth == 0 && runPending && state == ChapterState::Running) {
+        runPending = false;
+        ++runDepth;
+        RunRow(bookCommandJson.commandLines[currentCommandID]);
+        --runDepth;
+    }
+}
+
+void StoryCommandManager::NextCommand() {
+    if (state != ChapterState::Running) return;
+    if (currentCommandID + 1 >= static_cast<int>(bookCommandJson.commandLines.size())) {
+        // The chapter stops on its last row: nothing follows to run.
+        LogError("StoryCommandManager: row {} is the last row of chapter {} of book {} and no "
+                 "completion row was reached",
+                 currentCommandID, bookChapterNumber, bookID);
+        return;
+    }
+    currentCommandID += 1;
+    RunCommand();
+}
+
+void StoryCommandManager::RunRow(CommandLine& r) {
+    LogInfo("Command ID: {} : {} : {}", r.id, r.command, r.commandValue);
+    ApplyTextTags(r);
+    const std::string word = ToLowerText(r.command);
+    auto* prefs = PlayerPrefManager::instance;
+    if (word == "tag") {
+        NextCommand();
+    } else if (word == "jump") {
+        JumpToTag(r.content);
+    } else if (word == "flagset") {
+        prefs->StoryFlagSet(bookID, r.commandValue, r.content);
+        NextCommand();
+    } else if (word == "flagjump") {
+        if (prefs->StoryFlagJumpMatch(bookID, r.commandValue, r.content)) JumpToTag(r.choiceJumpTag);
+        else NextCommand();
+    } else if (word == "contenttagbind") {
+        prefs->SaveContentTagBinding(bookID, r.commandValue, r.content);
+        NextCommand();
+    } else if (word == "systemawardrubies" || word == "systemawardkeys" || word == "systemawardlilacs") {
+        using DefinitionManager::ItemType;
+        ItemType type = word == "systemawardrubies" ? ItemType::Gem
+                        : word == "systemawardkeys" ? ItemType::Key
+                                                    : ItemType::Coin;
+        // An amount that does not parse pays nothing (and is not recorded as paid).
+        if (auto amount = ReadRowInt(r, r.content, "StoryCommandManager"))
+            RewardItemToPlayer(type, *amount, r.itemTag);
+        NextCommand();
+    } else if (word == "completechapter" || word == "completebook") {
+        CompleteChapter();
+    } else {
+        OfferToPresenters(r);
+    }
+}
+
+void StoryCommandManager::ApplyTextTags(CommandLine& r) const {
+    auto* prefs = PlayerPrefManager::instance;
+    std::string& content = r.content;
+    if (Contains(content, "@player") || Contains(content, "@Player")) {
+        std::string name = prefs->ReadPlayerName(bookID);
+        ReplaceAll(content, "@player", name);
+        ReplaceAll(content, "@Player", name);
+    }
+    if (!Contains(content, "@content") && !Contains(content, "@Content")) return;
+    for (int p = 1; p <= 5; ++p) {
+        std::string lower = "@content" + std::to_string(p);
+        std::string upper = "@Content" + std::to_string(p);
+        if (!Contains(content, lower) && !Contains(content, upper)) continue;
+        std::string value = prefs->ReadContentTagBinding(bookID, lower);
+        ReplaceAll(content, lower, value);
+        ReplaceAll(content, upper, value);
+    }
+}
+
+void StoryCommandManager::OfferToPresenters(CommandLine& r) {
+    // The fixed order: audio, background, choices, characters, dialogue, player name,
+    // outfit chooser, tips, effects, particles, affection, phone call, messenger,
+    // collections. Each presenter ignores words that are not its own.
+    if (DialogueManager::instance) DialogueManager::instance->RunStoryCommand(r);
+}
+
+int StoryCommandManager::FindTagRow(std::string_view tagName) const {
+    return bookCommandJson.FindTag(tagName);
+}
+
+void StoryCommandManager::JumpToTag(std::string_view tag) {
+    int target = FindTagRow(tag);
+    if (target < 0) {
+        LogWarning("StoryCommandManager: Cannot find tag: {}", tag);
+        target = currentCommandID;
+    }
+    if (target + 1 >= static_cast<int>(bookCommandJson.commandLines.size())) {
+        LogError("StoryCommandManager: tag {} is the last row of the chapter; nothing follows it", tag);
+        return;
+    }
+    currentCommandID = target + 1;
+    RunCommand();
+}
+
+void StoryCommandManager::Jump(std::string_view _tagID) { JumpToTag(_tagID); }
+
+CommandLine StoryCommandManager::ReadNextCommand() const {
+    const auto& rows = bookCommandJson.commandLines;
+    if (currentCommandID + 1 < static_cast<int>(rows.size())) return rows[currentCommandID + 1];
+    LogWarning("Trying to read unexsist next command");
+    if (currentCommandID >= 0 && currentCommandID < static_cast<int>(rows.size()))
+        return rows[currentCommandID];
+    return {};
+}
+
+void StoryCommandManager::SaveBookProgress(bool _isNextCommand) {
+    PlayerPrefManager::instance->SaveBookChapterProgress(bookID, bookChapterNumber,
+                                                         currentCommandID + (_isNextCommand ? 1 : 0));
+}
+
+void StoryCommandManager::RewardItemToPlayer(DefinitionManager::ItemType _itemType,
+                                             int32_t _itemCount, std::string_view _uniqueID) {
+    auto* prefs = PlayerPrefManager::instance;
+    if (prefs->ReadSystemRewardRecord(bookID, bookChapterNumber, _uniqueID)) return;
+    DefinitionManager::Item item{_itemType, _itemCount, 0, ""};
+    (void)item;  // paid through the grant service once it is part of the game
+    prefs->SaveSystemRewardRecord(bookID, bookChapterNumber, _uniqueID);
+}
+
+// ---------------------------------------------------------------- chapter end
+
+void StoryCommandManager::CompleteChapter() {
+    auto* prefs = PlayerPrefManager::instance;
+    const int32_t count = BookDatabase::instance->ReadBookChapterLength(bookID);
+    const bool final = bookChapterNumber >= count;
+    if (!final) {
+        if (bookChapterNumber >= prefs->ReadBookProgress(bookID))
+            prefs->SaveBookProgress(bookID, bookChapterNumber + 1);
+    } else {
+        prefs->SaveBookProgress(bookID, bookChapterNumber);
+    }
+    state = ChapterState::Completed;
+    EnableCompleteBookPanel(true, final);
+    prefs->SaveBookChapterProgress(bookID, bookChapterNumber, 0);
+    prefs->SaveBookChapterCompleted(bookID, bookChapterNumber);
+}
+
+void StoryCommandManager::EnableCompleteBookPanel(bool _stat, bool _isFinalChapter) {
+    if (completeBookPanel) completeBookPanel->SetActive(_stat);
+    if (!_stat) return;
+    const bool collected =
+        PlayerPrefManager::instance->ReadBookChapterRewardCompleted(bookID, bookChapterNumber);
+    if (completeBookRewardObj) completeBookRewardObj->SetActive(!collected);
+    if (completeBookNormalObj) completeBookNormalObj->SetActive(collected);
+    const char* body = !collected       ? "Gameplay_EndChapter_RewardContent"
+                       : _isFinalChapter ? "Gameplay_EndBook_Content"
+                                         : "Gameplay_EndChapter_Content";
+    const char* title = _isFinalChapter ? "Gameplay_EndBook_Title" : "Gameplay_EndChapter_Title";
+    if (completeBookContent) completeBookContent->text = ReadText(body);
+    if (completeBookTitle) completeBookTitle->text = ReadText(title);
+}
+
+void StoryCommandManager::ButtonCloseCompleteBookPanel() {
+    EnableCompleteBookPanel(false, false);
+    ReturnToLibrary();
+}
+
+void StoryCommandManager::ButtonBonusRewardAD() {
+    // The rewarded advertisement arrives with the ads service; until then the bonus
+    // button has nothing to play.
+    LogInfo("StoryCommandManager: rewarded ads are not available yet");
+}
+
+void StoryCommandManager::ADCallBackFinishChapterGemADReward() {
+    PlayerPrefManager::instance->SaveBookChapterRewardCompleted(bookID, bookChapterNumber);
+    EnableCompleteBookPanel(false, false);
+    StartRoutine(IEReturnToLibraryAfterBonus());
+}
+
+engine::Routine StoryCommandManager::IEReturnToLibraryAfterBonus() {
+    co_await engine::WaitSeconds(1.5);
+    ReturnToLibrary();
+}
+
+void StoryCommandManager::ReturnToLibrary() {
+    auto& world = GetWorld();
+    if (world.BuildIndexOf("Library") < 0) {
+        LogInfo("StoryCommandManager: the library is not part of this build");
+        return;
+    }
+    world.LoadSceneAsync("Library");
+}
+
+// ---------------------------------------------------------------- debug console
+
+void StoryCommandManager::ChangeCommandIndex(int32_t _index) { currentCommandID = _index - 1; }
+
+void StoryCommandManager::JumpToLastCommand() {
+    const auto& rows = bookCommandJson.commandLines;
+    for (int i = static_cast<int>(rows.size()) - 1; i >= 0; --i)
+        if (ToLowerText(rows[i].command) == "character") {
+            currentCommandID = i;
+            return;
+        }
+}

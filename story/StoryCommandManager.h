@@ -1,0 +1,105 @@
+#pragma once
+// Runs one chapter of one book in the gameplay scene: holds the parsed rows and the
+// current row, substitutes the player's text tags, handles the rows that only change
+// data (tags, jumps, flags, text bindings, one-time awards, chapter completion) and
+// offers every other row to the presenters in a fixed order. Also rebuilds the stage
+// on resume (the restore searches), saves the resume point and ends the chapter.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Singleton.h"
+#include "playerdata/DefinitionManager.h"
+#include "story/CommandLine.h"
+
+namespace engine {
+class Text;
+class GameObject;
+}  // namespace engine
+
+class StoryCommandManager : public engine::SceneSingleton<StoryCommandManager> {
+public:
+    // The chapter being read; set before the gameplay scene loads.
+    static inline int32_t bookID = 1;
+    static inline int32_t bookChapterNumber = 1;
+
+    int32_t currentCommandID = 0;
+    BookCommandJson bookCommandJson;
+
+    // Editor fields: the chapter-end panel.
+    engine::GameObject* completeBookPanel = nullptr;
+    engine::Text* completeBookTitle = nullptr;
+    engine::Text* completeBookContent = nullptr;
+    engine::GameObject* completeBookRewardObj = nullptr;
+    engine::GameObject* completeBookNormalObj = nullptr;
+    // Shown instead of the chapter when its script cannot be read.
+    engine::GameObject* chapterErrorPanel = nullptr;
+    engine::Text* chapterErrorText = nullptr;
+
+    // Where the chapter stands (read by tools and the debug console).
+    enum class ChapterState { Loading, Running, Completed, Failed };
+    ChapterState State() const { return state; }
+    const std::string& FailureMessage() const { return failure; }
+
+    void RunCommand();
+    void NextCommand();
+    // The row after the current one, or the current one (with a warning) at the end.
+    CommandLine ReadNextCommand() const;
+    void Jump(std::string_view _tagID);
+    void SaveBookProgress(bool _isNextCommand);
+    void RewardItemToPlayer(DefinitionManager::ItemType _itemType, int32_t _itemCount,
+                            std::string_view _uniqueID);
+    void EnableCompleteBookPanel(bool _stat, bool _isFinalChapter);
+    void ButtonCloseCompleteBookPanel();
+    void ButtonBonusRewardAD();
+    void ADCallBackFinishChapterGemADReward();
+    // Debug console: the next advance runs row `_index`.
+    void ChangeCommandIndex(int32_t _index);
+    // Debug console: moves to the last "character" row; nothing runs.
+    void JumpToLastCommand();
+
+    // Restore searches (see the presenters' RestoreProgress). Backward scans run from
+    // the current row down to 0; forward scans from 0 up to the row before it.
+    CommandLine SearchLastCommand(std::string_view _command) const;
+    CommandLine SearchLastCommand(std::string_view _command, std::string_view _commandValue) const;
+    std::vector<CommandLine> SearchCharacterSpawnCommands() const;
+    std::vector<CommandLine> SearchCharacterOutfitCommands() const;
+    std::vector<CommandLine> SearchRCharacterOutfitCommands() const;
+    std::vector<CommandLine> SearchRCharacterAttachmentCommands() const;
+    std::vector<CommandLine> SearchAffectionBindCommands() const;
+    CommandLine SearchLastNonDreamVfx() const;
+    bool SearchDreamVFXOn() const;
+    bool SearchTVVFXOn() const;
+    bool SearchBlackOutVFXOn() const;
+
+    // The row index of the first "tag" row with this name (case-insensitive), or -1.
+    int FindTagRow(std::string_view tagName) const;
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    engine::Routine IEStartChapter();
+    engine::Routine IEReturnToLibraryAfterBonus();
+    void RunRow(CommandLine& r);
+    void ApplyTextTags(CommandLine& r) const;
+    void JumpToTag(std::string_view tag);
+    void OfferToPresenters(CommandLine& r);
+    void CompleteChapter();
+    void ReturnToLibrary();
+    void FailChapter(std::string message);
+    std::vector<CommandLine> SearchLatestOutfitPerCharacter(std::string_view outfitWord,
+                                                            std::string_view logName) const;
+    bool SearchVfxOn(std::string_view effect) const;
+
+    ChapterState state = ChapterState::Loading;
+    std::string failure;
+    // Rows that advance at once run nested inside the row before; past this depth the
+    // next row waits for the outermost call instead, so long chains cannot exhaust the
+    // stack.
+    static constexpr int kMaxNesting = 128;
+    int runDepth = 0;
+    bool runPending = false;
+};
