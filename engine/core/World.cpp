@@ -449,7 +449,11 @@ void World::CompactEntries() {
 }
 
 std::optional<double> World::NextWakeupDelay() const {
-    if (!loads.empty() || HasPendingAsyncWork() || !pendingStart.empty()) return 0.0;
+    if (!loads.empty() || HasPendingAsyncWork()) return 0.0;
+    // A behaviour waiting for Start counts only if it can start now; one disabled
+    // before its first frame waits for nothing.
+    for (const auto& ref : pendingStart)
+        if (const Behaviour* b = ref.Get(); b && !b->started && b->IsActiveAndEnabled()) return 0.0;
     std::optional<double> best;
     auto consider = [&](double d) { best = best ? std::min(*best, d) : d; };
     for (const auto& e : entries) {

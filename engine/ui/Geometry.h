@@ -15,6 +15,13 @@ struct Vec2 {
     constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator*(Vec2 o) const { return {x * o.x, y * o.y}; }
+    constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
+    constexpr Vec2 operator-() const { return {-x, -y}; }
+    constexpr Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
+    constexpr Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+    // Component by axis: 0 is x, 1 is y (layout code walks both axes with one loop).
+    constexpr float& operator[](int axis) { return axis == 0 ? x : y; }
+    constexpr float operator[](int axis) const { return axis == 0 ? x : y; }
     constexpr bool operator==(const Vec2&) const = default;
     float Length() const { return std::sqrt(x * x + y * y); }
 };
@@ -27,6 +34,16 @@ struct Rect {
     constexpr float yMax() const { return y + height; }
     constexpr Vec2 Center() const { return {x + width / 2, y + height / 2}; }
     constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x <= xMax() && p.y >= y && p.y <= yMax(); }
+    constexpr Vec2 Min() const { return {x, y}; }
+    constexpr Vec2 Max() const { return {xMax(), yMax()}; }
+    constexpr Vec2 Size() const { return {width, height}; }
+    static constexpr Rect FromMinMax(Vec2 min, Vec2 max) { return {min.x, min.y, max.x - min.x, max.y - min.y}; }
+    // The overlap of two rects; empty (zero size) when they do not overlap.
+    constexpr Rect Intersect(const Rect& o) const {
+        float x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+        float x1 = std::min(xMax(), o.xMax()), y1 = std::min(yMax(), o.yMax());
+        return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
     constexpr bool operator==(const Rect&) const = default;
 };
 

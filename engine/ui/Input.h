@@ -11,13 +11,15 @@
 
 namespace engine {
 
-enum class PointerPhase { Down, Move, Up, Cancel };
+// Scroll is a mouse wheel turn at the position (no press involved).
+enum class PointerPhase { Down, Move, Up, Cancel, Scroll };
 
 // Positions are in reference units (1080 x 1920 canvas, y up).
 struct PointerInput {
     int pointerId = 0;  // 0: mouse or first finger
     PointerPhase phase = PointerPhase::Down;
     Vec2 position;
+    Vec2 scrollDelta;   // Scroll only: wheel steps, y up
 };
 
 enum class Key {
@@ -76,6 +78,7 @@ private:
     std::vector<Key> held;
     std::string frameText;
     std::vector<Touch> touches;
+    void ApplyPointer(const PointerInput& p);
     bool pointerHeld = false, pointerDownThisFrame = false, pointerUpThisFrame = false;
     Vec2 pointerPosition;
 };

@@ -203,3 +203,16 @@ TEST_F(RoutineTest, NextWakeupDelayPointsAtTheEarliestTimedWait) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(WorldWakeupTest, ADisabledBehaviourWaitingForStartDoesNotKeepTheWorldBusy) {
+    World world;
+    world.CreateObject("Hidden")->AddComponent<Host>()->SetEnabled(false);
+    world.Step(1.0 / 60);
+    EXPECT_FALSE(world.NextWakeupDelay().has_value());
+}
+
+}  // namespace
+}  // namespace engine
