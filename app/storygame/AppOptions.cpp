@@ -1,0 +1,105 @@
+#include "app/storygame/AppOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#ifndef STORYGAME_CONTENT_DIR
+#define STORYGAME_CONTENT_DIR ""
+#endif
+
+namespace storygame {
+
+std::string AppOptions::Usage() {
+    return R"(Usage: storygame [options]
+
+Moonlit Stories: interactive romance stories in a portrait window.
+
+Options:
+  --headless            no window: SDL's offscreen video, dummy audio, software renderer
+  --scene NAME          start in this scene (default: the first one of the build list)
+  --input FILE          play a scripted input file (one command per line; see below)
+  --screenshot-dir DIR  where the script's "screenshot NAME" saves NAME.png
+  --data DIR            the player's data folder (default: $XDG_DATA_HOME/moonlit-stories
+                        or ~/.local/share/moonlit-stories)
+  --content DIR         the game's content folder (default: the build's content folder)
+  --frames N            quit after N frames
+  --help                show this text
+
+Script commands (--input):
+  wait SECONDS | frames N | tap PATH | tap X Y | drag PATH|X Y to X Y [FRAMES]
+  key NAME | type TEXT | screenshot NAME | expect PATH PROPERTY VALUE | quit
+Points are in reference units (1080 x 1920, y up); PATH names a widget from the
+scene root, like Canvas/Panel/Button. A headless run with --input uses a fixed
+frame time of 1/60 s and runs as fast as it can.
+
+Exit status: 0 done, 1 a script step failed, 2 bad arguments or unknown scene.
+)";
+}
+
+std::filesystem::path AppOptions::DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "moonlit-stories";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local/share/moonlit-stories";
+    return std::filesystem::path("moonlit-stories-data");
+}
+
+std::filesystem::path AppOptions::DefaultContentDir() {
+    std::filesystem::path built = STORYGAME_CONTENT_DIR;
+    std::error_code ec;
+    if (!built.empty() && std::filesystem::is_directory(built, ec)) return built;
+    return std::filesystem::path("content");
+}
+
+std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args,
+                                            std::string& error) {
+    AppOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                error = fmt::format("{} needs a value", a);
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return std::nullopt;
+        } else if (a == "--input") {
+            if (!value(v)) return std::nullopt;
+            o.inputScript = v;
+        } else if (a == "--screenshot-dir") {
+            if (!value(v)) return std::nullopt;
+            o.screenshotDir = v;
+        } else if (a == "--data") {
+            if (!value(v)) return std::nullopt;
+            o.dataDir = v;
+        } else if (a == "--content") {
+            if (!value(v)) return std::nullopt;
+            o.contentDir = v;
+        } else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), o.frames);
+            if (ec != std::errc() || end != v.data() + v.size() || o.frames < 1) {
+                error = fmt::format("--frames needs a positive whole number, not \"{}\"", v);
+                return std::nullopt;
+            }
+        } else {
+            error = fmt::format("unknown option \"{}\"", a);
+            return std::nullopt;
+        }
+    }
+    if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+    if (o.contentDir.empty()) o.contentDir = DefaultContentDir();
+    return o;
+}
+
+}  // namespace storygame

@@ -1,0 +1,31 @@
+#pragma once
+// The command line of the game.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace storygame {
+
+struct AppOptions {
+    bool headless = false;
+    std::string scene;                    // "" : the first scene of the build list
+    std::filesystem::path inputScript;    // --input
+    std::filesystem::path screenshotDir;  // --screenshot-dir
+    std::filesystem::path dataDir;        // --data (defaulted by Parse)
+    std::filesystem::path contentDir;     // --content (defaulted by Parse)
+    int64_t frames = 0;                   // --frames: quit after N frames (0: never)
+    bool help = false;
+
+    // Parses argv; on a bad argument answers nullopt and sets `error`. Fills the
+    // default data and content folders when not given.
+    static std::optional<AppOptions> Parse(const std::vector<std::string>& args,
+                                           std::string& error);
+    static std::string Usage();
+    // $XDG_DATA_HOME/moonlit-stories, else ~/.local/share/moonlit-stories.
+    static std::filesystem::path DefaultDataDir();
+    // The build's content folder (set by CMake), else ./content.
+    static std::filesystem::path DefaultContentDir();
+};
+
+}  // namespace storygame

@@ -1,0 +1,218 @@
+#include "app/storygame/StoryGameApp.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "app/storygame/WidgetProperties.h"
+#include "engine-sdl/FontCache.h"
+#include "engine-sdl/FrameCapture.h"
+#include "engine-sdl/Renderer.h"
+#include "engine-sdl/SdlAudioBackend.h"
+#include "engine-sdl/SdlFontMetrics.h"
+#include "engine-sdl/SdlInput.h"
+#include "engine-sdl/SdlWindow.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/DesktopDeviceServices.h"
+#include "engine/storage/ContentFolder.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/GameFiles.h"
+#include "engine/storage/SqlitePreferenceStore.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/UiRuntime.h"
+#include "scenes/SceneRegistry.h"
+
+namespace storygame {
+
+namespace {
+constexpr double kFixedFrame = 1.0 / 60.0;
+// A frame that took longer than this (a breakpoint, a dragged window) counts as this
+// long, so the game does not leap ahead.
+constexpr double kLongestFrame = 0.1;
+constexpr const char* kVersion = "1.0.0";
+}  // namespace
+
+StoryGameApp::StoryGameApp(AppOptions o) : options(std::move(o)) {}
+
+StoryGameApp::~StoryGameApp() {
+    // The widget runtime leaves the world first; then the world with every object;
+    // then the window, fonts and sound the objects were using.
+    input.reset();
+    ui.reset();
+    if (world) world->services.audio = nullptr;
+    world.reset();
+}
+
+int StoryGameApp::Run() {
+    if (int status = Start(); status != 0) return status;
+    int status = Loop();
+    if (world) world->FlushStores();
+    engine::LogInfo("Game closed");
+    return status;
+}
+
+int StoryGameApp::Start() {
+    std::error_code ec;
+    std::filesystem::create_directories(options.dataDir, ec);
+    data = std::make_unique<engine::DataFolder>(options.dataDir);
+    engine::SetLogFile((options.dataDir / "storygame.log").string());
+    engine::LogInfo("Moonlit Stories {} starting (data: {}, content: {})", kVersion,
+                    options.dataDir.string(), options.contentDir.string());
+    if (ec)
+        engine::LogError("Cannot create the data folder {}: {}", options.dataDir.string(),
+                         ec.message());
+    if (!std::filesystem::is_directory(options.contentDir, ec))
+        engine::LogWarning(
+            "The content folder {} does not exist; pictures and sounds will be missing",
+            options.contentDir.string());
+    content = std::make_unique<engine::ContentFolder>(options.contentDir);
+    prefs = engine::SqlitePreferenceStore::Open(engine::PreferencesFile(options.dataDir));
+    device = std::make_unique<engine::DesktopDeviceServices>(kVersion);
+
+    if (!options.inputScript.empty()) {
+        std::ifstream file(options.inputScript, std::ios::binary);
+        if (!file) {
+            engine::LogError("Cannot read the input script {}", options.inputScript.string());
+            return 2;
+        }
+        std::stringstream text;
+        text << file.rdbuf();
+        std::string error;
+        auto parsed = InputScript::Parse(text.str(), error);
+        if (!parsed) {
+            engine::LogError("Input script {}: {}", options.inputScript.string(), error);
+            return 1;
+        }
+        ScriptPlayer::Hooks hooks;
+        if (!options.screenshotDir.empty())
+            hooks.screenshot = [this](const std::string& name, std::string& err) {
+                return SaveScreenshot(name, err);
+            };
+        hooks.readProperty = ReadWidgetProperty;
+        script.emplace(std::move(*parsed), std::move(hooks));
+    }
+
+    engine::WindowOptions windowOptions;
+    windowOptions.headless = options.headless;
+    window = engine::SdlWindow::Open(windowOptions);
+    if (!window) return 2;
+    audio = std::make_unique<engine::SdlAudioBackend>();
+    fonts = std::make_unique<engine::FontCache>(content.get());
+    renderer = std::make_unique<engine::Renderer>(window->Renderer(), *fonts, options.contentDir);
+    capture = std::make_unique<engine::FrameCapture>(window->Renderer());
+
+    world = std::make_unique<engine::World>();
+    world->services.prefs = prefs.get();
+    world->services.device = device.get();
+    world->services.data = data.get();
+    world->services.content = content.get();
+    world->services.audio = audio.get();
+    ui = std::make_unique<engine::UiRuntime>(*world);
+    ui->SetFontMetrics(std::make_shared<engine::SdlFontMetrics>(*fonts));
+    input = std::make_unique<engine::SdlInput>(*window, ui->GetInput());
+    input->wantsTextInput = [this] { return WantsTextInput(); };
+
+    sceneNames = scenes::RegisterScenes(*world);
+    std::string scene =
+        options.scene.empty() && !sceneNames.empty() ? sceneNames.front() : options.scene;
+    if (std::find(sceneNames.begin(), sceneNames.end(), scene) == sceneNames.end()) {
+        std::string known;
+        for (const std::string& n : sceneNames) known += (known.empty() ? "" : ", ") + n;
+        engine::LogError("Unknown scene \"{}\" (scenes: {})", scene, known);
+        return 2;
+    }
+    world->LoadSceneNow(scene);
+    engine::LogInfo("Scene {} loaded", scene);
+    return 0;
+}
+
+bool StoryGameApp::FastMode() const {
+    return options.headless && (script || options.frames > 0);
+}
+
+int StoryGameApp::Loop() {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    int64_t frames = 0;
+    while (true) {
+        auto frameStart = Clock::now();
+        engine::AppEvents events = input->Poll();
+        if (events.quit) {
+            engine::LogInfo("Window closed");
+            return 0;
+        }
+        if (events.pause) Pause();
+        if (events.resume) Resume();
+        if (paused) {
+            // Nothing steps in the background; look for the way back now and then.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            last = Clock::now();
+            continue;
+        }
+        if (script && !script->BeforeFrame(*world, ui->GetInput())) return script->ExitCode();
+
+        double dt = kFixedFrame;
+        if (!FastMode()) {
+            dt = std::chrono::duration<double>(frameStart - last).count();
+            dt = std::clamp(dt, 0.0, kLongestFrame);
+        }
+        last = frameStart;
+        world->Step(dt);
+        if (device->QuitRequested()) {
+            engine::LogInfo("The game asked to quit");
+            return 0;
+        }
+        // Nobody sees a fast headless run; its screenshots draw their own frames.
+        if (!FastMode()) Render();
+        if (options.frames > 0 && ++frames >= options.frames) return 0;
+        if (!FastMode()) {
+            int rate = std::max(1, world->clock.targetFrameRate);
+            std::this_thread::sleep_until(frameStart +
+                                          std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(1.0 / rate)));
+        }
+    }
+}
+
+void StoryGameApp::Render() {
+    window->Clear();
+    renderer->Draw(*world, window->OutputLetterbox());
+    window->Present();
+}
+
+void StoryGameApp::Pause() {
+    if (paused) return;
+    paused = true;
+    world->FlushStores();
+    audio->PauseAll();
+    engine::LogInfo("Game paused");
+}
+
+void StoryGameApp::Resume() {
+    if (!paused) return;
+    paused = false;
+    audio->ResumeAll();
+    engine::LogInfo("Game resumed");
+}
+
+bool StoryGameApp::SaveScreenshot(const std::string& name, std::string& error) {
+    // The name was checked by the script parser to be a plain file name.
+    std::filesystem::path file = options.screenshotDir / (name + ".png");
+    bool ok = capture->SavePng(
+        [this](const engine::Letterbox& fit) { renderer->Draw(*world, fit); }, file, error);
+    if (ok) engine::LogInfo("Screenshot saved: {}", file.string());
+    return ok;
+}
+
+bool StoryGameApp::WantsTextInput() const {
+    engine::GameObject* selected = ui->Events().currentSelectedGameObject();
+    auto* field = selected ? selected->GetComponent<engine::InputField>() : nullptr;
+    return field && field->isFocused();
+}
+
+}  // namespace storygame

@@ -1,0 +1,77 @@
+#pragma once
+// The game's process: opens the folders, the preference store, the window, audio and
+// fonts, builds the world with its widget runtime, loads the first scene and runs the
+// frame loop until the player closes the window (or the script or --frames ends it).
+//
+// Frame loop: SDL events → (script input) → world.Step → render → present → pace to
+// clock.targetFrameRate. A headless run with --input or --frames steps a fixed 1/60 s
+// per frame as fast as it can, so scripted runs are deterministic. Losing focus,
+// minimising or going to the background pauses: the preferences are committed and
+// the sound paused; the world does not step until the game comes back.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/storygame/AppOptions.h"
+#include "app/storygame/ScriptPlayer.h"
+
+namespace engine {
+class AudioBackend;
+class ContentFolder;
+class DataFolder;
+class DesktopDeviceServices;
+class FontCache;
+class FrameCapture;
+class Renderer;
+class SdlInput;
+class SdlWindow;
+class SqlitePreferenceStore;
+class UiRuntime;
+class World;
+}  // namespace engine
+
+namespace storygame {
+
+class StoryGameApp {
+  public:
+    explicit StoryGameApp(AppOptions options);
+    ~StoryGameApp();
+    StoryGameApp(const StoryGameApp&) = delete;
+    StoryGameApp& operator=(const StoryGameApp&) = delete;
+
+    // Runs the game; the process exit status (0 done, 1 script failure, 2 start-up
+    // failure or unknown scene).
+    int Run();
+
+  private:
+    int Start();  // 0 when ready
+    int Loop();
+    bool FastMode() const;
+    void Render();
+    void Pause();
+    void Resume();
+    bool SaveScreenshot(const std::string& name, std::string& error);
+    bool WantsTextInput() const;
+
+    AppOptions options;
+    // Declared in the order they must be built; destroyed in reverse, so the world
+    // goes before the services its objects use.
+    std::unique_ptr<engine::DataFolder> data;
+    std::unique_ptr<engine::ContentFolder> content;
+    std::unique_ptr<engine::SqlitePreferenceStore> prefs;
+    std::unique_ptr<engine::DesktopDeviceServices> device;
+    std::unique_ptr<engine::SdlWindow> window;
+    std::unique_ptr<engine::AudioBackend> audio;
+    std::unique_ptr<engine::FontCache> fonts;
+    std::unique_ptr<engine::Renderer> renderer;
+    std::unique_ptr<engine::FrameCapture> capture;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<engine::UiRuntime> ui;
+    std::unique_ptr<engine::SdlInput> input;
+    std::optional<ScriptPlayer> script;
+    std::vector<std::string> sceneNames;
+    bool paused = false;
+};
+
+}  // namespace storygame

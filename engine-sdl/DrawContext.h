@@ -1,0 +1,61 @@
+#pragma once
+// What a draw call sees: the SDL renderer, how canvas units map to the output, the
+// alpha of the enclosing canvas groups and the picture cache. Helpers take canvas
+// coordinates (y up) and do the mapping, so a draw hook (the skeletal figures, say)
+// only thinks in canvas space.
+#include <span>
+#include <string_view>
+
+#include "engine-sdl/Letterbox.h"
+#include "engine-sdl/SpriteTextures.h"
+#include "engine/ui/Geometry.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class GameObject;
+
+struct DrawVertex {
+    Vec2 position;  // canvas units
+    Color color = Color::White();
+    Vec2 uv;  // 0..1 across the texture, v down (the picture's own orientation)
+};
+
+class DrawContext {
+  public:
+    DrawContext(SDL_Renderer* renderer, const Letterbox& view, SpriteTextures& textures)
+        : sdl(renderer), view(view), textures(textures) {}
+
+    SDL_Renderer* Sdl() const { return sdl; }
+    const Letterbox& View() const { return view; }
+    // Output pixels per canvas unit.
+    float Scale() const { return view.scale; }
+    Vec2 ToOutput(Vec2 canvas) const { return view.ReferenceToWindow(canvas); }
+
+    // The picture at a content path ("Particles/star.png"), kept alive by the
+    // renderer while it is drawn; nullptr when it cannot be loaded.
+    TextureHandle Texture(std::string_view contentPath) const { return textures.Get(contentPath); }
+
+    // Alpha of the canvas groups over the object being drawn (already applied by
+    // the helpers below when `applyGroupAlpha`).
+    float groupAlpha = 1;
+
+    // Triangles in canvas units; texture may be null for flat colour.
+    void DrawTriangles(SDL_Texture* texture, std::span<const DrawVertex> vertices,
+                       std::span<const int> indices, bool applyGroupAlpha = true) const;
+    // A rectangle of a texture (uv rect: x, y, w, h in 0..1, v down) over four canvas
+    // corners given bottom-left, bottom-right, top-right, top-left.
+    void DrawQuad(SDL_Texture* texture, const Vec2 (&corners)[4], const Color& color,
+                  Rect uv = {0, 0, 1, 1}) const;
+    // A flat rectangle, axis-aligned in canvas units.
+    void FillRect(const Rect& canvasRect, const Color& color) const;
+
+  private:
+    SDL_Renderer* sdl;
+    const Letterbox& view;
+    SpriteTextures& textures;
+};
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#include "scenes/SceneRegistry.h"
+
+#include "scenes/gallery/GalleryScene.h"
+
+namespace scenes {
+
+std::vector<std::string> RegisterScenes(engine::World& world) {
+    // Build order: later issues put "Startup", "Library" and "Gameplay" first.
+    std::vector<std::string> names;
+    auto add = [&](std::string name, engine::SceneBuilder builder) {
+        world.RegisterScene(name, std::move(builder));
+        names.push_back(std::move(name));
+    };
+    add(std::string(kGallerySceneName), BuildGalleryScene);
+    return names;
+}
+
+}  // namespace scenes

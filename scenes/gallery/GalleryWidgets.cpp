@@ -1,0 +1,76 @@
+#include "scenes/gallery/GalleryWidgets.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/UiRuntime.h"
+
+namespace scenes::gallery {
+
+using namespace engine;
+
+GameObject* AddBox(GameObject& parent, std::string name, float x, float y, float w, float h) {
+    GameObject* o = parent.AddChild(std::move(name));
+    RectTransform& r = EnsureRectTransform(*o);
+    r.anchorMin = r.anchorMax = {0, 1};
+    r.pivot = {0, 1};
+    r.anchoredPosition = {x, -y};
+    r.sizeDelta = {w, h};
+    return o;
+}
+
+GameObject* AddFill(GameObject& parent, std::string name, float left, float bottom, float right,
+                    float top) {
+    GameObject* o = parent.AddChild(std::move(name));
+    EnsureRectTransform(*o).Stretch(left, bottom, right, top);
+    return o;
+}
+
+Sprite SpriteOf(std::string_view path) {
+    World* world = World::CurrentOrNull();
+    UiRuntime* ui = world ? UiRuntime::Of(*world) : nullptr;
+    if (ui) return ui->Sprites().Get(path);
+    Sprite s;
+    s.path = std::string(path);
+    return s;
+}
+
+Image* AddImage(GameObject& object, std::string_view spritePath, Color color) {
+    auto* image = object.AddComponent<Image>();
+    image->color = color;
+    if (!spritePath.empty()) {
+        image->sprite = SpriteOf(spritePath);
+        if (image->sprite->HasBorder()) image->type = ImageType::Sliced;
+    }
+    return image;
+}
+
+Text* AddText(GameObject& object, std::string text, const LabelStyle& style) {
+    auto* label = object.AddComponent<Text>();
+    label->text = std::move(text);
+    label->fontSize = static_cast<int32_t>(style.size);
+    label->color = style.color;
+    label->alignment = style.alignment;
+    label->fontStyle = style.style;
+    label->font = style.font;
+    label->raycastTarget = false;
+    // Boxes are drawn to the size of the words; a line a pixel taller than its box
+    // should still show rather than vanish.
+    label->verticalOverflow = VerticalWrapMode::Overflow;
+    return label;
+}
+
+Text* AddLabel(GameObject& parent, std::string name, std::string text, const LabelStyle& style) {
+    return AddText(*AddFill(parent, std::move(name)), std::move(text), style);
+}
+
+Button* AddButton(GameObject& parent, std::string name, std::string_view sprite, std::string label,
+                  Color labelColor, float x, float y, float w, float h) {
+    GameObject* o = AddBox(parent, std::move(name), x, y, w, h);
+    AddImage(*o, sprite);
+    auto* button = o->AddComponent<Button>();
+    // The glossy pictures carry a drop shadow at the bottom; centre the words on the face.
+    GameObject* text = AddFill(*o, "Label", 16, 10, 16, 0);
+    AddText(*text, std::move(label), {40, labelColor, TextAnchor::MiddleCenter, FontStyle::Bold});
+    return button;
+}
+
+}  // namespace scenes::gallery

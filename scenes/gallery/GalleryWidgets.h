@@ -1,0 +1,67 @@
+#pragma once
+// Small builders for the gallery's widgets in the game's look. Every helper places
+// the new object by its top-left corner inside the parent (y measured down from the
+// parent's top edge, as a designer reads a mock-up) with a fixed size.
+#include <string>
+#include <string_view>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace scenes::gallery {
+
+// The game's colours.
+namespace palette {
+inline const engine::Color kBackground = engine::Color::FromHex(0x24142F);
+inline const engine::Color kCream = engine::Color::FromHex(0xFFF4EC);
+inline const engine::Color kLavender = engine::Color::FromHex(0xC9B8E8);
+inline const engine::Color kPink = engine::Color::FromHex(0xF48FB1);
+inline const engine::Color kRose = engine::Color::FromHex(0xEC407A);
+inline const engine::Color kPlum = engine::Color::FromHex(0x3B2350);
+inline const engine::Color kMuted = engine::Color::FromHex(0x8A7A9E);
+inline const engine::Color kGoldText = engine::Color::FromHex(0x5A3300);
+}  // namespace palette
+
+// A child with a rect transform at (x, y) from the parent's top-left, w x h.
+engine::GameObject* AddBox(engine::GameObject& parent, std::string name, float x, float y, float w,
+                           float h);
+// A child stretched over the parent with insets (left, bottom, right, top).
+engine::GameObject* AddFill(engine::GameObject& parent, std::string name, float left = 0,
+                            float bottom = 0, float right = 0, float top = 0);
+
+// The sprite of a content picture with its borders from UI/sprites.json.
+engine::Sprite SpriteOf(std::string_view path);
+// An image on the object: a picture (sliced when it has borders) or, with an empty
+// path, a flat colour.
+engine::Image* AddImage(engine::GameObject& object, std::string_view spritePath,
+                        engine::Color color = engine::Color::White());
+
+struct LabelStyle {
+    LabelStyle(float size_, engine::Color color_ = palette::kCream,
+               engine::TextAnchor alignment_ = engine::TextAnchor::MiddleLeft,
+               engine::FontStyle style_ = engine::FontStyle::Normal, std::string font_ = "")
+        : size(size_),
+          color(color_),
+          alignment(alignment_),
+          style(style_),
+          font(std::move(font_)) {}
+    float size;
+    engine::Color color;
+    engine::TextAnchor alignment;
+    engine::FontStyle style;
+    std::string font;  // "" body, "title", "script"
+};
+engine::Text* AddText(engine::GameObject& object, std::string text, const LabelStyle& style);
+// A label child filling the parent.
+engine::Text* AddLabel(engine::GameObject& parent, std::string name, std::string text,
+                       const LabelStyle& style);
+
+// A button with a picture and a centred bold label child named "Label".
+engine::Button* AddButton(engine::GameObject& parent, std::string name, std::string_view sprite,
+                          std::string label, engine::Color labelColor, float x, float y, float w,
+                          float h);
+
+}  // namespace scenes::gallery

@@ -1,0 +1,75 @@
+#include "scenes/gallery/PageSnap.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/anim/Tween.h"
+
+namespace scenes::gallery {
+
+using namespace engine;
+
+namespace {
+constexpr float kTurnFraction = 0.2f;
+}
+
+float PageSnap::Position() const {
+    ScrollRect* s = scroll.Get();
+    if (!s || pageCount < 2) return 0;
+    return std::clamp(s->horizontalNormalizedPosition(), 0.0f, 1.0f) *
+           static_cast<float>(pageCount - 1);
+}
+
+void PageSnap::Start() {
+    ShowPage(0);
+}
+
+void PageSnap::Update() {
+    ScrollRect* s = scroll.Get();
+    if (!s) return;
+    if (s->IsDragging()) {
+        if (!wasDragging) {
+            glide.Kill();
+            dragStart = Position();
+        }
+        wasDragging = true;
+        return;
+    }
+    if (!wasDragging) return;
+    wasDragging = false;
+    // The nearest page, but a short flick still turns one page.
+    float moved = Position() - dragStart;
+    int from = static_cast<int>(std::lround(dragStart));
+    int target = static_cast<int>(std::lround(Position()));
+    if (target == from && std::fabs(moved) > kTurnFraction) target += moved > 0 ? 1 : -1;
+    GoTo(target);
+}
+
+void PageSnap::GoTo(int target) {
+    ScrollRect* s = scroll.Get();
+    if (!s) return;
+    target = std::clamp(target, 0, std::max(0, pageCount - 1));
+    s->StopMovement();
+    ShowPage(target);
+    float end = pageCount > 1 ? static_cast<float>(target) / static_cast<float>(pageCount - 1) : 0;
+    WeakRef<ScrollRect> ref(s);
+    glide.Kill();
+    glide = Tween::To([ref] { return ref ? ref->horizontalNormalizedPosition() : 0.0f; },
+                      [ref](float v) {
+                          if (ref) ref->SetHorizontalNormalizedPosition(v);
+                      },
+                      end, snapSeconds)
+                .SetEase(Ease::OutCubic)
+                .SetTarget(this);
+}
+
+void PageSnap::ShowPage(int index) {
+    page = index;
+    for (size_t i = 0; i < dots.size(); ++i)
+        if (Image* dot = dots[i].Get()) dot->sprite = static_cast<int>(i) == index ? dotOn : dotOff;
+    if (Text* t = label.Get()) t->text = fmt::format("Page {} of {}", index + 1, pageCount);
+}
+
+}  // namespace scenes::gallery

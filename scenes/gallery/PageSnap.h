@@ -1,0 +1,43 @@
+#pragma once
+// Turns a horizontal scroll view into pages: when a drag ends, the view glides to
+// the nearest page (a flick of a fifth of a page is enough to turn it), and the
+// page dots and the "Page N of M" label follow.
+#include <vector>
+
+#include "engine/anim/Tweener.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/WeakRef.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+
+namespace scenes::gallery {
+
+class PageSnap : public engine::Behaviour {
+  public:
+    engine::WeakRef<engine::ScrollRect> scroll;
+    int pageCount = 1;
+    std::vector<engine::WeakRef<engine::Image>> dots;
+    engine::WeakRef<engine::Text> label;
+    engine::Sprite dotOn, dotOff;
+    float snapSeconds = 0.3f;
+
+    int CurrentPage() const { return page; }
+    // Glides to a page (0-based, clamped).
+    void GoTo(int target);
+
+  protected:
+    void Start() override;
+    void Update() override;
+
+  private:
+    float Position() const;  // 0..pageCount-1
+    void ShowPage(int index);
+
+    bool wasDragging = false;
+    float dragStart = 0;
+    int page = 0;
+    engine::Tweener glide;
+};
+
+}  // namespace scenes::gallery
