@@ -1,0 +1,69 @@
+#include "engine/storage/Gzip.h"
+
+#include <fmt/format.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace engine {
+
+std::optional<std::string> Gunzip(std::string_view gzip, std::string& error) {
+    z_stream zs{};
+    // 16 + MAX_WBITS: expect a gzip header and trailer, not a raw zlib stream.
+    if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK) {
+        error = "cannot start the gzip decoder";
+        return std::nullopt;
+    }
+    struct End {
+        z_stream* zs;
+        ~End() { inflateEnd(zs); }
+    } end{&zs};
+
+    std::string out;
+    // The trailer holds the size modulo 4 GiB: a good first guess, capped so a damaged
+    // trailer cannot ask for a huge buffer.
+    size_t guess = gzip.size() * 4;
+    if (gzip.size() >= 18) {
+        const auto* t = reinterpret_cast<const unsigned char*>(gzip.data() + gzip.size() - 4);
+        guess = static_cast<size_t>(t[0]) | static_cast<size_t>(t[1]) << 8 |
+                static_cast<size_t>(t[2]) << 16 | static_cast<size_t>(t[3]) << 24;
+    }
+    // The spare bytes also leave room for the JSON parser's padding, so the text is not
+    // copied again before parsing.
+    out.resize(std::clamp<size_t>(guess + 128, 256, size_t{64} << 20));
+
+    size_t produced = 0;
+    size_t consumed = 0;
+    while (true) {
+        if (produced == out.size()) out.resize(out.size() * 2);
+        size_t inChunk = std::min<size_t>(gzip.size() - consumed, std::numeric_limits<uInt>::max());
+        size_t outChunk = std::min<size_t>(out.size() - produced, std::numeric_limits<uInt>::max());
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(gzip.data() + consumed));
+        zs.avail_in = static_cast<uInt>(inChunk);
+        zs.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
+        zs.avail_out = static_cast<uInt>(outChunk);
+        int ret = inflate(&zs, Z_NO_FLUSH);
+        consumed += inChunk - zs.avail_in;
+        produced += outChunk - zs.avail_out;
+        if (ret == Z_STREAM_END) {
+            if (consumed == gzip.size()) break;
+            // Another gzip member follows (concatenated streams are one file).
+            inflateReset(&zs);
+            continue;
+        }
+        if (ret == Z_OK) continue;
+        if (ret == Z_BUF_ERROR && zs.avail_out == 0) continue;  // output full: grow
+        if (ret == Z_BUF_ERROR) {
+            error = fmt::format("the gzip stream is truncated at byte {}", consumed);
+        } else {
+            error = fmt::format("the gzip stream is damaged ({}) at byte {}",
+                                zs.msg ? zs.msg : "error " + std::to_string(ret), consumed);
+        }
+        return std::nullopt;
+    }
+    out.resize(produced);
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,436 @@
+#include "story/BookDatabase.h"
+
+#include <fmt/format.h>
+#include <simdjson.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/storage/Gzip.h"
+#include "engine/core/World.h"
+#include "engine/storage/ContentFolder.h"
+#include "engine/storage/SafePath.h"
+#include "story/LanguageManager.h"
+
+namespace {
+
+constexpr std::string_view kGzipSuffix = ".gz";
+
+}  // namespace
+
+// ------------------------------------------------------------------ catalogue files
+//
+// Books/books.json:
+//   {"books": [{"bookID": 1, "chapters": ["Books/1/chapter1.json.gz", ...],
+//               "records": [{"langID": 0, "bookName": "...", "bookCoverMessage": "",
+//                            "bookAvailable": true, "isInteractiveStory": true,
+//                            "bookHashTags": [...], "bookDesc": [...]}, ...]}, ...]}
+// Books/bookshelves.json:
+//   {"bookshelves": [{"bookshelfName": ["Featured", ...], "isBanner": false,
+//                     "bookIDList": [1, 2]}, ...]}
+// Every problem names the file and the entry; a bad entry is skipped, the rest loads.
+
+namespace {
+
+using simdjson::dom::element;
+using simdjson::dom::object;
+
+class CatalogueFile {
+  public:
+    CatalogueFile(const engine::ContentFolder& content, std::string_view path)
+        : content(content), path(path) {}
+
+    // The array under `member` of the file's root object, or nullopt (logged).
+    std::optional<simdjson::dom::array> Load(std::string_view member) {
+        auto text = content.ReadText(path);
+        if (!text) {
+            engine::LogError(
+                "BookDatabase: the catalogue file {} is missing from the content folder", path);
+            return std::nullopt;
+        }
+        simdjson::padded_string padded(*text);
+        element root;
+        if (auto e = parser.parse(padded).get(root)) {
+            engine::LogError("BookDatabase: {} is not valid JSON: {}", path,
+                             simdjson::error_message(e));
+            return std::nullopt;
+        }
+        simdjson::dom::array list;
+        if (root[member].get_array().get(list)) {
+            engine::LogError("BookDatabase: {} needs an object with an array \"{}\"", path, member);
+            return std::nullopt;
+        }
+        return list;
+    }
+
+    void Warn(std::string_view where, std::string_view what) const {
+        engine::LogWarning("BookDatabase: {}: {}: {}", path, where, what);
+    }
+
+    void WarnUnknownKeys(object o, std::string_view where,
+                         std::initializer_list<std::string_view> known) const {
+        for (auto [key, value] : o) {
+            if (std::find(known.begin(), known.end(), key) == known.end())
+                Warn(where, fmt::format("unknown key \"{}\" ignored", key));
+        }
+    }
+
+    const engine::ContentFolder& content;
+    std::string path;
+
+  private:
+    simdjson::dom::parser parser;
+};
+
+// Typed reads of one member: true when the member is absent (value untouched) or of
+// the right type; false when it has the wrong type.
+bool ReadMember(object o, std::string_view key, int32_t& out) {
+    element e;
+    if (o[key].get(e)) return true;
+    int64_t v;
+    if (e.get_int64().get(v) || v < std::numeric_limits<int32_t>::min() ||
+        v > std::numeric_limits<int32_t>::max())
+        return false;
+    out = static_cast<int32_t>(v);
+    return true;
+}
+bool ReadMember(object o, std::string_view key, bool& out) {
+    element e;
+    if (o[key].get(e)) return true;
+    return !e.get_bool().get(out);
+}
+bool ReadMember(object o, std::string_view key, std::string& out) {
+    element e;
+    if (o[key].get(e)) return true;
+    std::string_view v;
+    if (e.get_string().get(v)) return false;
+    out = std::string(v);
+    return true;
+}
+template <typename T>
+bool ReadMember(object o, std::string_view key, std::vector<T>& out) {
+    element e;
+    if (o[key].get(e)) return true;
+    simdjson::dom::array list;
+    if (e.get_array().get(list)) return false;
+    out.clear();
+    for (element item : list) {
+        T value{};
+        if constexpr (std::is_same_v<T, std::string>) {
+            std::string_view v;
+            if (item.get_string().get(v)) return false;
+            value = std::string(v);
+        } else {
+            int64_t v;
+            if (item.get_int64().get(v) || v < std::numeric_limits<int32_t>::min() ||
+                v > std::numeric_limits<int32_t>::max())
+                return false;
+            value = static_cast<int32_t>(v);
+        }
+        out.push_back(std::move(value));
+    }
+    return true;
+}
+
+bool Has(object o, std::string_view key) {
+    element e;
+    return !o[key].get(e);
+}
+
+// One record of a book; nullopt (logged) when it cannot be used.
+std::optional<BookDataSO> ReadRecord(const CatalogueFile& file, element entry, int32_t bookID,
+                                     const std::string& where) {
+    object o;
+    if (entry.get_object().get(o)) {
+        file.Warn(where, "a record must be an object; the record is skipped");
+        return std::nullopt;
+    }
+    file.WarnUnknownKeys(o, where,
+                         {"langID", "bookName", "bookCoverMessage", "bookAvailable",
+                          "isInteractiveStory", "bookHashTags", "bookDesc"});
+    BookDataSO record;
+    record.bookID = bookID;
+    auto bad = [&](std::string_view what) {
+        file.Warn(where, fmt::format("{}; the record is skipped", what));
+        return std::nullopt;
+    };
+    if (!Has(o, "langID") || !ReadMember(o, "langID", record.langID) || record.langID < 0)
+        return bad("\"langID\" must be a language index from 0");
+    if (!ReadMember(o, "bookName", record.bookName) || record.bookName.empty())
+        return bad("\"bookName\" must be a non-empty text");
+    if (!ReadMember(o, "bookCoverMessage", record.bookCoverMessage))
+        return bad("\"bookCoverMessage\" must be a text");
+    if (!ReadMember(o, "bookAvailable", record.bookAvailable))
+        return bad("\"bookAvailable\" must be true or false");
+    if (!ReadMember(o, "isInteractiveStory", record.isInteractiveStory))
+        return bad("\"isInteractiveStory\" must be true or false");
+    if (!ReadMember(o, "bookHashTags", record.bookHashTags))
+        return bad("\"bookHashTags\" must be a list of texts");
+    if (!ReadMember(o, "bookDesc", record.bookDesc))
+        return bad("\"bookDesc\" must be a list of texts");
+    return record;
+}
+
+void ReadBooks(CatalogueFile& file, std::vector<bookJsonStruct>& books,
+               std::vector<BookDataSO>& records) {
+    auto list = file.Load("books");
+    if (!list) return;
+    size_t index = 0;
+    for (element entry : *list) {
+        std::string where = fmt::format("books[{}]", index++);
+        object o;
+        if (entry.get_object().get(o)) {
+            file.Warn(where, "a book must be an object; the book is skipped");
+            continue;
+        }
+        bookJsonStruct book;
+        if (!Has(o, "bookID") || !ReadMember(o, "bookID", book.bookID)) {
+            file.Warn(where, "\"bookID\" must be a whole number; the book is skipped");
+            continue;
+        }
+        where = fmt::format("{} (book {})", where, book.bookID);
+        file.WarnUnknownKeys(o, where, {"bookID", "chapters", "records"});
+        if (std::any_of(books.begin(), books.end(),
+                        [&](const bookJsonStruct& b) { return b.bookID == book.bookID; })) {
+            file.Warn(where, "the book is listed twice; this entry is skipped");
+            continue;
+        }
+        if (!ReadMember(o, "chapters", book.bookCommandJson)) {
+            file.Warn(where, "\"chapters\" must be a list of asset paths; the book is skipped");
+            continue;
+        }
+        bool pathsOk = true;
+        for (size_t k = 0; k < book.bookCommandJson.size(); ++k) {
+            const std::string& asset = book.bookCommandJson[k];
+            if (!engine::ResolveInside(file.content.Root(), asset)) {
+                file.Warn(where, fmt::format("chapter {} \"{}\" is not a path inside the content "
+                                             "folder; the book is skipped",
+                                             k + 1, asset));
+                pathsOk = false;
+            } else if (!file.content.Exists(asset)) {
+                file.Warn(where, fmt::format("chapter {} asset \"{}\" is missing from the content "
+                                             "folder; that chapter cannot start",
+                                             k + 1, asset));
+            }
+        }
+        if (!pathsOk) continue;
+
+        simdjson::dom::array recordList;
+        if (o["records"].get_array().get(recordList)) {
+            file.Warn(where, "\"records\" must be a list of records; the book is skipped");
+            continue;
+        }
+        std::vector<BookDataSO> bookRecords;
+        size_t r = 0;
+        for (element recordEntry : recordList) {
+            auto record = ReadRecord(file, recordEntry, book.bookID,
+                                     fmt::format("{} records[{}]", where, r++));
+            if (!record) continue;
+            if (record->bookAvailable && record->bookDesc.size() != book.bookCommandJson.size()) {
+                file.Warn(where, fmt::format("the language {} record describes {} chapters but "
+                                             "the book lists {} chapter scripts",
+                                             record->langID, record->bookDesc.size(),
+                                             book.bookCommandJson.size()));
+            }
+            bookRecords.push_back(std::move(*record));
+        }
+        if (std::none_of(bookRecords.begin(), bookRecords.end(),
+                         [](const BookDataSO& b) { return b.langID == 0; })) {
+            file.Warn(where, "no usable language 0 record; the book is skipped");
+            continue;
+        }
+        books.push_back(std::move(book));
+        for (auto& record : bookRecords) records.push_back(std::move(record));
+    }
+}
+
+void ReadBookshelves(CatalogueFile& file, const std::vector<BookDataSO>& records,
+                     std::vector<bookshelfDataStruct>& shelves) {
+    auto list = file.Load("bookshelves");
+    if (!list) return;
+    size_t index = 0;
+    for (element entry : *list) {
+        std::string where = fmt::format("bookshelves[{}]", index++);
+        object o;
+        if (entry.get_object().get(o)) {
+            file.Warn(where, "a shelf must be an object; the shelf is skipped");
+            continue;
+        }
+        file.WarnUnknownKeys(o, where, {"bookshelfName", "isBanner", "bookIDList"});
+        bookshelfDataStruct shelf;
+        if (!ReadMember(o, "bookshelfName", shelf.bookshelfName) || shelf.bookshelfName.empty()) {
+            file.Warn(where,
+                      "\"bookshelfName\" must be a non-empty list of texts (one per "
+                      "language); the shelf is skipped");
+            continue;
+        }
+        where = fmt::format("{} ({})", where, shelf.bookshelfName[0]);
+        std::vector<int32_t> ids;
+        if (!ReadMember(o, "isBanner", shelf.isBanner) || !Has(o, "bookIDList") ||
+            !ReadMember(o, "bookIDList", ids)) {
+            file.Warn(where,
+                      "needs \"isBanner\" true or false and \"bookIDList\" a list of book "
+                      "IDs; the shelf is skipped");
+            continue;
+        }
+        for (int32_t id : ids) {
+            bool known = std::any_of(records.begin(), records.end(),
+                                     [&](const BookDataSO& b) { return b.bookID == id; });
+            if (known)
+                shelf.bookIDList.push_back(id);
+            else
+                file.Warn(where, fmt::format("book {} is not in the catalogue; left out", id));
+        }
+        shelves.push_back(std::move(shelf));
+    }
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ start-up
+
+void BookDatabase::Awake() {
+    LoadCatalogue();
+}
+
+void BookDatabase::LoadCatalogue() {
+    bookshelfDataList.clear();
+    bookJsonList.clear();
+    bookDataList.clear();
+    const engine::ContentFolder* content = GetWorld().services.content;
+    if (!content) {
+        engine::LogError("BookDatabase: no content folder, the book catalogue is empty");
+        return;
+    }
+    CatalogueFile books(*content, bookCatalogueAsset);
+    ReadBooks(books, bookJsonList, bookDataList);
+    CatalogueFile shelves(*content, bookshelfAsset);
+    ReadBookshelves(shelves, bookDataList, bookshelfDataList);
+}
+
+int32_t BookDatabase::CurrentLanguage() {
+    return LanguageManager::instance ? LanguageManager::instance->ReadLangIndex() : 0;
+}
+
+// ------------------------------------------------------------------ reads
+
+int32_t BookDatabase::ReadBookChapterLength(int32_t _bookID) const {
+    auto it = std::find_if(bookJsonList.begin(), bookJsonList.end(),
+                           [&](const bookJsonStruct& b) { return b.bookID == _bookID; });
+    if (it == bookJsonList.end()) {
+        engine::LogWarning("Book Database: Read book number of chapter: cannot find book: {}",
+                           _bookID);
+        return 0;
+    }
+    return static_cast<int32_t>(it->bookCommandJson.size());
+}
+
+std::optional<BookDataSO> BookDatabase::ReadBookData(int32_t _bookID) const {
+    int32_t language = CurrentLanguage();
+    const BookDataSO* first = nullptr;
+    const BookDataSO* chosen = nullptr;
+    for (const BookDataSO& record : bookDataList) {
+        if (record.bookID != _bookID) continue;
+        if (!first) first = &record;
+        if (record.langID == language) {
+            chosen = &record;
+            break;
+        }
+        if (record.langID == 0) chosen = &record;  // a later default replaces an earlier one
+    }
+    if (!first) {
+        engine::LogWarning("Story database: cannot read book data: ID = {}", _bookID);
+        return std::nullopt;
+    }
+    if (!chosen) {
+        // The catalogue check makes every book carry a language-0 record, so this only
+        // happens with lists filled by hand.
+        engine::LogWarning("BookDatabase: book {} has no record for language {} nor language 0",
+                           _bookID, language);
+        chosen = first;
+    }
+    return *chosen;
+}
+
+std::vector<int32_t> BookDatabase::ReadAvailableBookIDList() const {
+    std::vector<int32_t> ids;
+    for (const BookDataSO& record : bookDataList) {
+        if (!record.bookAvailable) continue;
+        if (std::find(ids.begin(), ids.end(), record.bookID) == ids.end())
+            ids.push_back(record.bookID);
+    }
+    return ids;
+}
+
+// ------------------------------------------------------------------ chapter scripts
+
+BookChapterResult BookDatabase::GetBookCommandJson(int32_t _bookID, int32_t _chapterIndex) const {
+    int32_t language = CurrentLanguage();
+    BookChapterResult result;
+    auto book = std::find_if(bookJsonList.begin(), bookJsonList.end(),
+                             [&](const bookJsonStruct& b) { return b.bookID == _bookID; });
+    if (book == bookJsonList.end()) {
+        result.ok = true;  // an unknown book reads as an empty chapter
+        return result;
+    }
+    const auto& assets = book->bookCommandJson;
+    if (_chapterIndex < 1 || static_cast<size_t>(_chapterIndex) > assets.size()) {
+        result.error = fmt::format(
+            "BookDatabase: cannot parse chapter {} of book {}: the book has {} chapters",
+            _chapterIndex, _bookID, assets.size());
+        engine::LogError(result.error);
+        return result;
+    }
+    const std::string& asset = assets[static_cast<size_t>(_chapterIndex) - 1];
+    auto failAsset = [&](std::string reason) {
+        result.error = fmt::format("BookDatabase: cannot parse chapter {} of book {} ({}): {}",
+                                   _chapterIndex, _bookID, asset, reason);
+        engine::LogError(result.error);
+        return result;
+    };
+
+    const engine::ContentFolder* content = GetWorld().services.content;
+    std::optional<std::string> bytes = content ? content->ReadBytes(asset) : std::nullopt;
+    if (!bytes) return failAsset("the asset is missing from the content folder");
+
+    std::string text;
+    std::string error;
+    if (asset.ends_with(kGzipSuffix)) {
+        auto inflated = DecompressGzip(*bytes, error);
+        if (!inflated) return failAsset(error);
+        text = std::move(*inflated);
+    } else {
+        // Plain text, whatever its first bytes look like.
+        text = std::move(*bytes);
+    }
+    auto parsed = ParseChapter(std::move(text), language, error);
+    if (!parsed) return failAsset(error);
+    result.ok = true;
+    result.bookCommandJson = std::move(*parsed);
+    return result;
+}
+
+std::optional<std::string> BookDatabase::DecompressGzip(std::string_view gzip, std::string& error) {
+    return engine::Gunzip(gzip, error);
+}
+
+std::optional<BookCommandJson> BookDatabase::ParseChapter(std::string text, int32_t langIndex,
+                                                          std::string& error) {
+    auto chapter = BookCommandJson::FromScriptText(std::move(text), error);
+    if (!chapter) return std::nullopt;
+    if (langIndex != 0) {
+        for (CommandLine& row : chapter->commandLines) {
+            const std::string* translated = row.Lang(langIndex);
+            if (!translated) {
+                engine::LogError("Implement the language handling please");
+                continue;
+            }
+            // An empty translation keeps the language-0 text.
+            if (!translated->empty()) row.content = *translated;
+        }
+    }
+    // Tags are found in the text the chapter will run with.
+    chapter->BuildTagIndex();
+    return chapter;
+}
