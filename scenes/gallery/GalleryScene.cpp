@@ -17,7 +17,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "scenes/gallery/GalleryAudio.h"
-#include "scenes/gallery/GalleryWidgets.h"
+#include "scenes/common/Widgets.h"
 #include "scenes/gallery/PageSnap.h"
 #include "scenes/gallery/StartHook.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// Small builders for the gallery's widgets in the game's look. Every helper places
+// Small builders for widgets in the game's look, shared by every scene. Every helper places
 // the new object by its top-left corner inside the parent (y measured down from the
 // parent's top edge, as a designer reads a mock-up) with a fixed size.
 #include <string>
@@ -11,7 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
-namespace scenes::gallery {
+namespace scenes {
 
 // The game's colours.
 namespace palette {
@@ -64,4 +64,4 @@ engine::Button* AddButton(engine::GameObject& parent, std::string name, std::str
                           std::string label, engine::Color labelColor, float x, float y, float w,
                           float h);
 
-}  // namespace scenes::gallery
+}  // namespace scenes

@@ -1,9 +1,9 @@
-#include "scenes/gallery/GalleryWidgets.h"
+#include "scenes/common/Widgets.h"
 
 #include "engine/core/World.h"
 #include "engine/ui/UiRuntime.h"
 
-namespace scenes::gallery {
+namespace scenes {
 
 using namespace engine;
 
@@ -73,4 +73,4 @@ Button* AddButton(GameObject& parent, std::string name, std::string_view sprite,
     return button;
 }
 
-}  // namespace scenes::gallery
+}  // namespace scenes
