@@ -1,6 +1,7 @@
 #include "scenes/SceneRegistry.h"
 
 #include "scenes/gallery/GalleryScene.h"
+#include "scenes/gameplay/GameplayScene.h"
 
 namespace scenes {
 
@@ -11,6 +12,7 @@ std::vector<std::string> RegisterScenes(engine::World& world) {
         world.RegisterScene(name, std::move(builder));
         names.push_back(std::move(name));
     };
+    add(std::string(kGameplaySceneName), BuildGameplayScene);
     add(std::string(kGallerySceneName), BuildGalleryScene);
     return names;
 }

@@ -24,7 +24,7 @@ public:
     engine::Behaviour* dialogueChoiceLayoutGrp = nullptr;
     engine::GameObject* dialoguePanel = nullptr;
     engine::Image* characterNameObj = nullptr;
-    engine::Color characterNamePlayerColor = engine::Color::FromHex(0xC2185B);
+    engine::Color characterNamePlayerColor = engine::Color::FromHex(0xEC407A);
     engine::Color characterNameNPCColor = engine::Color::FromHex(0x7E57C2);
     engine::GameObject* thinkIndicator = nullptr;
     engine::GameObject* nextCommandButton = nullptr;

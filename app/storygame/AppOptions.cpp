@@ -25,6 +25,7 @@ Options:
                         or ~/.local/share/moonlit-stories)
   --content DIR         the game's content folder (default: the build's content folder)
   --frames N            quit after N frames
+  --book B --chapter C  open chapter C of book B directly (the Gameplay scene)
   --help                show this text
 
 Script commands (--input):
@@ -92,6 +93,15 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
                 error = fmt::format("--frames needs a positive whole number, not \"{}\"", v);
                 return std::nullopt;
             }
+        } else if (a == "--book" || a == "--chapter") {
+            if (!value(v)) return std::nullopt;
+            int32_t n = 0;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (ec != std::errc() || end != v.data() + v.size() || n < (a == "--book" ? 0 : 1)) {
+                error = fmt::format("{} needs a whole number, not \"{}\"", a, v);
+                return std::nullopt;
+            }
+            (a == "--book" ? o.book : o.chapter) = n;
         } else {
             error = fmt::format("unknown option \"{}\"", a);
             return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of the game.
 #include <filesystem>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ struct AppOptions {
     std::filesystem::path dataDir;        // --data (defaulted by Parse)
     std::filesystem::path contentDir;     // --content (defaulted by Parse)
     int64_t frames = 0;                   // --frames: quit after N frames (0: never)
+    std::optional<int32_t> book;          // --book: open this book's chapter directly
+    std::optional<int32_t> chapter;       // --chapter (default 1 with --book)
     bool help = false;
 
     // Parses argv; on a bad argument answers nullopt and sets `error`. Fills the

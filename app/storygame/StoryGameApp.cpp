@@ -26,6 +26,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiRuntime.h"
 #include "scenes/SceneRegistry.h"
+#include "scenes/gameplay/GameplayScene.h"
+#include "story/StoryCommandManager.h"
 
 namespace storygame {
 
@@ -120,6 +122,11 @@ int StoryGameApp::Start() {
     sceneNames = scenes::RegisterScenes(*world);
     std::string scene =
         options.scene.empty() && !sceneNames.empty() ? sceneNames.front() : options.scene;
+    if (options.book || options.chapter) {
+        StoryCommandManager::bookID = options.book.value_or(StoryCommandManager::bookID);
+        StoryCommandManager::bookChapterNumber = options.chapter.value_or(1);
+        if (options.scene.empty()) scene = std::string(scenes::kGameplaySceneName);
+    }
     if (std::find(sceneNames.begin(), sceneNames.end(), scene) == sceneNames.end()) {
         std::string known;
         for (const std::string& n : sceneNames) known += (known.empty() ? "" : ", ") + n;

@@ -1,0 +1,178 @@
+#include "scenes/gameplay/GameplayScene.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "scenes/common/CoreManagers.h"
+#include "scenes/common/Widgets.h"
+#include "story/DialogueManager.h"
+#include "story/LanguageDisplay.h"
+#include "story/StoryCommandManager.h"
+
+namespace scenes {
+
+using namespace engine;
+
+namespace {
+
+constexpr float kScreenW = 1080;
+constexpr float kScreenH = 1920;
+
+// A label whose text comes from the interface text table.
+Text* AddLocalisedLabel(GameObject& parent, std::string name, std::string key, const LabelStyle& style) {
+    Text* text = AddLabel(parent, std::move(name), "", style);
+    text->Object().AddComponent<LanguageDisplay>()->queryKey = std::move(key);
+    return text;
+}
+
+void BuildDialogue(GameObject& canvas, DialogueManager& dialogue) {
+    // The layout group around the box is re-enabled for every row, so the box and
+    // the choice area above it are placed anew.
+    GameObject* area = AddBox(canvas, "Dialogue", 24, 1400, kScreenW - 48, 480);
+    dialogue.dialogueChoiceLayoutGrp = nullptr;
+
+    GameObject* box = AddBox(*area, "Box", 0, 60, kScreenW - 48, 420);
+    AddImage(*box, "UI/dialogue_box.png");
+    dialogue.dialoguePanel = box;
+
+    // The pill sits over the notch at the box's top-left corner.
+    GameObject* nameTag = AddBox(*box, "NameTag", 58, 20, 300, 84);
+    dialogue.characterNameObj = AddImage(*nameTag, "UI/name_tag.png", dialogue.characterNameNPCColor);
+    dialogue.characterNameText =
+        AddLabel(*nameTag, "Name", "", {38, palette::kCream, TextAnchor::MiddleCenter, FontStyle::Bold});
+
+    GameObject* text = AddBox(*box, "Text", 64, 132, kScreenW - 48 - 128, 250);
+    dialogue.dialogueText = AddText(*text, "", {40, palette::kPlum, TextAnchor::UpperLeft});
+    dialogue.dialogueText->lineSpacing = 1.15f;
+
+    GameObject* think = AddBox(*box, "Think", kScreenW - 48 - 150, 10, 110, 70);
+    AddImage(*think, "UI/Icons/chat.png", palette::kLavender)->raycastTarget = false;
+    GameObject* dots = AddFill(*think, "Dots");
+    AddText(*dots, "...", {44, palette::kPlum, TextAnchor::MiddleCenter, FontStyle::Bold});
+    dialogue.thinkIndicator = think;
+}
+
+void BuildTutorBox(GameObject& canvas, DialogueManager& dialogue) {
+    GameObject* box = AddBox(canvas, "TutorBox", 40, 1260, kScreenW - 80, 560);
+    AddImage(*box, "UI/tutor_box.png");
+    GameObject* title = AddBox(*box, "Title", 170, 40, kScreenW - 80 - 220, 80);
+    dialogue.tutorBoxTitle = AddText(*title, "", {44, palette::kPlum, TextAnchor::MiddleLeft, FontStyle::Bold, "title"});
+    GameObject* content = AddBox(*box, "Content", 70, 150, kScreenW - 80 - 140, 360);
+    dialogue.tutorBoxContent = AddText(*content, "", {38, palette::kPlum, TextAnchor::UpperLeft});
+    dialogue.tutorBoxContent->lineSpacing = 1.15f;
+    dialogue.tutorBoxPanel = box;
+    box->SetActive(false);
+}
+
+void BuildCinematic(GameObject& canvas, DialogueManager& dialogue) {
+    GameObject* text = AddBox(canvas, "Cinematic", 90, 560, kScreenW - 180, 800);
+    dialogue.cinematicDialogueContent =
+        AddText(*text, "", {56, palette::kCream, TextAnchor::MiddleCenter, FontStyle::Normal, "title"});
+    dialogue.cinematicDialogueContent->lineSpacing = 1.3f;
+    text->SetActive(false);
+}
+
+void BuildNextButton(GameObject& canvas, DialogueManager& dialogue) {
+    // Full screen and invisible: a tap anywhere advances once the line is written.
+    GameObject* next = AddFill(canvas, "NextButton");
+    AddImage(*next, "", Color::Clear());
+    auto* button = next->AddComponent<Button>();
+    button->colors.pressedColor = Color::White();
+    WeakRef<DialogueManager> manager(&dialogue);
+    button->onClick.AddListener([manager] {
+        if (manager) manager->ButtonNextCommand();
+    });
+    GameObject* arrow = AddBox(*next, "Arrow", kScreenW - 140, kScreenH - 120, 64, 64);
+    AddImage(*arrow, "UI/tap_arrow.png")->raycastTarget = false;
+    dialogue.nextCommandButton = next;
+    next->SetActive(false);
+}
+
+// A dimmed overlay with a framed panel in the middle.
+GameObject* AddModal(GameObject& canvas, std::string name, float panelH) {
+    GameObject* modal = AddFill(canvas, std::move(name));
+    AddImage(*modal, "", Color::FromHex(0x120A1C, 0.72f));
+    GameObject* panel = AddBox(*modal, "Panel", 70, (kScreenH - panelH) / 2, kScreenW - 140, panelH);
+    AddImage(*panel, "UI/chapter_end_frame.png");
+    return modal;
+}
+
+void BuildChapterEnd(GameObject& canvas, StoryCommandManager& story) {
+    GameObject* modal = AddModal(canvas, "ChapterEnd", 900);
+    GameObject* panel = modal->Find("Panel");
+    const float w = kScreenW - 140;
+    GameObject* title = AddBox(*panel, "Title", 60, 120, w - 120, 110);
+    story.completeBookTitle =
+        AddText(*title, "", {62, palette::kPlum, TextAnchor::MiddleCenter, FontStyle::Normal, "title"});
+    GameObject* content = AddBox(*panel, "Content", 90, 250, w - 180, 220);
+    story.completeBookContent = AddText(*content, "", {38, palette::kMuted, TextAnchor::UpperCenter});
+
+    GameObject* bonus = AddBox(*panel, "Bonus", 0, 500, w, 130);
+    Button* watch = AddButton(*bonus, "Watch", "UI/button_premium.png", "", palette::kGoldText,
+                              (w - 560) / 2, 0, 560, 124);
+    AddLocalisedLabel(*watch->Object().Find("Label"), "Text", "Common_WatchAd",
+                      {40, palette::kGoldText, TextAnchor::MiddleCenter, FontStyle::Bold});
+    WeakRef<StoryCommandManager> manager(&story);
+    watch->onClick.AddListener([manager] {
+        if (manager) manager->ButtonBonusRewardAD();
+    });
+    story.completeBookRewardObj = bonus;
+
+    GameObject* collected = AddBox(*panel, "Collected", 0, 520, w, 90);
+    GameObject* ruby = AddBox(*collected, "Ruby", w / 2 - 45, 0, 90, 90);
+    AddImage(*ruby, "UI/Icons/ruby.png")->raycastTarget = false;
+    story.completeBookNormalObj = collected;
+
+    Button* next = AddButton(*panel, "Continue", "UI/button_primary.png", "", palette::kCream,
+                             (w - 560) / 2, 680, 560, 124);
+    AddLocalisedLabel(*next->Object().Find("Label"), "Text", "Common_Continue",
+                      {42, palette::kCream, TextAnchor::MiddleCenter, FontStyle::Bold});
+    next->onClick.AddListener([manager] {
+        if (manager) manager->ButtonCloseCompleteBookPanel();
+    });
+    story.completeBookPanel = modal;
+}
+
+void BuildChapterError(GameObject& canvas, StoryCommandManager& story) {
+    GameObject* modal = AddModal(canvas, "ChapterError", 620);
+    GameObject* panel = modal->Find("Panel");
+    const float w = kScreenW - 140;
+    GameObject* message = AddBox(*panel, "Message", 90, 130, w - 180, 240);
+    story.chapterErrorText = AddText(*message, "", {40, palette::kPlum, TextAnchor::MiddleCenter});
+    Button* back = AddButton(*panel, "Back", "UI/button_secondary.png", "", palette::kCream,
+                             (w - 480) / 2, 410, 480, 120);
+    AddLocalisedLabel(*back->Object().Find("Label"), "Text", "Common_Back",
+                      {40, palette::kCream, TextAnchor::MiddleCenter, FontStyle::Bold});
+    WeakRef<StoryCommandManager> manager(&story);
+    back->onClick.AddListener([manager] {
+        if (manager) manager->ButtonCloseCompleteBookPanel();
+    });
+    story.chapterErrorPanel = modal;
+}
+
+}  // namespace
+
+void BuildGameplayScene(GameObject& root) {
+    AddCoreManagers(root);
+
+    GameObject* canvasObject = root.AddChild("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    GameObject* background = AddFill(*canvasObject, "Background");
+    AddImage(*background, "", palette::kBackground)->raycastTarget = false;
+    AddFill(*canvasObject, "Stage");
+
+    GameObject* managers = root.AddChild("Gameplay");
+    auto* story = managers->AddComponent<StoryCommandManager>();
+    auto* dialogue = managers->AddComponent<DialogueManager>();
+
+    BuildCinematic(*canvasObject, *dialogue);
+    BuildDialogue(*canvasObject, *dialogue);
+    BuildTutorBox(*canvasObject, *dialogue);
+    BuildNextButton(*canvasObject, *dialogue);
+    BuildChapterEnd(*canvasObject, *story);
+    BuildChapterError(*canvasObject, *story);
+}
+
+}  // namespace scenes
