@@ -67,9 +67,13 @@ engine::Routine StoryCommandManager::IEStartChapter() {
             currentCommandID, bookChapterNumber, bookID, rows);
         currentCommandID = 0;
     }
-    state = ChapterState::Running;
     // Presenters rebuild their state here as they arrive (background, audio, effects,
     // characters, tips, particles, call, messenger, affection), in that order.
+    if (stopAfterRestore) {
+        state = ChapterState::Restored;
+        co_return;
+    }
+    state = ChapterState::Running;
     RunCommand();
 }
 

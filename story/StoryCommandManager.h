@@ -23,6 +23,9 @@ public:
     // The chapter being read; set before the gameplay scene loads.
     static inline int32_t bookID = 1;
     static inline int32_t bookChapterNumber = 1;
+    // When set, a chapter start rebuilds the stage from the resume point and stops
+    // before running the saved row (an authoring tool shows what a resume shows).
+    static inline bool stopAfterRestore = false;
 
     int32_t currentCommandID = 0;
     BookCommandJson bookCommandJson;
@@ -38,7 +41,7 @@ public:
     engine::Text* chapterErrorText = nullptr;
 
     // Where the chapter stands (read by tools and the debug console).
-    enum class ChapterState { Loading, Running, Completed, Failed };
+    enum class ChapterState { Loading, Running, Restored, Completed, Failed };
     ChapterState State() const { return state; }
     const std::string& FailureMessage() const { return failure; }
 

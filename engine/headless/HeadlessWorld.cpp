@@ -24,7 +24,7 @@ HeadlessWorld::HeadlessWorld(HeadlessOptions options)
     if (!options.contentRoot.empty())
         content = std::make_unique<ContentFolder>(options.contentRoot);
     worldPtr = std::make_unique<World>();
-    worldPtr->services.prefs = &prefs;
+    worldPtr->services.prefs = options.prefs ? options.prefs : &prefs;
     worldPtr->services.device = &device;
     worldPtr->services.content = content.get();
     ui = std::make_unique<UiRuntime>(*worldPtr);
@@ -58,14 +58,26 @@ void HeadlessWorld::StepSeconds(double seconds) {
 
 double HeadlessWorld::FastForward(double maxSeconds) {
     double elapsed = 0;
-    while (elapsed + kTimeEpsilon < maxSeconds) {
+    JumpWakeups([] { return false; }, maxSeconds, elapsed);
+    return elapsed;
+}
+
+bool HeadlessWorld::FastForwardUntil(const std::function<bool()>& done, double maxSeconds) {
+    double elapsed = 0;
+    return JumpWakeups(done, maxSeconds, elapsed);
+}
+
+bool HeadlessWorld::JumpWakeups(const std::function<bool()>& done, double maxSeconds,
+                                double& elapsed) {
+    while (!done()) {
+        if (elapsed + kTimeEpsilon >= maxSeconds) return false;
         std::optional<double> delay = worldPtr->NextWakeupDelay();
-        if (!delay) break;
+        if (!delay) return false;
         double dt = std::min(std::max(fixedFrame, *delay), maxSeconds - elapsed);
         worldPtr->Step(dt);
         elapsed += dt;
     }
-    return elapsed;
+    return true;
 }
 
 bool HeadlessWorld::RunUntil(const std::function<bool()>& done, double maxSeconds) {

@@ -30,6 +30,9 @@ struct HeadlessOptions {
     double frameTime = 1.0 / 60;
     // The content folder to read assets from; none when empty.
     std::filesystem::path contentRoot;
+    // A store to use instead of the world's own in-memory one (a tool that plays on
+    // a real data folder passes its SQLite store); it must outlive the world.
+    PreferenceStore* prefs = nullptr;
 };
 
 class HeadlessWorld {
@@ -70,6 +73,9 @@ class HeadlessWorld {
     // whose delta is the delay (at least one fixed frame), until maxSeconds have
     // passed or nothing waits any more. Returns the seconds advanced.
     double FastForward(double maxSeconds);
+    // FastForward that checks done() before each step and stops as soon as it holds.
+    // Answers done(); false also when nothing waits any more or maxSeconds passed.
+    bool FastForwardUntil(const std::function<bool()>& done, double maxSeconds);
     // Fixed frames until done() holds (checked before each frame) or maxSeconds
     // passed; returns done().
     bool RunUntil(const std::function<bool()>& done, double maxSeconds);
@@ -106,6 +112,7 @@ class HeadlessWorld {
     std::optional<Vec2> TapPointOf(std::string_view path);
 
   private:
+    bool JumpWakeups(const std::function<bool()>& done, double maxSeconds, double& elapsed);
     bool Fail(std::string message);
     void QueuePointer(PointerPhase phase, Vec2 position);
 

@@ -1,0 +1,147 @@
+#include "app/storytool/ChapterPlayer.h"
+
+#include <algorithm>
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "playerdata/PlayerPrefManager.h"
+#include "scenes/gameplay/GameplayScene.h"
+#include "story/BookDatabase.h"
+#include "story/DialogueManager.h"
+#include "story/StoryCommandManager.h"
+
+namespace storytool {
+namespace {
+
+// Simulated time the player may wait for the game before the run counts as stalled.
+constexpr double kPatienceSeconds = 600;
+
+bool Visible(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
+
+void RestoreSnapshot(engine::PreferenceStore& store, const std::vector<engine::PrefEntry>& saved) {
+    store.DeleteAll();
+    for (const auto& e : saved) {
+        switch (e.type) {
+            case engine::PrefType::Int: store.SetInt(e.key, e.i); break;
+            case engine::PrefType::Float: store.SetFloat(e.key, e.f); break;
+            case engine::PrefType::String: store.SetString(e.key, e.s); break;
+        }
+    }
+    store.Commit();
+}
+
+}  // namespace
+
+std::string EscapeText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\n') out += "\\n";
+        else if (c != '\r') out += c;
+    }
+    return out;
+}
+
+ChapterPlayer::ChapterPlayer(PlayOptions o, std::filesystem::path c, engine::PreferenceStore& s)
+    : options(std::move(o)), content(std::move(c)), store(s) {}
+
+std::string ChapterPlayer::Row() const {
+    auto* story = StoryCommandManager::instance;
+    return story ? std::to_string(story->currentCommandID) : "0";
+}
+
+void ChapterPlayer::Print(const std::string& row, const std::vector<std::string>& fields) {
+    std::string line = row;
+    for (const auto& f : fields) line += "\t" + EscapeText(f);
+    std::fprintf(out, "%s\n", line.c_str());
+    std::fflush(out);
+}
+
+bool ChapterPlayer::AnswerNextButton() {
+    auto* d = DialogueManager::instance;
+    if (!d || !Visible(d->nextCommandButton)) return false;
+    if (Visible(d->tutorBoxPanel)) {
+        Print(Row(), {"tutor", "", d->tutorBoxContent->text});
+    } else if (d->cinematicDialogueContent && Visible(&d->cinematicDialogueContent->Object())) {
+        Print(Row(), {"cinematic", "", d->cinematicDialogueContent->text});
+    } else {
+        std::string name = d->characterNameObj && Visible(&d->characterNameObj->Object())
+                               ? d->characterNameText->text
+                               : "";
+        Print(Row(), {"say", name, d->dialogueText->text});
+    }
+    ++shownLines;
+    return true;
+}
+
+bool ChapterPlayer::AnswerPrompt() { return AnswerNextButton(); }
+
+void ChapterPlayer::PrintState() {
+    // Each presenter contributes its lines here as it joins the stage.
+    std::vector<std::string> lines;
+    std::sort(lines.begin(), lines.end());
+    for (const auto& l : lines) std::fprintf(out, "%s\n", l.c_str());
+}
+
+int ChapterPlayer::Run(std::FILE* o, std::FILE* err) {
+    out = o;
+    engine::HeadlessOptions ho;
+    ho.contentRoot = content;
+    ho.prefs = &store;
+    const std::vector<engine::PrefEntry> before = store.All();
+    if (options.language) store.SetInt("LanguageIndex", *options.language);
+
+    engine::HeadlessWorld w(ho);
+    StoryCommandManager::bookID = options.book;
+    StoryCommandManager::bookChapterNumber = options.chapter;
+    StoryCommandManager::stopAfterRestore = options.restoreOnly;
+    w.RegisterScene(std::string(scenes::kGameplaySceneName), scenes::BuildGameplayScene);
+    w.LoadScene(scenes::kGameplaySceneName);
+
+    auto* story = StoryCommandManager::instance;
+    auto state = [&] { return story ? story->State() : StoryCommandManager::ChapterState::Failed; };
+    w.FastForwardUntil([&] { return state() != StoryCommandManager::ChapterState::Loading; }, 60);
+    if (state() == StoryCommandManager::ChapterState::Failed ||
+        state() == StoryCommandManager::ChapterState::Loading) {
+        std::fprintf(err, "storytool play: %s\n",
+                     story && !story->FailureMessage().empty() ? story->FailureMessage().c_str()
+                                                               : "the chapter did not start");
+        RestoreSnapshot(store, before);  // a chapter that does not start changes nothing
+        return kNotStarted;
+    }
+    if (state() == StoryCommandManager::ChapterState::Restored) {
+        if (options.printState) PrintState();
+        return kCompleted;
+    }
+
+    int result = kStopped;
+    for (;;) {
+        if (state() == StoryCommandManager::ChapterState::Completed) {
+            const int count = BookDatabase::instance->ReadBookChapterLength(options.book);
+            Print("end", {std::to_string(options.chapter), options.chapter >= count ? "1" : "0"});
+            result = kCompleted;
+            break;
+        }
+        if (AnswerPrompt()) {
+            if (options.stopAfterLines && shownLines >= options.stopAfterLines) break;
+            if (!w.Tap("Canvas/NextButton")) {
+                std::fprintf(err, "storytool play: %s\n", w.LastInputError().c_str());
+                break;
+            }
+            continue;
+        }
+        auto waitingForPlayer = [&] {
+            auto* d = DialogueManager::instance;
+            return state() == StoryCommandManager::ChapterState::Completed ||
+                   (d && Visible(d->nextCommandButton));
+        };
+        if (!w.FastForwardUntil(waitingForPlayer, kPatienceSeconds)) {
+            std::fprintf(err, "storytool play: the chapter stalled at row %s\n", Row().c_str());
+            break;
+        }
+    }
+    if (options.printState) PrintState();
+    return result;
+}
+
+}  // namespace storytool

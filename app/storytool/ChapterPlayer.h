@@ -1,0 +1,55 @@
+#pragma once
+// Plays one chapter the way a player would, as fast as the frames allow: waits for
+// the next thing the game shows, prints it, answers it (a tap on the next button,
+// a choice from the list) and goes on until the chapter ends, stalls or the line
+// limit is reached.
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/headless/HeadlessWorld.h"
+#include "engine/storage/PreferenceStore.h"
+
+namespace storytool {
+
+struct PlayOptions {
+    int book = 0;
+    int chapter = 1;
+    std::optional<int> language;
+    int stopAfterLines = 0;  // 0: no limit
+    std::optional<std::string> playerName;
+    std::vector<int> choose;
+    std::vector<int> outfits;
+    bool printState = false;
+    bool restoreOnly = false;
+};
+
+// Exit codes of `play`.
+enum PlayResult { kCompleted = 0, kNotStarted = 2, kStopped = 3 };
+
+class ChapterPlayer {
+public:
+    ChapterPlayer(PlayOptions options, std::filesystem::path content, engine::PreferenceStore& store);
+    int Run(std::FILE* out, std::FILE* err);
+
+private:
+    // One thing the game waits for the player to do; false when nothing is waiting.
+    bool AnswerPrompt();
+    bool AnswerNextButton();
+    void Print(const std::string& row, const std::vector<std::string>& fields);
+    void PrintState();
+    std::string Row() const;
+
+    PlayOptions options;
+    std::filesystem::path content;
+    engine::PreferenceStore& store;
+    std::FILE* out = stdout;
+    int shownLines = 0;
+};
+
+// Line breaks inside a text print as the two characters backslash and n.
+std::string EscapeText(std::string_view text);
+
+}  // namespace storytool

@@ -1,0 +1,56 @@
+#include "app/storytool/ScriptContent.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace storytool {
+
+std::optional<ScriptContent> ScriptContent::Make(const fs::path& script, int book, int chapter,
+                                                 int chapters, std::string& error) {
+    std::error_code ec;
+    if (!fs::is_regular_file(script, ec)) {
+        error = fmt::format("cannot read the script {}", script.string());
+        return std::nullopt;
+    }
+    std::string pattern = (fs::temp_directory_path() / "storytool-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        error = "cannot make a temporary content folder";
+        return std::nullopt;
+    }
+    ScriptContent made{fs::path(pattern)};
+    const fs::path& root = made.root;
+    const bool gz = script.extension() == ".gz";
+    const std::string asset = fmt::format("Books/{}/chapter{}.json{}", book, chapter, gz ? ".gz" : "");
+    fs::create_directories(root / "Books" / std::to_string(book), ec);
+    fs::copy_file(script, root / asset, ec);
+    if (ec) {
+        error = fmt::format("cannot copy {}: {}", script.string(), ec.message());
+        return std::nullopt;
+    }
+    // Every chapter of the stand-in book is this one file; only the count matters.
+    std::string list;
+    for (int i = 0; i < chapters; ++i) list += fmt::format("{}\"{}\"", i ? ", " : "", asset);
+    std::ofstream(root / "Books/books.json")
+        << fmt::format("{{\"books\": [{{\"bookID\": {}, \"chapters\": [{}], \"records\": [{{\"langID\": 0, "
+                       "\"bookName\": \"{}\", \"bookAvailable\": true}}]}}]}}\n",
+                       book, list, script.stem().string());
+    std::ofstream(root / "Books/bookshelves.json") << "{\"bookshelves\": []}\n";
+    const fs::path texts = fs::path(STORYTOOL_CONTENT_DIR) / "Text/texts.csv";
+    if (fs::is_regular_file(texts, ec)) {
+        fs::create_directories(root / "Text", ec);
+        fs::copy_file(texts, root / "Text/texts.csv", ec);
+    }
+    return made;
+}
+
+ScriptContent::~ScriptContent() {
+    if (root.empty()) return;
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
+}  // namespace storytool

@@ -1,0 +1,161 @@
+// The interpreter on the real gameplay scene: text tags, jumps, flags, awards,
+// completion, resume and the failure paths.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "playerdata/PlayerPrefManager.h"
+#include "tests/story/GameplayTestWorld.h"
+
+namespace storytest {
+namespace {
+
+std::string Say(std::string text, std::string speaker = "narrator") {
+    return R"({"command":"character","commandValue":")" + speaker + R"(","content":")" + text + "\"}";
+}
+std::string Rows(std::initializer_list<std::string> rows) {
+    std::string out = "[";
+    for (const auto& r : rows) out += (out.size() > 1 ? "," : "") + r;
+    return out + "]";
+}
+const std::string kEnd = R"({"command":"completechapter"})";
+
+class InterpreterTest : public ::testing::Test {
+  protected:
+    GameplayTestWorld game;
+};
+
+TEST_F(InterpreterTest, TextTagsAreReplacedOnlyInTheirExactSpelling) {
+    game.WriteBook(1, {Rows({R"({"command":"contenttagbind","commandValue":"@Content2","content":"the pier"})",
+                             Say("@player meets @Player at @content2 and @Content2."),
+                             Say("@PLAYER at @CONTENT2."), kEnd})});
+    game.Start(1, 1);
+    EXPECT_EQ(game.TapThrough(), "Charlie meets Charlie at the pier and the pier.");
+    EXPECT_EQ(game.TapThrough(), "@PLAYER at @CONTENT2.");
+}
+
+TEST_F(InterpreterTest, JumpsGoToTheFirstTagInAnyCaseAndFlagsCompareWithoutCase) {
+    game.WriteBook(1, {Rows({R"({"command":"flagset","commandValue":"mood","content":"Happy"})",
+                             R"({"command":"jump","content":"TWICE"})", Say("skipped"),
+                             R"({"command":"tag","content":"twice"})", Say("first tag"),
+                             R"({"command":"flagjump","commandValue":"mood","content":"HAPPY","choiceJumpTag":"end"})",
+                             R"({"command":"tag","content":"Twice"})", Say("second tag"),
+                             R"({"command":"tag","content":"end"})", Say("after the flag"), kEnd})});
+    game.Start(1, 1);
+    EXPECT_EQ(game.TapThrough(), "first tag");
+    EXPECT_EQ(game.TapThrough(), "after the flag");
+}
+
+TEST_F(InterpreterTest, AMissingTagWarnsAndGoesOnWithTheNextRow) {
+    engine::LogCapture logs;
+    game.WriteBook(1, {Rows({R"({"command":"jump","content":"nowhere"})", Say("next row"), kEnd})});
+    game.Start(1, 1);
+    EXPECT_EQ(game.TapThrough(), "next row");
+    EXPECT_TRUE(logs.ContainsAt(engine::LogLevel::Warning, "StoryCommandManager: Cannot find tag: nowhere"));
+}
+
+TEST_F(InterpreterTest, AwardRowsAreRecordedOncePerBookChapterAndKey) {
+    const std::string chapter = Rows({R"({"command":"systemawardkeys","content":"2","itemTag":"K"})",
+                                      Say("paid"), kEnd});
+    game.WriteBook(1, {chapter, chapter}, 2);
+    game.Start(1, 1);
+    game.TapThrough();
+    ASSERT_TRUE(game.WaitForLine());
+    EXPECT_EQ(game.prefs.GetInt("SystemRewardItem_Book1Chapter1ItemIDK", 0), 1);
+    EXPECT_FALSE(game.prefs.HasKey("SystemRewardItem_Book1Chapter2ItemIDK"));
+    game.Start(1, 2);
+    ASSERT_TRUE(game.WaitForLine());
+    EXPECT_EQ(game.prefs.GetInt("SystemRewardItem_Book1Chapter2ItemIDK", 0), 1);
+}
+
+TEST_F(InterpreterTest, CompletionMovesTheBookOnAndShowsThePanel) {
+    const std::string chapter = Rows({Say("line"), kEnd});
+    game.WriteBook(1, {chapter}, 3);
+    auto& prefs = game.prefs;
+    prefs.SetInt("chapterProgress_Book1Ch1", 0);
+
+    game.Start(1, 1);
+    game.TapThrough();
+    ASSERT_TRUE(game.WaitForLine());
+    EXPECT_EQ(game.Story().State(), StoryCommandManager::ChapterState::Completed);
+    EXPECT_EQ(prefs.GetInt("bookProgress_Book1", 1), 2);
+    EXPECT_EQ(prefs.GetInt("chapterProgress_Book1Ch1", -1), 0);
+    EXPECT_TRUE(prefs.HasKey("completeChapter_Book1Ch1"));
+    EXPECT_TRUE(game.W().Find("Canvas/ChapterEnd")->activeInHierarchy());
+    EXPECT_EQ(game.W().Widget<engine::Text>("Canvas/ChapterEnd/Panel/Title")->text, "Chapter Complete!");
+
+    // A replay of chapter 1 does not move a book that is further on back.
+    prefs.SetInt("bookProgress_Book1", 3);
+    game.Start(1, 1);
+    game.TapThrough();
+    ASSERT_TRUE(game.WaitForLine());
+    EXPECT_EQ(prefs.GetInt("bookProgress_Book1", 1), 3);
+
+    game.Start(1, 3);
+    game.TapThrough();
+    ASSERT_TRUE(game.WaitForLine());
+    EXPECT_EQ(prefs.GetInt("bookProgress_Book1", 1), 3) << "the final chapter keeps the book at 3";
+    EXPECT_EQ(game.W().Widget<engine::Text>("Canvas/ChapterEnd/Panel/Title")->text, "The End");
+}
+
+TEST_F(InterpreterTest, ResumeRunsTheSavedRowAgain) {
+    game.WriteBook(1, {Rows({Say("zero"), Say("one"), Say("two"), kEnd})});
+    game.Start(1, 1);
+    game.TapThrough();
+    ASSERT_TRUE(game.WaitForLine());
+    EXPECT_EQ(game.LineText(), "one");
+    game.Quit();
+    EXPECT_EQ(game.prefs.GetInt("chapterProgress_Book1Ch1", 0), 1);
+    game.Start(1, 1);
+    EXPECT_EQ(game.TapThrough(), "one");
+    EXPECT_EQ(game.TapThrough(), "two");
+}
+
+TEST_F(InterpreterTest, AResumePointPastTheEndStartsTheChapterOver) {
+    engine::LogCapture logs;
+    game.WriteBook(1, {Rows({Say("start"), kEnd})});
+    game.prefs.SetInt("chapterProgress_Book1Ch1", 40);
+    game.Start(1, 1);
+    EXPECT_EQ(game.TapThrough(), "start");
+    EXPECT_TRUE(logs.ContainsAt(engine::LogLevel::Warning,
+                                "StoryCommandManager: resume point 40 is outside chapter 1 of book 1 (2 "
+                                "rows); starting from the first row"));
+}
+
+TEST_F(InterpreterTest, AChapterWithoutACompletionRowStopsOnItsLastRow) {
+    engine::LogCapture logs;
+    game.WriteBook(1, {Rows({Say("last")})});
+    game.Start(1, 1);
+    game.TapThrough();
+    EXPECT_FALSE(game.WaitForLine(2));
+    EXPECT_EQ(game.Story().State(), StoryCommandManager::ChapterState::Running);
+    EXPECT_EQ(logs.Messages(engine::LogLevel::Error).back(),
+              "StoryCommandManager: row 0 is the last row of chapter 1 of book 1 and no completion row was reached");
+}
+
+TEST_F(InterpreterTest, AnAwardThatIsNotANumberPaysNothing) {
+    game.WriteBook(1, {Rows({R"({"command":"systemawardrubies","content":"lots","itemTag":"x"})", Say("after"), kEnd})});
+    game.Start(1, 1);
+    EXPECT_EQ(game.TapThrough(), "after");
+    EXPECT_FALSE(game.prefs.HasKey("SystemRewardItem_Book1Chapter1ItemIDx"));
+}
+
+TEST_F(InterpreterTest, AnUnreadableChapterDoesNotStart) {
+    game.WriteBook(1, {"[{\"command\": \"character\", "});
+    game.Start(1, 1);
+    game.W().Step(5);
+    EXPECT_EQ(game.Story().State(), StoryCommandManager::ChapterState::Failed);
+    EXPECT_TRUE(game.W().Find("Canvas/ChapterError")->activeInHierarchy());
+    EXPECT_FALSE(game.prefs.HasKey("chapterProgress_Book1Ch1"));
+}
+
+TEST_F(InterpreterTest, LongRunsOfInstantRowsDoNotExhaustTheStack) {
+    std::string rows = "[";
+    for (int i = 0; i < 20000; ++i) rows += R"({"command":"tag","content":"t"},)";
+    rows += Say("after twenty thousand tags") + "," + kEnd + "]";
+    game.WriteBook(1, {rows});
+    game.Start(1, 1);
+    EXPECT_EQ(game.TapThrough(), "after twenty thousand tags");
+}
+
+}  // namespace
+}  // namespace storytest
