@@ -417,7 +417,7 @@ std::optional<std::string> BookDatabase::DecompressGzip(std::string_view gzip, s
 
 std::optional<BookCommandJson> BookDatabase::ParseChapter(std::string text, int32_t langIndex,
                                                           std::string& error) {
-    auto chapter = BookCommandJson::FromScriptText(std::move(text), error);
+    auto chapter = BookCommandJson::FromScriptText(std::move(text), error, langIndex);
     if (!chapter) return std::nullopt;
     if (langIndex != 0) {
         for (CommandLine& row : chapter->commandLines) {

@@ -1,6 +1,7 @@
 #include "story/CommandLine.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <fmt/format.h>
 #include <simdjson.h>
@@ -69,6 +70,14 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // The text member a row key fills; null for `id` (replaced by the index) and for
 // keys a row does not have.
+// 1 to 11 for "lang1" to "lang11", else 0.
+int LangNumber(std::string_view key) {
+    if (key.size() == 5) return key[4] - '0';
+    if (key == "lang10") return 10;
+    if (key == "lang11") return 11;
+    return 0;
+}
+
 std::string* TextField(CommandLine& row, std::string_view key) {
     switch (key.size()) {
         case 5:
@@ -158,10 +167,11 @@ struct ScriptReader {
 }  // namespace
 
 std::optional<BookCommandJson> BookCommandJson::FromScriptText(std::string text,
-                                                               std::string& error) {
+                                                               std::string& error,
+                                                               int onlyLanguage) {
     if (std::string_view(text).starts_with(kUtf8Bom)) text.erase(0, kUtf8Bom.size());
     // Decode like the platform does: bad bytes become U+FFFD instead of failing.
-    if (!IsValidUtf8(text)) text = ReplaceInvalidUtf8(text);
+    if (!simdjson::validate_utf8(text.data(), text.size())) text = ReplaceInvalidUtf8(text);
     const size_t length = text.size();
     text.append(simdjson::SIMDJSON_PADDING, '\0');
 
@@ -194,10 +204,14 @@ std::optional<BookCommandJson> BookCommandJson::FromScriptText(std::string text,
         return std::nullopt;
     }
     BookCommandJson chapter;
-    // Every row opens a brace, so counting them (a fast pass over the bytes) reserves
-    // enough rows without moving them around as the list grows.
-    chapter.commandLines.reserve(
-        static_cast<size_t>(std::count(text.data(), text.data() + length, '{')));
+    // Every row opens a brace, so counting them (memchr: a fast pass over the bytes)
+    // reserves enough rows without moving them around as the list grows.
+    size_t braces = 0;
+    for (const char* p = text.data(), *end = text.data() + length;
+         (p = static_cast<const char*>(std::memchr(p, '{', static_cast<size_t>(end - p)))); ++p)
+        ++braces;
+    chapter.commandLines.reserve(braces);
+    const bool oneLanguage = onlyLanguage >= 0 && onlyLanguage <= 11;
     for (auto rowValue : rows) {
         simdjson::ondemand::object object;
         if (auto e = rowValue.get_object().get(object)) {
@@ -218,6 +232,8 @@ std::optional<BookCommandJson> BookCommandJson::FromScriptText(std::string text,
             }
             std::string* target = TextField(row, key);
             if (!target) continue;  // `id` is replaced below; unknown keys are ignored
+            // Other languages' texts are not needed when one language was asked for.
+            if (oneLanguage && key.starts_with("lang") && LangNumber(key) != onlyLanguage) continue;
             if (auto e = ReadText(field.value(), *target)) {
                 reader.Fail(fmt::format("\"{}\" should be a text", key), e);
                 return std::nullopt;

@@ -42,7 +42,10 @@ struct BookCommandJson {
     // ignored; every row's `id` becomes its index. nullopt with `error` ("row N: <reason>
     // at byte X") when the text is not such an array. The text is taken by value so
     // that a caller who moves it in saves a copy.
-    static std::optional<BookCommandJson> FromScriptText(std::string text, std::string& error);
+    // `onlyLanguage` 0 to 11 keeps just that language's text field (0: none; the others
+    // stay empty, which saves most of the work on big chapters); -1 keeps them all.
+    static std::optional<BookCommandJson> FromScriptText(std::string text, std::string& error,
+                                                         int onlyLanguage = -1);
 
     // Index of the first "tag" row whose content equals the name, compared
     // lower-cased; -1 when there is none. Same answer as scanning the rows from the

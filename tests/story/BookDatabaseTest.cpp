@@ -67,15 +67,24 @@ TEST_F(BookDatabaseTest, RowsTakeTheirIndexAsIdAndMissingKeysReadEmpty) {
     CommandLine second;
     second.id = 1;
     EXPECT_EQ(rows[1], second);
+    // The game reads a chapter in one language: the other translations are not kept.
     CommandLine third;
     third.id = 2;
-    third.lang11 = "eleven";
     third.commandValue = "in";
     third.emotion = "happy";
     third.choiceJumpTag = "j";
     third.itemTag = "k1";
     EXPECT_EQ(rows[2], third);
     EXPECT_TRUE(log.Entries().empty());
+
+    std::string error;
+    auto all = BookCommandJson::FromScriptText(R"([{"lang11": "eleven", "lang3": "three"}])", error);
+    ASSERT_TRUE(all) << error;
+    EXPECT_EQ(all->commandLines[0].lang11, "eleven") << "a tool asking for every language gets them";
+    auto one = BookCommandJson::FromScriptText(R"([{"lang11": "eleven", "lang3": "three"}])", error, 3);
+    ASSERT_TRUE(one) << error;
+    EXPECT_EQ(one->commandLines[0].lang3, "three");
+    EXPECT_EQ(one->commandLines[0].lang11, "");
 }
 
 TEST_F(BookDatabaseTest, OnlyAssetsNamedGzAreDecompressed) {
