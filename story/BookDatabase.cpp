@@ -421,13 +421,13 @@ std::optional<BookCommandJson> BookDatabase::ParseChapter(std::string text, int3
     if (!chapter) return std::nullopt;
     if (langIndex != 0) {
         for (CommandLine& row : chapter->commandLines) {
-            const std::string* translated = row.Lang(langIndex);
+            std::string* translated = row.Lang(langIndex);
             if (!translated) {
                 engine::LogError("Implement the language handling please");
                 continue;
             }
             // An empty translation keeps the language-0 text.
-            if (!translated->empty()) row.content = *translated;
+            if (!translated->empty()) row.content = std::move(*translated);
         }
     }
     // Tags are found in the text the chapter will run with.

@@ -107,6 +107,12 @@ std::string* TextField(CommandLine& row, std::string_view key) {
 
 // Reads a text member; numbers and booleans keep their written form, null is empty.
 simdjson::error_code ReadText(simdjson::ondemand::value value, std::string& out) {
+    // Nearly every field is a string: try that first, look at the type only if not.
+    std::string_view text;
+    if (!value.get_string().get(text)) {
+        out.assign(text);
+        return simdjson::SUCCESS;
+    }
     json_type type;
     if (auto e = value.type().get(type)) return e;
     switch (type) {
@@ -170,16 +176,21 @@ std::optional<BookCommandJson> BookCommandJson::FromScriptText(std::string text,
                                                                std::string& error,
                                                                int onlyLanguage) {
     if (std::string_view(text).starts_with(kUtf8Bom)) text.erase(0, kUtf8Bom.size());
-    // Decode like the platform does: bad bytes become U+FFFD instead of failing.
-    if (!simdjson::validate_utf8(text.data(), text.size())) text = ReplaceInvalidUtf8(text);
-    const size_t length = text.size();
+    size_t length = text.size();
     text.append(simdjson::SIMDJSON_PADDING, '\0');
 
     // One parser for the whole run: its buffers are reused from chapter to chapter.
     thread_local simdjson::ondemand::parser parser;
     simdjson::ondemand::document doc;
-    if (auto e = parser.iterate(simdjson::padded_string_view(text.data(), length, text.size()))
-                     .get(doc)) {
+    auto e = parser.iterate(simdjson::padded_string_view(text.data(), length, text.size())).get(doc);
+    if (e == simdjson::UTF8_ERROR) {
+        // Decode like the platform does: bad bytes become U+FFFD instead of failing.
+        text = ReplaceInvalidUtf8(std::string_view(text.data(), length));
+        length = text.size();
+        text.append(simdjson::SIMDJSON_PADDING, '\0');
+        e = parser.iterate(simdjson::padded_string_view(text.data(), length, text.size())).get(doc);
+    }
+    if (e) {
         // Found while indexing the text (an unclosed string runs to the end).
         size_t at = e == simdjson::UNCLOSED_STRING ? length : 0;
         error = fmt::format("{} at byte {}", simdjson::error_message(e), at);
