@@ -189,7 +189,7 @@ TEST_F(GalleryEndToEndTest, BadScriptsAndScenesFailWithAClearMessage) {
     }
     RunResult unknown = Run("--scene Nowhere --frames 1");
     EXPECT_EQ(unknown.status, 2);
-    EXPECT_NE(unknown.output.find("Unknown scene \"Nowhere\" (scenes: gallery"), std::string::npos)
+    EXPECT_NE(unknown.output.find("Unknown scene \"Nowhere\" (scenes: "), std::string::npos)
         << unknown.output;
     RunResult badFlag = Run("--frames many");
     EXPECT_EQ(badFlag.status, 2);

@@ -1,0 +1,147 @@
+// The storytool binary: validate, play and prefs on scripts the tests write.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/engine/storage/TempFolder.h"
+#include "tests/support/RunCommand.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::Quote;
+using testsupport::RunCommand;
+
+class StorytoolTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        tool = fs::path(std::getenv("STORYGAME_BUILD")) / "app/storytool/storytool";
+        ASSERT_TRUE(fs::exists(tool)) << tool;
+    }
+    fs::path Write(const std::string& name, const std::string& text) {
+        fs::path p = folder.Path() / name;
+        std::ofstream(p) << text;
+        return p;
+    }
+    testsupport::CommandResult Tool(const std::string& args, bool withErrors = false) {
+        return RunCommand(Quote(tool.string()) + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null"));
+    }
+    std::string Data() { return Quote((folder.Path() / "data").string()); }
+    std::string Play(const fs::path& script, const std::string& extra = "") {
+        return "play --script " + Quote(script.string()) + " --data " + Data() + " --book 7 --chapter 1 " + extra;
+    }
+
+    enginetest::TempFolder folder;
+    fs::path tool;
+};
+
+const char* kStory = R"([
+{"command":"tag","content":"start"},
+{"command":"narrator","commandValue":"cinematic","content":"Prologue"},
+{"command":"character","commandValue":"Mia","content":"Hello,\nworld."},
+{"command":"systemawardkeys","content":"1","itemTag":"k"},
+{"command":"narrator","commandValue":"tutorbox","content":"Tap to go on."},
+{"command":"character","commandValue":"player","content":"Me again."},
+{"command":"completechapter"}
+])";
+
+TEST_F(StorytoolTest, ValidateReportsEachProblemWithItsRow) {
+    fs::path bad = Write("chapter1.json", R"([
+{"command":"jump","content":"missing"},
+{"command":"tag","content":"a"},
+{"command":"tag","content":"A"},
+{"command":"dance"},
+{"command":"systemawardrubies","content":"ten"},
+{"command":"contenttagbind","commandValue":"@content9","content":"x"},
+{"command":"choice","commandValue":"0","choiceJumpTag":"b"},
+{"command":"choice","commandValue":"0","choiceJumpTag":"b"},
+{"command":"choice","commandValue":"0","choiceJumpTag":"b"},
+{"command":"choice","commandValue":"0","choiceJumpTag":"b"},
+{"command":"choice","commandValue":"0","choiceJumpTag":"b"},
+{"command":"narrator","content":"never reached: every option jumps"},
+{"command":"tag","content":"b"},
+{"command":"narrator","content":"falls off the end"}
+])");
+    auto r = Tool("validate " + Quote(bad.string()));
+    EXPECT_EQ(r.status, 1);
+    const std::string p = bad.string();
+    for (const std::string& expected : std::vector<std::string>{
+             p + ":0: error: jump target \"missing\" matches no tag",
+             p + ":2: warning: duplicate tag \"A\" (first at row 1); jumps go to the first",
+             p + ":3: error: unknown command word \"dance\"",
+             p + ":4: error: systemawardrubies: content \"ten\" is not a whole number",
+             p + ":5: error: contenttagbind key \"@content9\" is not one of @content1 to @content5",
+             p + ":6: error: choice group of 5 options; the choice panel shows at most 4",
+             p + ":13: error: the chapter can run past its last row here without a completion row"})
+        EXPECT_NE(r.output.find(expected + "\n"), std::string::npos) << expected << "\nin:\n" << r.output;
+    EXPECT_EQ(r.output.find(":11:"), std::string::npos) << "a row no path reaches is not reported";
+
+    EXPECT_EQ(Tool("validate " + Quote(Write("chapter2.json", kStory).string())).status, 0);
+    auto broken = Tool("validate " + Quote(Write("chapter3.json", "[{\"command\": ").string()));
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_NE(broken.output.find(":0: error: JSON: "), std::string::npos) << broken.output;
+    EXPECT_NE(broken.output.find("at byte"), std::string::npos) << broken.output;
+}
+
+TEST_F(StorytoolTest, PlayPrintsEveryShownLineAndPrefsShowTheAwardOnce) {
+    fs::path script = Write("story.json", kStory);
+    auto first = Tool(Play(script));
+    EXPECT_EQ(first.status, 0);
+    EXPECT_EQ(first.output,
+              "1\tcinematic\t\tPrologue\n"
+              "2\tsay\tMia\tHello,\\nworld.\n"
+              "4\ttutor\t\tTap to go on.\n"
+              "5\tsay\tCharlie\tMe again.\n"
+              "end\t1\t1\n");
+    EXPECT_EQ(Tool(Play(script)).output, first.output) << "a replay shows the same";
+    auto prefs = Tool("prefs --data " + Data());
+    EXPECT_NE(prefs.output.find("SystemRewardItem_Book7Chapter1ItemIDk\tint\t1\n"), std::string::npos)
+        << prefs.output;
+    EXPECT_NE(prefs.output.find("completeChapter_Book7Ch1\tint\t1\n"), std::string::npos);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+TEST_F(StorytoolTest, AStoppedRunResumesWhereItWasSaved) {
+    fs::path script = Write("story.json", kStory);
+    const auto whole = Lines(Tool(Play(script)).output);
+    ASSERT_EQ(whole.size(), 5u);
+    // Stop after each line in turn, then play on: the second run goes on from the
+    // saved point (lines after the last saved one show again, as in the game) and
+    // ends the same way.
+    for (size_t k = 1; k < whole.size(); ++k) {
+        fs::remove_all(folder.Path() / "data");
+        auto stopped = Tool(Play(script, "--stop-after-lines " + std::to_string(k)));
+        EXPECT_EQ(stopped.status, 3);
+        auto first = Lines(stopped.output);
+        EXPECT_EQ(first, std::vector<std::string>(whole.begin(), whole.begin() + k));
+        auto resumed = Lines(Tool(Play(script)).output);
+        ASSERT_FALSE(resumed.empty());
+        ASSERT_LE(resumed.size(), whole.size());
+        EXPECT_GE(resumed.size(), whole.size() - k) << "nothing is skipped";
+        EXPECT_TRUE(std::equal(resumed.begin(), resumed.end(), whole.end() - resumed.size()))
+            << "stopped after " << k;
+    }
+}
+
+TEST_F(StorytoolTest, ABrokenChapterDoesNotStartAndChangesNothing) {
+    auto r = Tool(Play(Write("broken.json", "[{\"command\": \"narrator\","), "--lang 3"), true);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("cannot parse chapter 1 of book 7"), std::string::npos) << r.output;
+    EXPECT_EQ(Tool("prefs --data " + Data()).output, "") << "nothing stored";
+}
+
+TEST_F(StorytoolTest, AChapterThatCannotGoOnStalls) {
+    auto r = Tool(Play(Write("stall.json", R"([{"command":"narrator","content":"only line"}])")), true);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.output.find("stalled"), std::string::npos) << r.output;
+}
+
+}  // namespace
