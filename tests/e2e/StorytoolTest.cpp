@@ -145,3 +145,15 @@ TEST_F(StorytoolTest, AChapterThatCannotGoOnStalls) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StorytoolContentTest, TheShippedChaptersValidateWithoutErrors) {
+    fs::path tool = fs::path(std::getenv("STORYGAME_BUILD")) / "app/storytool/storytool";
+    fs::path content = fs::path(std::getenv("STORYGAME_SOURCE")) / "content";
+    auto r = RunCommand(Quote(tool.string()) + " validate " + Quote(content.string()));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find(": error: "), std::string::npos) << r.output;
+}
+
+}  // namespace
