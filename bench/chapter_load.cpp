@@ -4,7 +4,6 @@
 // interpreter for tag, jump and flag rows.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
-#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -24,19 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string GzipText(const std::string& text) {
-    z_stream zs{};
-    deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&zs, static_cast<uLong>(text.size())) + 64, '\0');
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    zs.avail_in = static_cast<uInt>(text.size());
-    zs.next_out = reinterpret_cast<Bytef*>(out.data());
-    zs.avail_out = static_cast<uInt>(out.size());
-    deflate(&zs, Z_FINISH);
-    out.resize(zs.total_out);
-    deflateEnd(&zs);
-    return out;
-}
 
 // Rows like an authored chapter: dialogue in every language, with the odd command row.
 std::string ChapterText(int rows) {
@@ -58,7 +44,7 @@ struct Fixture {
     std::string gz;
     Fixture() {
         fs::create_directories(root / "Books/1");
-        gz = GzipText(ChapterText(10000));
+        gz = engine::GzipBytes(ChapterText(10000));
         std::ofstream(root / "Books/1/chapter1.json.gz", std::ios::binary) << gz;
         std::ofstream(root / "Books/books.json")
             << R"({"books":[{"bookID":1,"chapters":["Books/1/chapter1.json.gz"],"records":[{"langID":0,"bookName":"Bench","bookAvailable":true,"bookDesc":["one"]}]}]})";

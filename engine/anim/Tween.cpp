@@ -14,16 +14,6 @@ namespace engine {
 
 namespace {
 
-float Mix(float a, float b, float t) {
-    return a + (b - a) * t;
-}
-Vec2 Mix(Vec2 a, Vec2 b, float t) {
-    return Lerp(a, b, t);
-}
-Color Mix(const Color& a, const Color& b, float t) {
-    return Lerp(a, b, t);
-}
-
 // Builds the capture/apply pair for a getter-based tween of any value type.
 template <typename T>
 std::pair<std::function<void()>, std::function<void(float)>> Between(std::function<T()> getter,
@@ -34,7 +24,7 @@ std::pair<std::function<void()>, std::function<void(float)>> Between(std::functi
         if (getter) *start = getter();
     };
     std::function<void(float)> apply = [start, setter = std::move(setter), end](float t) {
-        if (setter) setter(Mix(*start, end, t));
+        if (setter) setter(Lerp(*start, end, t));
     };
     return {std::move(capture), std::move(apply)};
 }
@@ -42,7 +32,7 @@ std::pair<std::function<void()>, std::function<void(float)>> Between(std::functi
 template <typename T>
 std::function<void(float)> Fixed(std::function<void(T)> setter, T from, T end) {
     return [setter = std::move(setter), from, end](float t) {
-        if (setter) setter(Mix(from, end, t));
+        if (setter) setter(Lerp(from, end, t));
     };
 }
 

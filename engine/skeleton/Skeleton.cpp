@@ -4,16 +4,6 @@ namespace engine {
 
 namespace {
 
-float Mix(float a, float b, float t) {
-    return a + (b - a) * t;
-}
-Vec2 Mix(Vec2 a, Vec2 b, float t) {
-    return Lerp(a, b, t);
-}
-Color Mix(const Color& a, const Color& b, float t) {
-    return Lerp(a, b, t);
-}
-
 // The timeline's value at `time`; keys are sorted and there is at least one.
 template <typename T>
 T Sample(const std::vector<TimelineKey<T>>& keys, float time) {
@@ -24,7 +14,7 @@ T Sample(const std::vector<TimelineKey<T>>& keys, float time) {
         if (time >= to.time) continue;
         float span = to.time - from.time;
         float t = span > 0 ? (time - from.time) / span : 1.0f;
-        return Mix(from.value, to.value, EaseValue(from.ease, t));
+        return Lerp(from.value, to.value, EaseValue(from.ease, t));
     }
     return keys.back().value;
 }

@@ -11,4 +11,7 @@ namespace engine {
 // truncated. The result has spare capacity, so a JSON parser can pad it in place.
 std::optional<std::string> Gunzip(std::string_view gzip, std::string& error);
 
+// `bytes` as one gzip member (as the content build writes chapter scripts).
+std::string GzipBytes(std::string_view bytes, int level = 9);
+
 }  // namespace engine

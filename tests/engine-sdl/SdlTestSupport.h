@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the window-layer tests: an offscreen window with the software
 // renderer (each test opens its own) and a temporary folder.
+#include "tests/engine/storage/TempFolder.h"
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -20,24 +21,7 @@ inline std::unique_ptr<engine::SdlWindow> OpenTestWindow(int width = 540, int he
     return engine::SdlWindow::Open(options);
 }
 
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "storygame-sdl-XXXXXX");
-        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& Path() const { return path; }
-
-  private:
-    std::filesystem::path path;
-};
+using TempFolder = enginetest::TempFolder;
 
 // The authored content folder of the source tree (holds Fonts/fonts.json).
 inline std::string SourceContentDir() {

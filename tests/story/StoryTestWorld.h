@@ -1,14 +1,13 @@
 #pragma once
 // A world for one story test: in-memory preferences, a fake device and a temporary
 // content folder the test fills. Destroying it resets every manager instance.
-#include <zlib.h>
-
 #include <string>
 #include <string_view>
 
 #include "engine/core/World.h"
 #include "engine/platform/FakeDeviceServices.h"
 #include "engine/storage/ContentFolder.h"
+#include "engine/storage/Gzip.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 #include "tests/engine/storage/TempFolder.h"
 
@@ -40,18 +39,6 @@ class StoryTestWorld {
 };
 
 // `text` as one gzip member (what the content build writes for "*.json.gz").
-inline std::string Gzip(std::string_view text) {
-    z_stream zs{};
-    deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&zs, static_cast<uLong>(text.size())) + 32, '\0');
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    zs.avail_in = static_cast<uInt>(text.size());
-    zs.next_out = reinterpret_cast<Bytef*>(out.data());
-    zs.avail_out = static_cast<uInt>(out.size());
-    deflate(&zs, Z_FINISH);
-    out.resize(zs.total_out);
-    deflateEnd(&zs);
-    return out;
-}
+inline std::string Gzip(std::string_view text) { return engine::GzipBytes(text); }
 
 }  // namespace storytest
