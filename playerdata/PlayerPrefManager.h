@@ -8,13 +8,20 @@
 // to the record and rewrite the whole file. Read path: from the record when reading
 // from it is on, otherwise from the preference store with the operation's default.
 // Defaults of yes-or-no facts are "no": those read whether the key exists.
+//
+// The operations are written by subject: PlayerPrefManager.cpp (start-up, file, story
+// progress), PlayerPrefManagerWallet.cpp (wallet, unlocks, membership expiry),
+// PlayerPrefManagerAccount.cpp (user, purchases, mail, gifts, achievements, profile)
+// and PlayerPrefManagerDailies.cpp (the dated daily records and their cultures).
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Singleton.h"
 #include "playerdata/DataOnlineUser.h"
+#include "playerdata/DateText.h"
 
 namespace engine {
 class PreferenceStore;
@@ -126,13 +133,116 @@ class PlayerPrefManager : public engine::PersistentSingleton<PlayerPrefManager> 
     void SaveBookReadHistory(int32_t _index, int32_t _bookID);
 
     // --- wallet, unlocks and membership expiry -------------------------------------
-    // (room for the wallet operations: SetPlayerGem, SetPlayerKey, SetPlayerCoin,
-    // touch-effect and profile-shop unlocks, membership expiry. They follow the same
-    // write and read paths: WriteRecord after the preference store, UseRecord to read.)
+    // Whole counts, no arithmetic (DataInventory adds). A fresh player has 40 gems,
+    // 4 keys and no coins.
+    void SetPlayerGem(int32_t _gemCount);
+    int32_t ReadPlayerGem() const;
+    void SetPlayerKey(int32_t _keyCount);
+    int32_t ReadPlayerKey() const;
+    void SetPlayerCoin(int32_t _coinCount);
+    int32_t ReadPlayerCoin() const;
+    void UnlockTouchEffect(int32_t _touchEffectID);
+    bool ReadTouchEffectUnlocked(int32_t _touchEffectID) const;
+    void DebugRemoveTouchEffectUnlock(int32_t _touchEffectID);
+    void UnlockProfileShopItem(std::string_view _itemName);
+    bool ReadProfileShopItemUnlocked(std::string_view _itemName) const;
+    // The expiry as stored ("F" text); 1 January 2023 00:00:00 local when never set.
+    // Not const: a record without a date takes the default text (in memory).
+    std::string ReadMembershipExpireDate();
+    // Stores the text and, when it reads as a date, a culture-free UTC copy under
+    // "MembershipExpireDateUtc", so paid days survive a change of the phone's culture.
+    void UpdateMembershipExpireDate(std::string_view _newExpireDate);
+    void DebugClearMembershipExpireDate();
+    // The expiry as a moment: the text when it reads, else its UTC copy, else the
+    // default date (logged).
+    DateTimePoint ReadMembershipExpireTime();
 
     // --- account records -----------------------------------------------------------
-    // (room for the account records: user ID, purchases, mail, dailies, achievements,
-    // profile, coin exchange, gifts and ad timers, on the same paths.)
+    void SaveUserID(std::string_view _userID);
+    std::string ReadUserID() const;
+    // Counts purchases per product tag.
+    void AddIAPPurchaseRecord(std::string_view _productID);
+    int32_t ReadIAPPurchaseRecord(std::string_view _productID) const;
+    // Writes the record and file before the key (the one operation that does).
+    void UpdateMembershipRewardLastObtainDate(std::string_view _lastObtainDate);
+    std::string ReadMembershipRewardLastObtainDate() const;
+    void ClaimMail(int32_t _mailID);
+    bool ReadMailClaimed(int32_t _mailID) const;
+    // The daily-login calendar's day index (0 to 6); -1 before the first claim.
+    void SetDailyLoginLastObtainDateNumber(int32_t _dateNumber);
+    int32_t ReadDailyLoginLastObtainDateNumber() const;
+    void SetDailyLoginLastObtainDateTime(std::string_view _dateTime);
+    std::string ReadDailyLoginLastObtainDateTime() const;
+    void SaveDailyMissionLastResetTimer(std::string_view _dateTime);
+    std::string ReadDailyMissionLastResetTimer() const;
+    void SetDailyMissionProgress(int32_t _missionID, int32_t _progress);
+    int32_t ReadDailyMissionProgress(int32_t _missionID) const;
+    // 1 when the mission's reward was claimed, else 0.
+    void SetDailyMissionProgressClaimed(int32_t _missionID, int32_t _claimed);
+    int32_t ReadDailyMissionProgressClaimed(int32_t _missionID) const;
+    // One-time gifts for rating and following.
+    void GiftRateUsDone();
+    bool ReadGiftRateUsDone() const;
+    void GiftTwitterUsDone();
+    bool ReadGiftTwitterUsDone() const;
+    void GiftFacebookUsDone();
+    bool ReadGiftFacebookUsDone() const;
+    void GiftInstagramUsDone();
+    bool ReadGiftInstagramUsDone() const;
+    // When the gem and key ad gifts were last taken (date texts).
+    void SetLastGemADDateTime(std::string_view _lastSeenDateTime);
+    std::string ReadLastGemADDateTime() const;
+    void SetLastKeyADDateTime(std::string_view _lastSeenDateTime);
+    std::string ReadLastKeyADDateTime() const;
+    // 1 once the book was completed (claimed), else 0.
+    void SetAchievementCompleteBook(int32_t _bookID);
+    int32_t ReadAchievementCompleteBook(int32_t _bookID) const;
+    void SetAchievementClaimCompleteBook(int32_t _bookID);
+    int32_t ReadAchievementClaimCompleteBook(int32_t _bookID) const;
+    // Achievement counters (from 0) and their next tiers (from 1); each Set adds one.
+    void SetAchievementUnlockPremiumOutfit();
+    int32_t ReadAchievementUnlockPremiumOutfit() const;
+    void SetAchievementNextTierUnlockPremiumOutfit();
+    int32_t ReadAchievementNextTierUnlockPremiumOutfit() const;
+    void SetAchievementUnlockPremiumChoice();
+    int32_t ReadAchievementUnlockPremiumChoice() const;
+    void SetAchievementNextTierUnlockPremiumChoice();
+    int32_t ReadAchievementNextTierUnlockPremiumChoice() const;
+    void SetAchievementUnlockNormalChoice();
+    int32_t ReadAchievementUnlockNormalChoice() const;
+    void SetAchievementNextTierUnlockNormalChoice();
+    int32_t ReadAchievementNextTierUnlockNormalChoice() const;
+    // "Player" until the player names the profile.
+    void SaveProfileName(std::string_view _name);
+    std::string ReadProfileName() const;
+    // A book's collection rewards (pictures, items, love interests) were claimed.
+    void ClaimProfileCGReward(int32_t _bookID);
+    bool ReadProfileCGRewardClaimed(int32_t _bookID) const;
+    void ClaimProfileItemReward(int32_t _bookID);
+    bool ReadProfileItemRewardClaimed(int32_t _bookID) const;
+    void ClaimProfileLoverReward(int32_t _bookID);
+    bool ReadProfileLoverRewardClaimed(int32_t _bookID) const;
+    void DebugClearProfileRewardClaim(int32_t _bookID);
+    // The profile's current cosmetics (preference store only): "avatar1", "frame1",
+    // "banner1" until changed.
+    void SetCurrentProfileAvatar(std::string_view _itemName);
+    std::string ReadCurrentProfileAvatar() const;
+    void SetCurrentProfileFrame(std::string_view _itemName);
+    std::string ReadCurrentProfileFrame() const;
+    void SetCurrentProfileBanner(std::string_view _itemName);
+    std::string ReadCurrentProfileBanner() const;
+    // A coin-exchange offer's current cycle start (date text) and purchases left.
+    void SetCoinExchangeLastExchangeTime(int32_t _itemID, std::string_view _dateTime);
+    std::string ReadCoinExchangeLastExchangeTime(int32_t _itemID) const;
+    void SetCoinExchangePurchaseLeft(int32_t _itemID, int32_t _purchaseLeft);
+    int32_t ReadCoinExchangePurchaseLeft(int32_t _itemID, int32_t _defaultLimit) const;
+
+    // --- cultures of stored dates (preference store only) --------------------------
+    // Every operation above that stores a date text notes the device culture it was
+    // written in, most recent first (at most 8), so a text still reads after the
+    // player changes the phone's language.
+    void RememberDateTextCulture(std::string_view _locale);
+    std::vector<std::string> ReadDateTextCultures() const;
 
     // --- the save record -----------------------------------------------------------
     // Serialises the whole record and overwrites the save file (mirroring does this
@@ -159,6 +269,24 @@ class PlayerPrefManager : public engine::PersistentSingleton<PlayerPrefManager> 
     }
     // Start-up load of the save file (mirroring on).
     void RetrievenDataOnlineUser();
+    // Notes the device culture after a date text was stored ("" stores no date).
+    void NoteDateText(std::string_view text);
+
+    // The shapes most account records share, each on both paths: a text member, a
+    // yes-or-no member (presence of the key), a set of numbers (presence of one key per
+    // number) and a counter that adds one to what it reads.
+    void SaveTextMember(std::string_view key, std::string_view value,
+                        std::string DataOnlineUser::*member);
+    std::string ReadTextMember(std::string_view key, std::string_view def,
+                               std::string DataOnlineUser::*member) const;
+    void SaveFlagMember(std::string_view key, bool DataOnlineUser::*member);
+    bool ReadFlagMember(std::string_view key, bool DataOnlineUser::*member) const;
+    void AddToNumberSet(std::string_view key, std::vector<int32_t> DataOnlineUser::*list,
+                        int32_t value);
+    bool ReadNumberSet(std::string_view key, std::vector<int32_t> DataOnlineUser::*list,
+                       int32_t value) const;
+    void CountUp(std::string_view key, int32_t DataOnlineUser::*member, int32_t def);
+    int32_t ReadCount(std::string_view key, int32_t DataOnlineUser::*member, int32_t def) const;
 
     bool saveWithJsonFormat = false;
     bool loadWithJsonFormat = false;

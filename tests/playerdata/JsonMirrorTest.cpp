@@ -87,6 +87,167 @@ std::vector<std::string> Reads(const PlayerPrefManager& s) {
             b(s.ReadSystemRewardRecord(1, 1, "gift"))};
 }
 
+// A session of the economy and account records, some entries twice.
+void PlayAccount(PlayerPrefManager& s) {
+    s.SetPlayerGem(12);
+    s.SetPlayerKey(0);
+    s.SetPlayerCoin(300);
+    s.UnlockTouchEffect(3);
+    s.UnlockTouchEffect(3);
+    s.UnlockTouchEffect(5);
+    s.DebugRemoveTouchEffectUnlock(5);
+    s.UnlockProfileShopItem("frame2");
+    s.UnlockProfileShopItem("frame2");
+    s.UpdateMembershipExpireDate("Friday, February 14, 2025 10:00:00\u202fAM");
+    s.SaveUserID("U-7");
+    s.AddIAPPurchaseRecord("pack1");
+    s.AddIAPPurchaseRecord("pack1");
+    s.AddIAPPurchaseRecord("pack2");
+    s.UpdateMembershipRewardLastObtainDate("Wednesday, January 15, 2025 9:00:00\u202fAM");
+    s.ClaimMail(8);
+    s.ClaimMail(8);
+    s.SetDailyLoginLastObtainDateNumber(2);
+    s.SetDailyLoginLastObtainDateTime("Tuesday, January 14, 2025 8:00:00\u202fPM");
+    s.SaveDailyMissionLastResetTimer("Wednesday, January 15, 2025 12:00:01\u202fAM");
+    s.SetDailyMissionProgressClaimed(1, 1);
+    s.SetDailyMissionProgress(1, 4);
+    s.SetDailyMissionProgress(2, 9);
+    s.GiftRateUsDone();
+    s.GiftInstagramUsDone();
+    s.SetLastGemADDateTime("Wednesday, January 15, 2025 9:30:00\u202fAM");
+    s.SetLastKeyADDateTime("Wednesday, January 15, 2025 9:40:00\u202fAM");
+    s.SetAchievementCompleteBook(3);
+    s.SetAchievementCompleteBook(3);
+    s.SetAchievementClaimCompleteBook(3);
+    s.SetAchievementUnlockPremiumOutfit();
+    s.SetAchievementUnlockPremiumOutfit();
+    s.SetAchievementNextTierUnlockPremiumOutfit();
+    s.SetAchievementUnlockPremiumChoice();
+    s.SetAchievementNextTierUnlockPremiumChoice();
+    s.SetAchievementUnlockNormalChoice();
+    s.SetAchievementNextTierUnlockNormalChoice();
+    s.SaveProfileName("Mia");
+    s.ClaimProfileCGReward(1);
+    s.ClaimProfileItemReward(1);
+    s.ClaimProfileLoverReward(1);
+    s.ClaimProfileLoverReward(2);
+    s.DebugClearProfileRewardClaim(1);
+    s.SetCoinExchangeLastExchangeTime(6, "Monday, January 13, 2025 10:00:00\u202fAM");
+    s.SetCoinExchangePurchaseLeft(6, 2);
+    s.SetCoinExchangePurchaseLeft(7, 1);
+}
+
+std::vector<std::string> AccountReads(PlayerPrefManager& s) {
+    auto b = [](bool v) { return std::string(v ? "yes" : "no"); };
+    auto n = [](int32_t v) { return std::to_string(v); };
+    return {n(s.ReadPlayerGem()),
+            n(s.ReadPlayerKey()),
+            n(s.ReadPlayerCoin()),
+            b(s.ReadTouchEffectUnlocked(3)),
+            b(s.ReadTouchEffectUnlocked(5)),
+            b(s.ReadProfileShopItemUnlocked("frame2")),
+            s.ReadMembershipExpireDate(),
+            s.ReadUserID(),
+            n(s.ReadIAPPurchaseRecord("pack1")),
+            n(s.ReadIAPPurchaseRecord("pack2")),
+            s.ReadMembershipRewardLastObtainDate(),
+            b(s.ReadMailClaimed(8)),
+            n(s.ReadDailyLoginLastObtainDateNumber()),
+            s.ReadDailyLoginLastObtainDateTime(),
+            s.ReadDailyMissionLastResetTimer(),
+            n(s.ReadDailyMissionProgress(1)),
+            n(s.ReadDailyMissionProgressClaimed(1)),
+            n(s.ReadDailyMissionProgress(2)),
+            n(s.ReadDailyMissionProgressClaimed(2)),
+            b(s.ReadGiftRateUsDone()),
+            b(s.ReadGiftTwitterUsDone()),
+            b(s.ReadGiftFacebookUsDone()),
+            b(s.ReadGiftInstagramUsDone()),
+            s.ReadLastGemADDateTime(),
+            s.ReadLastKeyADDateTime(),
+            n(s.ReadAchievementCompleteBook(3)),
+            n(s.ReadAchievementClaimCompleteBook(3)),
+            n(s.ReadAchievementCompleteBook(4)),
+            n(s.ReadAchievementUnlockPremiumOutfit()),
+            n(s.ReadAchievementNextTierUnlockPremiumOutfit()),
+            n(s.ReadAchievementUnlockPremiumChoice()),
+            n(s.ReadAchievementNextTierUnlockPremiumChoice()),
+            n(s.ReadAchievementUnlockNormalChoice()),
+            n(s.ReadAchievementNextTierUnlockNormalChoice()),
+            s.ReadProfileName(),
+            b(s.ReadProfileCGRewardClaimed(1)),
+            b(s.ReadProfileLoverRewardClaimed(1)),
+            b(s.ReadProfileLoverRewardClaimed(2)),
+            s.ReadCoinExchangeLastExchangeTime(6),
+            n(s.ReadCoinExchangePurchaseLeft(6, 5)),
+            n(s.ReadCoinExchangePurchaseLeft(7, 5)),
+            n(s.ReadCoinExchangePurchaseLeft(8, 5))};
+}
+
+TEST(PlayerPrefJsonMirror, AccountRecordsAnswerTheSameAsThePreferenceStore) {
+    enginetest::TempFolder folderA, folderB;
+    std::vector<std::string> fromPrefs, fromRecord;
+    {
+        TestWorld w(folderA);
+        auto& s = w.AddStore();
+        PlayAccount(s);
+        fromPrefs = AccountReads(s);
+        EXPECT_FALSE(w.data.Exists("Saves"));
+    }
+    {
+        TestWorld w(folderB);
+        auto& s = w.AddStore({.save = true, .load = true});
+        PlayAccount(s);
+        fromRecord = AccountReads(s);
+        EXPECT_EQ(FileRecord(w), s.DataOnlineUserRecord());
+    }
+    EXPECT_EQ(fromRecord, fromPrefs);
+}
+
+TEST(PlayerPrefJsonMirror, AccountRecordListsFollowTheirRules) {
+    enginetest::TempFolder folder;
+    TestWorld w(folder);
+    auto& s = w.AddStore({.save = true});
+    PlayAccount(s);
+    const DataOnlineUser& d = s.DataOnlineUserRecord();
+    EXPECT_EQ(d.playerGem, 12);
+    EXPECT_EQ(d.unlockedTouchEffectList, std::vector<int32_t>{3});
+    EXPECT_EQ(d.profileShopItemUnlockedList, std::vector<std::string>{"frame2"});
+    EXPECT_EQ(d.iapPurchaseRecordList,
+              (std::vector<IAPPurchaseRecordStruct>{{"pack1", 2}, {"pack2", 1}}));
+    EXPECT_EQ(d.claimedMailIDList, std::vector<int32_t>{8});
+    EXPECT_EQ(d.dailyMissionList, (std::vector<DailyMissionStruct>{{1, 4, 1}, {2, 9, 0}}))
+        << "each set keeps the other member";
+    EXPECT_TRUE(d.rateUsRewardDone);
+    EXPECT_FALSE(d.twitterUsRewardDone);
+    EXPECT_EQ(d.achievementCompleteBookList, std::vector<int32_t>{3});
+    EXPECT_EQ(d.achievementUnlockPremiumOutfit, 2);
+    EXPECT_EQ(d.achievementTierUnlockPremiumOutfit, 2);
+    EXPECT_TRUE(d.profileCGRewardClaimedList.empty());
+    EXPECT_EQ(d.profileLoverRewardClaimedList, std::vector<int32_t>{2});
+    EXPECT_EQ(d.coinExchangeList,
+              (std::vector<CoinExchangeStruct>{{6, "Monday, January 13, 2025 10:00:00\u202fAM", 2},
+                                               {7, "", 1}}));
+    EXPECT_EQ(s.ReadCurrentProfileAvatar(), "avatar1");
+    s.SetCurrentProfileAvatar("avatar3");
+    EXPECT_EQ(FileRecord(w), d) << "current cosmetics live in the preference store only";
+}
+
+TEST(PlayerPrefJsonMirror, AnEmptyExpiryReadsAsTheDefaultDateInMemoryUntilTheNextWrite) {
+    enginetest::TempFolder folder;
+    TestWorld w(folder);
+    auto& s = w.AddStore({.save = true, .load = true});
+    s.SetPlayerGem(1);  // the file exists, with an empty expiry
+    const std::string defaultDate = "Sunday, January 1, 2023 12:00:00\u202fAM";
+    EXPECT_EQ(s.ReadMembershipExpireDate(), defaultDate);
+    EXPECT_EQ(s.DataOnlineUserRecord().membershipExpireDate, defaultDate);
+    EXPECT_EQ(FileRecord(w).membershipExpireDate, "");
+    s.SetPlayerGem(2);
+    EXPECT_EQ(FileRecord(w).membershipExpireDate, defaultDate);
+    s.DebugClearMembershipExpireDate();
+    EXPECT_EQ(FileRecord(w).membershipExpireDate, "");
+}
+
 TEST(PlayerPrefJsonMirror, RecordAnswersTheSameAsThePreferenceStore) {
     enginetest::TempFolder folderA, folderB;
     std::vector<std::string> fromPrefs, fromRecord;

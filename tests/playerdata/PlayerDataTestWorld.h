@@ -5,10 +5,16 @@
 #include <memory>
 #include <optional>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/World.h"
 #include "engine/platform/FakeDeviceServices.h"
+#include "engine/platform/LocalDateTime.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/MemoryPreferenceStore.h"
+#include "playerdata/DataInventory.h"
+#include "playerdata/ItemObtainer.h"
+#include "playerdata/MembershipManager.h"
+#include "playerdata/ParticlePlayer.h"
 #include "playerdata/PlayerPrefManager.h"
 #include "tests/engine/storage/TempFolder.h"
 
@@ -25,6 +31,26 @@ class TestWorld {
 
     PlayerPrefManager& AddStore(PlayerPrefManager::JsonFormat format = {}) {
         return *world.CreateObject("PlayerPrefManager")->AddComponent<PlayerPrefManager>(format);
+    }
+
+    // The wallet, grants, membership and the celebration, the way the start-up scene
+    // adds them (after the store).
+    void AddEconomy() {
+        world.CreateObject("DataInventory")->AddComponent<DataInventory>();
+        world.CreateObject("ItemObtainer")->AddComponent<ItemObtainer>();
+        world.CreateObject("MembershipManager")->AddComponent<MembershipManager>();
+        ParticlePlayer::Build(world.SceneRoot());
+    }
+
+    // Sets the device clock to a local date and time in the device's zone.
+    void SetLocalNow(int32_t year, int32_t month, int32_t day, int32_t hour = 12,
+                     int32_t minute = 0, int32_t second = 0) {
+        device.SetNow(Local(year, month, day, hour, minute, second));
+    }
+    std::chrono::system_clock::time_point Local(int32_t year, int32_t month, int32_t day,
+                                                int32_t hour = 12, int32_t minute = 0,
+                                                int32_t second = 0) const {
+        return engine::FromLocal(device, {year, month, day, hour, minute, second});
     }
 
     engine::MemoryPreferenceStore prefs;

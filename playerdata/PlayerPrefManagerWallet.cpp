@@ -1,0 +1,163 @@
+// PlayerPrefManager: the wallet, touch-effect and profile-shop unlocks, and the
+// membership expiry. Same write and read paths as the story operations.
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/platform/LocalDateTime.h"
+#include "engine/storage/PreferenceStore.h"
+#include "playerdata/DateTimeManager.h"
+#include "playerdata/PlayerPrefManager.h"
+#include "playerdata/RecordList.h"
+
+// ------------------------------------------------------------------ currencies
+
+namespace {
+constexpr std::string_view kGemKey = "PlayerGem";
+constexpr std::string_view kKeyKey = "PlayerKey";
+constexpr std::string_view kCoinKey = "PlayerCoin";
+// What a new player owns.
+constexpr int32_t kStartGems = 40;
+constexpr int32_t kStartKeys = 4;
+constexpr int32_t kStartCoins = 0;
+}  // namespace
+
+void PlayerPrefManager::SetPlayerGem(int32_t _gemCount) {
+    Prefs().SetInt(kGemKey, _gemCount);
+    WriteRecord([&](DataOnlineUser& d) { d.playerGem = _gemCount; });
+}
+
+int32_t PlayerPrefManager::ReadPlayerGem() const {
+    if (UseRecord()) return dataOnlineUser.playerGem;
+    return Prefs().GetInt(kGemKey, kStartGems);
+}
+
+void PlayerPrefManager::SetPlayerKey(int32_t _keyCount) {
+    Prefs().SetInt(kKeyKey, _keyCount);
+    WriteRecord([&](DataOnlineUser& d) { d.playerKey = _keyCount; });
+}
+
+int32_t PlayerPrefManager::ReadPlayerKey() const {
+    if (UseRecord()) return dataOnlineUser.playerKey;
+    return Prefs().GetInt(kKeyKey, kStartKeys);
+}
+
+void PlayerPrefManager::SetPlayerCoin(int32_t _coinCount) {
+    Prefs().SetInt(kCoinKey, _coinCount);
+    WriteRecord([&](DataOnlineUser& d) { d.playerCoin = _coinCount; });
+}
+
+int32_t PlayerPrefManager::ReadPlayerCoin() const {
+    if (UseRecord()) return dataOnlineUser.playerCoin;
+    return Prefs().GetInt(kCoinKey, kStartCoins);
+}
+
+// ------------------------------------------------------------------ touch effects
+
+namespace {
+std::string TouchEffectKey(int32_t id) {
+    return fmt::format("Unlocked_TouchEffect_{}", id);
+}
+}  // namespace
+
+void PlayerPrefManager::UnlockTouchEffect(int32_t _touchEffectID) {
+    Prefs().SetInt(TouchEffectKey(_touchEffectID), 1);
+    WriteRecord(
+        [&](DataOnlineUser& d) { record::AddToSet(d.unlockedTouchEffectList, _touchEffectID); });
+}
+
+bool PlayerPrefManager::ReadTouchEffectUnlocked(int32_t _touchEffectID) const {
+    if (UseRecord()) {
+        return record::Contains(dataOnlineUser.unlockedTouchEffectList,
+                                [&](int32_t id) { return id == _touchEffectID; });
+    }
+    return Prefs().HasKey(TouchEffectKey(_touchEffectID));
+}
+
+void PlayerPrefManager::DebugRemoveTouchEffectUnlock(int32_t _touchEffectID) {
+    Prefs().DeleteKey(TouchEffectKey(_touchEffectID));
+    WriteRecord([&](DataOnlineUser& d) {
+        record::RemoveFromSet(d.unlockedTouchEffectList, _touchEffectID);
+    });
+}
+
+// ------------------------------------------------------------------ profile shop
+
+namespace {
+std::string ProfileShopItemKey(std::string_view name) {
+    return fmt::format("ProfileShopItemUnlocked_{}", name);
+}
+}  // namespace
+
+void PlayerPrefManager::UnlockProfileShopItem(std::string_view _itemName) {
+    Prefs().SetInt(ProfileShopItemKey(_itemName), 1);
+    WriteRecord([&](DataOnlineUser& d) {
+        record::AddToSet(d.profileShopItemUnlockedList, std::string(_itemName));
+    });
+}
+
+bool PlayerPrefManager::ReadProfileShopItemUnlocked(std::string_view _itemName) const {
+    if (UseRecord()) {
+        return record::Contains(dataOnlineUser.profileShopItemUnlockedList,
+                                [&](const std::string& name) { return name == _itemName; });
+    }
+    return Prefs().HasKey(ProfileShopItemKey(_itemName));
+}
+
+// ------------------------------------------------------------------ membership expiry
+
+namespace {
+constexpr std::string_view kExpireKey = "MembershipExpireDate";
+// The same moment in ISO-8601 UTC: it reads in every culture, so a change of the
+// phone's language never costs the player paid days.
+constexpr std::string_view kExpireUtcKey = "MembershipExpireDateUtc";
+
+// Never a member: 1 January 2023 00:00:00 on the device's clock.
+DateTimePoint DefaultExpireTime() {
+    engine::LocalDateTime local;
+    local.year = 2023;
+    return engine::FromLocal(DateTimeManager::TimeZoneId(), local);
+}
+}  // namespace
+
+std::string PlayerPrefManager::ReadMembershipExpireDate() {
+    if (UseRecord()) {
+        // The record fills its empty date in memory; the next write saves it.
+        if (dataOnlineUser.membershipExpireDate.empty())
+            dataOnlineUser.membershipExpireDate = DateTimeManager::FormatDate(DefaultExpireTime());
+        return dataOnlineUser.membershipExpireDate;
+    }
+    return Prefs().GetString(kExpireKey, DateTimeManager::FormatDate(DefaultExpireTime()));
+}
+
+void PlayerPrefManager::UpdateMembershipExpireDate(std::string_view _newExpireDate) {
+    Prefs().SetString(kExpireKey, _newExpireDate);
+    // The copy always tells the same moment as the text, or is gone.
+    if (auto expiry = DateTimeManager::ParseDate(_newExpireDate))
+        Prefs().SetString(kExpireUtcKey, FormatIsoUtc(*expiry));
+    else
+        Prefs().DeleteKey(kExpireUtcKey);
+    NoteDateText(_newExpireDate);
+    WriteRecord([&](DataOnlineUser& d) { d.membershipExpireDate = std::string(_newExpireDate); });
+}
+
+void PlayerPrefManager::DebugClearMembershipExpireDate() {
+    Prefs().DeleteKey(kExpireKey);
+    Prefs().DeleteKey(kExpireUtcKey);
+    WriteRecord([&](DataOnlineUser& d) { d.membershipExpireDate.clear(); });
+}
+
+DateTimePoint PlayerPrefManager::ReadMembershipExpireTime() {
+    std::string text = ReadMembershipExpireDate();
+    if (auto expiry = DateTimeManager::ParseDate(text)) return *expiry;
+    std::string copy = Prefs().GetString(kExpireUtcKey, "");
+    if (auto expiry = ParseIsoUtc(copy)) {
+        engine::LogWarning("PlayerPrefManager: membership expiry \"{}\" read from its UTC copy {}",
+                           text, copy);
+        return *expiry;
+    }
+    engine::LogWarning(
+        "PlayerPrefManager: membership expiry \"{}\" cannot be read, the membership counts as "
+        "expired",
+        text);
+    return DefaultExpireTime();
+}
