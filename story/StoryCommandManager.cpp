@@ -1,10 +1,17 @@
 #include "story/StoryCommandManager.h"
 
+#include "assets/AudioInGameManager.h"
+#include "assets/ImageDatabase.h"
+#include "characters/CharacterManager.h"
+#include "characters/SpineCharacterDatabase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
+#include "playerdata/DataInventory.h"
+#include "playerdata/ItemObtainer.h"
 #include "playerdata/LowerCase.h"
+#include "playerdata/ParticlePlayer.h"
 #include "playerdata/PlayerPrefManager.h"
 #include "story/BookDatabase.h"
 #include "story/DialogueManager.h"
@@ -69,6 +76,11 @@ engine::Routine StoryCommandManager::IEStartChapter() {
     }
     // Presenters rebuild their state here as they arrive (background, audio, effects,
     // characters, tips, particles, call, messenger, affection), in that order.
+    if (currentCommandID > 0) {
+        if (AudioInGameManager::instance) AudioInGameManager::instance->RestoreProgress();
+        // The figures must stand before the rows that dress or show them run again.
+        if (CharacterManager::instance) co_await CharacterManager::instance->RestoreProgress();
+    }
     if (stopAfterRestore) {
         state = ChapterState::Restored;
         co_return;
@@ -174,6 +186,8 @@ void StoryCommandManager::OfferToPresenters(CommandLine& r) {
     // The fixed order: audio, background, choices, characters, dialogue, player name,
     // outfit chooser, tips, effects, particles, affection, phone call, messenger,
     // collections. Each presenter ignores words that are not its own.
+    if (AudioInGameManager::instance) AudioInGameManager::instance->RunStoryCommand(r);
+    if (CharacterManager::instance) CharacterManager::instance->RunStoryCommand(r);
     if (DialogueManager::instance) DialogueManager::instance->RunStoryCommand(r);
 }
 
@@ -215,8 +229,12 @@ void StoryCommandManager::RewardItemToPlayer(DefinitionManager::ItemType _itemTy
                                              int32_t _itemCount, std::string_view _uniqueID) {
     auto* prefs = PlayerPrefManager::instance;
     if (prefs->ReadSystemRewardRecord(bookID, bookChapterNumber, _uniqueID)) return;
-    DefinitionManager::Item item{_itemType, _itemCount, 0, ""};
-    (void)item;  // paid through the grant service once it is part of the game
+    if (!ItemObtainer::instance) {
+        // Without the grant service nothing would be paid: keep the reward for later.
+        LogError("StoryCommandManager: no ItemObtainer, the reward {} is not paid", _uniqueID);
+        return;
+    }
+    ItemObtainer::instance->AddItemToPlayerInventory(DefinitionManager::Item{_itemType, _itemCount, 0, ""});
     prefs->SaveSystemRewardRecord(bookID, bookChapterNumber, _uniqueID);
 }
 
@@ -233,6 +251,9 @@ void StoryCommandManager::CompleteChapter() {
         prefs->SaveBookProgress(bookID, bookChapterNumber);
     }
     state = ChapterState::Completed;
+    if (CharacterManager::instance) CharacterManager::instance->PanAwayAllCharacter(false);
+    if (SpineCharacterDatabase::instance) SpineCharacterDatabase::instance->ReleaseMemory();
+    if (ImageDatabase::instance) ImageDatabase::instance->ReleaseMemory();
     EnableCompleteBookPanel(true, final);
     prefs->SaveBookChapterProgress(bookID, bookChapterNumber, 0);
     prefs->SaveBookChapterCompleted(bookID, bookChapterNumber);
@@ -266,6 +287,8 @@ void StoryCommandManager::ButtonBonusRewardAD() {
 
 void StoryCommandManager::ADCallBackFinishChapterGemADReward() {
     PlayerPrefManager::instance->SaveBookChapterRewardCompleted(bookID, bookChapterNumber);
+    if (DataInventory::instance) DataInventory::instance->AddGem(5);
+    if (ParticlePlayer::instance) ParticlePlayer::instance->PlayGemEffect(5);
     EnableCompleteBookPanel(false, false);
     StartRoutine(IEReturnToLibraryAfterBonus());
 }

@@ -1,5 +1,7 @@
 #include "scenes/gameplay/GameplayScene.h"
 
+#include "assets/AudioInGameManager.h"
+#include "characters/CharacterManager.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -7,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "scenes/common/CoreManagers.h"
 #include "scenes/common/Widgets.h"
+#include "scenes/gameplay/Stage.h"
 #include "story/DialogueManager.h"
 #include "story/LanguageDisplay.h"
 #include "story/StoryCommandManager.h"
@@ -49,8 +52,6 @@ void BuildDialogue(GameObject& canvas, DialogueManager& dialogue) {
 
     GameObject* think = AddBox(*box, "Think", kScreenW - 48 - 150, 10, 110, 70);
     AddImage(*think, "UI/Icons/chat.png", palette::kLavender)->raycastTarget = false;
-    GameObject* dots = AddFill(*think, "Dots");
-    AddText(*dots, "...", {44, palette::kPlum, TextAnchor::MiddleCenter, FontStyle::Bold});
     dialogue.thinkIndicator = think;
 }
 
@@ -161,11 +162,13 @@ void BuildGameplayScene(GameObject& root) {
     canvasObject->AddComponent<Canvas>();
     GameObject* background = AddFill(*canvasObject, "Background");
     AddImage(*background, "", palette::kBackground)->raycastTarget = false;
-    AddFill(*canvasObject, "Stage");
+    GameObject* stage = AddFill(*canvasObject, "Stage");
 
     GameObject* managers = root.AddChild("Gameplay");
     auto* story = managers->AddComponent<StoryCommandManager>();
     auto* dialogue = managers->AddComponent<DialogueManager>();
+    managers->AddComponent<AudioInGameManager>();
+    BuildStage(*stage, *managers->AddComponent<CharacterManager>());
 
     BuildCinematic(*canvasObject, *dialogue);
     BuildDialogue(*canvasObject, *dialogue);

@@ -100,6 +100,7 @@ TEST_F(StorytoolTest, PlayPrintsEveryShownLineAndPrefsShowTheAwardOnce) {
     EXPECT_NE(prefs.output.find("SystemRewardItem_Book7Chapter1ItemIDk\tint\t1\n"), std::string::npos)
         << prefs.output;
     EXPECT_NE(prefs.output.find("completeChapter_Book7Ch1\tint\t1\n"), std::string::npos);
+    EXPECT_NE(prefs.output.find("PlayerKey\tint\t5\n"), std::string::npos) << "4 to start, 1 paid once";
 }
 
 std::vector<std::string> Lines(const std::string& text) {

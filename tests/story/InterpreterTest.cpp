@@ -62,9 +62,30 @@ TEST_F(InterpreterTest, AwardRowsAreRecordedOncePerBookChapterAndKey) {
     ASSERT_TRUE(game.WaitForLine());
     EXPECT_EQ(game.prefs.GetInt("SystemRewardItem_Book1Chapter1ItemIDK", 0), 1);
     EXPECT_FALSE(game.prefs.HasKey("SystemRewardItem_Book1Chapter2ItemIDK"));
+    EXPECT_EQ(game.prefs.GetInt("PlayerKey", 4), 6);
+    game.Start(1, 1);  // a replay pays nothing more
+    ASSERT_TRUE(game.WaitForLine());
+    EXPECT_EQ(game.prefs.GetInt("PlayerKey", 4), 6);
     game.Start(1, 2);
     ASSERT_TRUE(game.WaitForLine());
     EXPECT_EQ(game.prefs.GetInt("SystemRewardItem_Book1Chapter2ItemIDK", 0), 1);
+    EXPECT_EQ(game.prefs.GetInt("PlayerKey", 4), 8) << "the same key in another chapter pays again";
+}
+
+TEST_F(InterpreterTest, TheChapterEndBonusPaysFiveGemsAndReturnsAfterASecondAndAHalf) {
+    game.WriteBook(1, {Rows({Say("line"), kEnd})});
+    game.Start(1, 1);
+    game.TapThrough();
+    ASSERT_TRUE(game.WaitForLine());
+    game.W().world().RegisterScene("Library", [](engine::GameObject&) {});
+    game.Story().ADCallBackFinishChapterGemADReward();
+    EXPECT_EQ(game.prefs.GetInt("PlayerGem", 40), 45);
+    EXPECT_TRUE(game.prefs.HasKey("completeChapterADReward_Book1Ch1"));
+    EXPECT_FALSE(game.W().Find("Canvas/ChapterEnd")->activeInHierarchy());
+    game.W().StepSeconds(1.4);
+    EXPECT_EQ(game.W().world().ActiveSceneName(), "Gameplay");
+    game.W().StepSeconds(0.3);
+    EXPECT_EQ(game.W().world().ActiveSceneName(), "Library");
 }
 
 TEST_F(InterpreterTest, CompletionMovesTheBookOnAndShowsThePanel) {
