@@ -7,6 +7,7 @@
 #include "engine-sdl/CaretDraw.h"
 #include "engine-sdl/EffectDraw.h"
 #include "engine-sdl/ImageDraw.h"
+#include "engine-sdl/SkeletonDraw.h"
 #include "engine-sdl/TextDraw.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasTraversal.h"
@@ -22,6 +23,7 @@ Renderer::Renderer(SDL_Renderer* renderer, FontCache& f, std::filesystem::path c
     SetDrawHook<ParticleSystem>(DrawParticles);
     SetDrawHook<TrailRenderer>(DrawTrail);
     SetDrawHook<InputField>(DrawInputCaret);
+    SetDrawHook<SkeletonAnimation>(DrawSkeleton);
 }
 
 void Renderer::SetHook(std::type_index type, Hook hook) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "characters/CharacterManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
@@ -138,6 +139,7 @@ engine::Routine DialogueManager::IERefreshLayout() {
 
 void DialogueManager::ButtonNextCommand() {
     // Refused while characters slide or the affection gauge animates.
+    if (CharacterManager::instance && CharacterManager::instance->isCharacterPanning) return;
     EnableNextCommandButton(false);
     EnableDialoguePanel(false);
     EnableTutorBox(false);

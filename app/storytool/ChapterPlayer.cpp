@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "characters/CharacterManager.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "playerdata/PlayerPrefManager.h"
@@ -17,6 +19,38 @@ namespace {
 constexpr double kPatienceSeconds = 600;
 
 bool Visible(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
+
+// A tap while the characters slide is ignored; a player taps again once they stand.
+bool CharactersSliding() { return CharacterManager::instance && CharacterManager::instance->ReadCharacterPanning(); }
+
+// One line per figure, and one per slot whose attachment is not its skin's setup pose.
+// Slots the playing emotion animates are the face of the moment, not the clothes.
+void AddFigureLines(std::vector<std::string>& lines) {
+    auto* characters = CharacterManager::instance;
+    if (!characters) return;
+    for (const auto& [name, ref] : characters->characterSpineObjDict) {
+        const engine::GameObject* figure = ref.Get();
+        if (!figure) continue;
+        const auto* skeleton = figure->GetComponent<engine::SkeletonAnimation>();
+        const std::string shown = figure->activeSelf() ? "visible" : "hidden";
+        lines.push_back("state\tfigure\t" + name + "\t" + (skeleton ? skeleton->CurrentSkin() : "") + "\t" + shown);
+        if (!skeleton) continue;
+        const engine::SkeletonData& data = skeleton->GetSkeleton().Data();
+        const engine::AnimationData* emotion = data.FindAnimation(skeleton->CurrentAnimation());
+        auto animated = [&](int32_t slot) {
+            if (!emotion) return false;
+            for (const auto& timeline : emotion->slots)
+                if (timeline.slot == slot && !timeline.attachment.empty()) return true;
+            return false;
+        };
+        for (size_t i = 0; i < data.slots.size(); ++i) {
+            const std::string& slot = data.slots[i].name;
+            const std::string attachment = skeleton->SlotAttachment(slot);
+            if (animated(static_cast<int32_t>(i)) || attachment == skeleton->SetupAttachment(slot)) continue;
+            lines.push_back("state\tslot\t" + name + "\t" + slot + "\t" + attachment);
+        }
+    }
+}
 
 void RestoreSnapshot(engine::PreferenceStore& store, const std::vector<engine::PrefEntry>& saved) {
     store.DeleteAll();
@@ -59,7 +93,7 @@ void ChapterPlayer::Print(const std::string& row, const std::vector<std::string>
 
 bool ChapterPlayer::AnswerNextButton() {
     auto* d = DialogueManager::instance;
-    if (!d || !Visible(d->nextCommandButton)) return false;
+    if (!d || !Visible(d->nextCommandButton) || CharactersSliding()) return false;
     if (Visible(d->tutorBoxPanel)) {
         Print(Row(), {"tutor", "", d->tutorBoxContent->text});
     } else if (d->cinematicDialogueContent && Visible(&d->cinematicDialogueContent->Object())) {
@@ -79,6 +113,7 @@ bool ChapterPlayer::AnswerPrompt() { return AnswerNextButton(); }
 void ChapterPlayer::PrintState() {
     // Each presenter contributes its lines here as it joins the stage.
     std::vector<std::string> lines;
+    AddFigureLines(lines);
     std::sort(lines.begin(), lines.end());
     for (const auto& l : lines) std::fprintf(out, "%s\n", l.c_str());
 }
@@ -133,7 +168,7 @@ int ChapterPlayer::Run(std::FILE* o, std::FILE* err) {
         auto waitingForPlayer = [&] {
             auto* d = DialogueManager::instance;
             return state() == StoryCommandManager::ChapterState::Completed ||
-                   (d && Visible(d->nextCommandButton));
+                   (d && Visible(d->nextCommandButton) && !CharactersSliding());
         };
         if (!w.FastForwardUntil(waitingForPlayer, kPatienceSeconds)) {
             std::fprintf(err, "storytool play: the chapter stalled at row %s\n", Row().c_str());

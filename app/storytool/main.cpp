@@ -14,11 +14,16 @@ void Usage() {
         "  play (--content DIR | --script FILE [--chapters N]) --data DIR --book B --chapter C\n"
         "       [--choose LIST] [--name TEXT] [--lang N] [--stop-after-lines K] [--state]\n"
         "       [--restore-only]                run a chapter headless and print what it shows\n"
-        "  prefs --data DIR                     print every stored preference\n",
+        "  prefs --data DIR                     print every stored preference\n"
+        "  publish FOLDER RULES OUT [VERSION]   write the remote asset catalogue of a content folder\n",
         stderr);
 }
 
 }  // namespace
+
+namespace storytool {
+int Publish(const Args& args);  // PublishCommand.cpp
+}
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -32,6 +37,7 @@ int main(int argc, char** argv) {
     if (command == "validate") return storytool::Validate(args);
     if (command == "prefs") return storytool::Prefs(args);
     if (command == "play") return storytool::Play(args);
+    if (command == "publish") return storytool::Publish(args);
     if (command == "--help" || command == "help") {
         Usage();
         return 0;
