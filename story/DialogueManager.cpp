@@ -11,6 +11,8 @@
 #include "engine/ui/Utf8.h"
 #include "playerdata/LowerCase.h"
 #include "playerdata/PlayerPrefManager.h"
+#include "story/AffectionManager.h"
+#include "story/BackgroundManager.h"
 #include "story/StoryCommandManager.h"
 
 namespace {
@@ -23,6 +25,11 @@ bool HasRichTags(std::string_view text) {
 
 void Show(engine::GameObject* object, bool stat) {
     if (object) object->SetActive(stat);
+}
+
+// The background leans towards whoever speaks.
+void NudgeBackground(std::string_view speaker) {
+    if (BackgroundManager::instance) BackgroundManager::instance->SlightPanCharacterDialoguBG(speaker);
 }
 
 }  // namespace
@@ -38,6 +45,7 @@ void DialogueManager::RunStoryCommand(CommandLine& r) {
     const std::string word = ToLowerText(r.command);
     if (word == "choiceq") {
         ShowLineBox(r);
+        NudgeBackground(r.commandValue);
         StartWriting(dialogueText, r.content, true);
         return;
     }
@@ -53,6 +61,7 @@ void DialogueManager::RunStoryCommand(CommandLine& r) {
         }
         EnableTutorBox(true);
         StartWriting(tutorBoxContent, r.content, false);
+        NudgeBackground(r.commandValue);
         return;
     }
     if (speaker == "cinematic") {
@@ -63,6 +72,7 @@ void DialogueManager::RunStoryCommand(CommandLine& r) {
     }
     ShowLineBox(r);
     StartWriting(dialogueText, r.content, false);
+    NudgeBackground(r.commandValue);
     StoryCommandManager::instance->SaveBookProgress(false);
 }
 
@@ -140,6 +150,7 @@ engine::Routine DialogueManager::IERefreshLayout() {
 void DialogueManager::ButtonNextCommand() {
     // Refused while characters slide or the affection gauge animates.
     if (CharacterManager::instance && CharacterManager::instance->isCharacterPanning) return;
+    if (AffectionManager::instance && AffectionManager::instance->ieShowingAffectionChange) return;
     EnableNextCommandButton(false);
     EnableDialoguePanel(false);
     EnableTutorBox(false);

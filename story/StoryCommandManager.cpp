@@ -13,10 +13,15 @@
 #include "playerdata/LowerCase.h"
 #include "playerdata/ParticlePlayer.h"
 #include "playerdata/PlayerPrefManager.h"
+#include "story/AffectionManager.h"
+#include "story/BackgroundManager.h"
 #include "story/BookDatabase.h"
+#include "story/ChoiceManager.h"
 #include "story/DialogueManager.h"
 #include "story/LanguageManager.h"
+#include "story/ParticleVFXManager.h"
 #include "story/RowNumber.h"
+#include "story/VfxManager.h"
 
 using engine::LogError;
 using engine::LogInfo;
@@ -77,9 +82,13 @@ engine::Routine StoryCommandManager::IEStartChapter() {
     // Presenters rebuild their state here as they arrive (background, audio, effects,
     // characters, tips, particles, call, messenger, affection), in that order.
     if (currentCommandID > 0) {
+        if (BackgroundManager::instance) BackgroundManager::instance->RestoreProgress();
         if (AudioInGameManager::instance) AudioInGameManager::instance->RestoreProgress();
+        if (VfxManager::instance) VfxManager::instance->RestoreProgress();
         // The figures must stand before the rows that dress or show them run again.
         if (CharacterManager::instance) co_await CharacterManager::instance->RestoreProgress();
+        if (ParticleVFXManager::instance) ParticleVFXManager::instance->RestoreProgress();
+        if (AffectionManager::instance) AffectionManager::instance->RestoreProgress();
     }
     if (stopAfterRestore) {
         state = ChapterState::Restored;
@@ -187,8 +196,13 @@ void StoryCommandManager::OfferToPresenters(CommandLine& r) {
     // outfit chooser, tips, effects, particles, affection, phone call, messenger,
     // collections. Each presenter ignores words that are not its own.
     if (AudioInGameManager::instance) AudioInGameManager::instance->RunStoryCommand(r);
+    if (BackgroundManager::instance) BackgroundManager::instance->RunStoryCommand(r);
+    if (ChoiceManager::instance) ChoiceManager::instance->RunStoryCommand(r);
     if (CharacterManager::instance) CharacterManager::instance->RunStoryCommand(r);
     if (DialogueManager::instance) DialogueManager::instance->RunStoryCommand(r);
+    if (VfxManager::instance) VfxManager::instance->RunStoryCommand(r);
+    if (ParticleVFXManager::instance) ParticleVFXManager::instance->RunStoryCommand(r);
+    if (AffectionManager::instance) AffectionManager::instance->RunStoryCommand(r);
 }
 
 int StoryCommandManager::FindTagRow(std::string_view tagName) const {

@@ -1,16 +1,26 @@
 #include "app/storytool/ChapterPlayer.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "characters/CharacterManager.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "playerdata/LowerCase.h"
 #include "playerdata/PlayerPrefManager.h"
+#include "scenes/gameplay/ChoicePanel.h"
 #include "scenes/gameplay/GameplayScene.h"
+#include "story/AffectionManager.h"
+#include "story/BackgroundManager.h"
 #include "story/BookDatabase.h"
+#include "story/ChoiceManager.h"
+#include "story/ChoiceSlot.h"
 #include "story/DialogueManager.h"
+#include "story/ParticleVFXManager.h"
+#include "story/RowNumber.h"
 #include "story/StoryCommandManager.h"
+#include "story/VfxManager.h"
 
 namespace storytool {
 namespace {
@@ -22,6 +32,89 @@ bool Visible(const engine::GameObject* o) { return o && o->activeInHierarchy(); 
 
 // A tap while the characters slide is ignored; a player taps again once they stand.
 bool CharactersSliding() { return CharacterManager::instance && CharacterManager::instance->ReadCharacterPanning(); }
+
+// ---- choices
+
+// Every option of the group is on screen and takes presses.
+bool ChoicesWaiting() {
+    auto* choices = ChoiceManager::instance;
+    return choices && choices->IsWaitingForSelection() && !CharactersSliding();
+}
+
+enum class ChoiceAnswer { None, Picked, Stalled };
+using PrintRow = std::function<void(const std::string&, const std::vector<std::string>&)>;
+
+// Prints the question and the options shown, then picks the next slot of `choose`
+// (1-based, one entry per pick; once the list is used up, slot 1 or the first one not
+// refused yet) by tapping it. A refused pick uses up its entry and the next is tried;
+// when every option was refused the chapter cannot go on.
+ChoiceAnswer AnswerChoices(engine::HeadlessWorld& w, const std::vector<int>& choose, size_t& nextChoice,
+                           const PrintRow& print) {
+    if (!ChoicesWaiting()) return ChoiceAnswer::None;
+    auto* choices = ChoiceManager::instance;
+    auto* story = StoryCommandManager::instance;
+    const auto& rows = story->bookCommandJson.commandLines;
+    const int shown = choices->activeChoiceSlot;
+    int first = story->currentCommandID;
+    while (first > 0 && ToLowerText(rows[first - 1].command) == "choice") --first;
+
+    auto* d = DialogueManager::instance;
+    if (first > 0 && ToLowerText(rows[first - 1].command) == "choiceq" && d && Visible(d->dialoguePanel)) {
+        const bool named = d->characterNameObj && Visible(&d->characterNameObj->Object());
+        print(std::to_string(first - 1), {"ask", named ? d->characterNameText->text : "", d->dialogueText->text});
+    }
+    for (int i = 0; i < shown; ++i) {
+        const ChoiceSlot* slot = choices->choiceSlots[i];
+        int32_t cost = choices->choiceCost[i];
+        if (slot->choiceType == ChoiceSlot::ChoiceType::Affection)
+            cost = ParseRowInt(rows[first + i].commandValue).value_or(0);
+        print(std::to_string(first + i),
+              {"choice", std::to_string(i + 1), std::to_string(cost), slot->choiceContentText->text});
+    }
+
+    std::vector<bool> refused(shown, false);
+    while (std::find(refused.begin(), refused.end(), false) != refused.end()) {
+        int pick = 0;
+        if (nextChoice < choose.size()) pick = choose[nextChoice++];
+        else pick = static_cast<int>(std::find(refused.begin(), refused.end(), false) - refused.begin()) + 1;
+        const bool taken = pick >= 1 && pick <= shown && w.Tap(scenes::ChoiceSlotPath(pick - 1)) &&
+                           choices->activeChoiceSlot == 0;
+        if (taken) {
+            print("pick", {std::to_string(pick)});
+            return ChoiceAnswer::Picked;
+        }
+        print("refused", {std::to_string(pick)});
+        if (pick >= 1 && pick <= shown) refused[pick - 1] = true;
+    }
+    return ChoiceAnswer::Stalled;
+}
+
+// One line per item icon bound to an affection name.
+void AddAffectionLines(std::vector<std::string>& lines) {
+    auto* affection = AffectionManager::instance;
+    if (!affection) return;
+    for (const auto& [name, icon] : affection->affectionItemIconNameList)
+        lines.push_back("state\taffectionicon\t" + name + "\t" + icon);
+}
+
+// The background shown ("" for none), each overlay at full alpha, each playing effect.
+void AddEffectLines(std::vector<std::string>& lines) {
+    if (auto* bg = BackgroundManager::instance) lines.push_back("state\tbg\t" + bg->ShownBackground());
+    if (auto* vfx = VfxManager::instance)
+        for (const std::string& name : vfx->ShownOverlays()) lines.push_back("state\tvfx\t" + name);
+    if (auto* particles = ParticleVFXManager::instance)
+        for (const std::string& name : particles->PlayingEffects()) lines.push_back("state\tparticle\t" + name);
+}
+
+// Pictures reach their images a few frames after a restore asks the catalogue.
+bool PicturesArrived() {
+    std::vector<const engine::Image*> images;
+    if (auto* bg = BackgroundManager::instance) images.push_back(bg->bgImage);
+    if (auto* vfx = VfxManager::instance)
+        images.insert(images.end(), {vfx->vfxImage, vfx->dreamImage, vfx->tvImage, vfx->blackoutImage});
+    return std::none_of(images.begin(), images.end(),
+                        [](const engine::Image* i) { return i && i->color.a > 0 && !i->sprite; });
+}
 
 // One line per figure, and one per slot whose attachment is not its skin's setup pose.
 // Slots the playing emotion animates are the face of the moment, not the clothes.
@@ -114,6 +207,8 @@ void ChapterPlayer::PrintState() {
     // Each presenter contributes its lines here as it joins the stage.
     std::vector<std::string> lines;
     AddFigureLines(lines);
+    AddEffectLines(lines);
+    AddAffectionLines(lines);
     std::sort(lines.begin(), lines.end());
     for (const auto& l : lines) std::fprintf(out, "%s\n", l.c_str());
 }
@@ -145,11 +240,18 @@ int ChapterPlayer::Run(std::FILE* o, std::FILE* err) {
         return kNotStarted;
     }
     if (state() == StoryCommandManager::ChapterState::Restored) {
-        if (options.printState) PrintState();
+        if (options.printState) {
+            w.FastForwardUntil(PicturesArrived, 5);
+            PrintState();
+        }
         return kCompleted;
     }
 
     int result = kStopped;
+    size_t nextChoice = 0;  // the next entry of options.choose
+    const PrintRow print = [this](const std::string& row, const std::vector<std::string>& fields) {
+        Print(row, fields);
+    };
     for (;;) {
         if (state() == StoryCommandManager::ChapterState::Completed) {
             const int count = BookDatabase::instance->ReadBookChapterLength(options.book);
@@ -165,10 +267,17 @@ int ChapterPlayer::Run(std::FILE* o, std::FILE* err) {
             }
             continue;
         }
+        const ChoiceAnswer choice = AnswerChoices(w, options.choose, nextChoice, print);
+        if (choice == ChoiceAnswer::Stalled) {
+            std::fprintf(err, "storytool play: every option was refused; the chapter stalled at row %s\n",
+                         Row().c_str());
+            break;
+        }
+        if (choice == ChoiceAnswer::Picked) continue;
         auto waitingForPlayer = [&] {
             auto* d = DialogueManager::instance;
             return state() == StoryCommandManager::ChapterState::Completed ||
-                   (d && Visible(d->nextCommandButton) && !CharactersSliding());
+                   (d && Visible(d->nextCommandButton) && !CharactersSliding()) || ChoicesWaiting();
         };
         if (!w.FastForwardUntil(waitingForPlayer, kPatienceSeconds)) {
             std::fprintf(err, "storytool play: the chapter stalled at row %s\n", Row().c_str());

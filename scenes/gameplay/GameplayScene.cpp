@@ -9,10 +9,19 @@
 #include "engine/ui/Text.h"
 #include "scenes/common/CoreManagers.h"
 #include "scenes/common/Widgets.h"
+#include "scenes/gameplay/AffectionGauge.h"
+#include "scenes/gameplay/Backdrop.h"
+#include "scenes/gameplay/ChoicePanel.h"
+#include "scenes/gameplay/Effects.h"
 #include "scenes/gameplay/Stage.h"
+#include "story/AffectionManager.h"
+#include "story/BackgroundManager.h"
+#include "story/ChoiceManager.h"
 #include "story/DialogueManager.h"
 #include "story/LanguageDisplay.h"
+#include "story/ParticleVFXManager.h"
 #include "story/StoryCommandManager.h"
+#include "story/VfxManager.h"
 
 namespace scenes {
 
@@ -163,17 +172,23 @@ void BuildGameplayScene(GameObject& root) {
     GameObject* background = AddFill(*canvasObject, "Background");
     AddImage(*background, "", palette::kBackground)->raycastTarget = false;
     GameObject* stage = AddFill(*canvasObject, "Stage");
+    // Over the characters, under the dialogue: cinematic bars, overlays, particles.
+    GameObject* effects = AddFill(*canvasObject, "Effects");
 
     GameObject* managers = root.AddChild("Gameplay");
     auto* story = managers->AddComponent<StoryCommandManager>();
     auto* dialogue = managers->AddComponent<DialogueManager>();
     managers->AddComponent<AudioInGameManager>();
     BuildStage(*stage, *managers->AddComponent<CharacterManager>());
+    BuildBackdrop(*background, *effects, *managers->AddComponent<BackgroundManager>());
+    BuildEffects(*effects, *managers->AddComponent<VfxManager>(), *managers->AddComponent<ParticleVFXManager>());
 
     BuildCinematic(*canvasObject, *dialogue);
     BuildDialogue(*canvasObject, *dialogue);
     BuildTutorBox(*canvasObject, *dialogue);
+    BuildChoicePanel(*canvasObject, *managers->AddComponent<ChoiceManager>());
     BuildNextButton(*canvasObject, *dialogue);
+    BuildAffectionGauge(*canvasObject, *managers->AddComponent<AffectionManager>());
     BuildChapterEnd(*canvasObject, *story);
     BuildChapterError(*canvasObject, *story);
 }

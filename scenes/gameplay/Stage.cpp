@@ -9,9 +9,11 @@ using namespace engine;
 
 namespace {
 
-// The figures are drawn 1500 units tall; this makes them 1440, three quarters of the
-// 1920-unit screen, which leaves their faces clear above the dialogue box.
-constexpr float kFigureScale = 0.96f;
+// The figures are drawn 1500 units tall. The anchors stand 250 units in from the
+// screen's edges, and the broadest figure (Ethan, about 560 units across) must not
+// touch the edge there: 0.88 keeps every figure on screen and makes them 1320 units
+// tall, seven tenths of the 1920-unit screen, faces clear above the dialogue box.
+constexpr float kFigureScale = 0.88f;
 
 RectTransform* AddAnchor(GameObject& stage, std::string name, float edgeX, Vec2 offStage) {
     GameObject* anchor = stage.AddChild(std::move(name));

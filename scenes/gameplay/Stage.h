@@ -1,8 +1,8 @@
 #pragma once
 // The character stage of the gameplay scene: two anchors at the bottom corners of the
 // screen that slide the figures on and off (the heroine's on the left, everyone else's
-// on the right). Each anchor scales its figures so they stand about three quarters of
-// the screen tall, feet at the bottom edge, behind the dialogue box (the stage is drawn
+// on the right). Each anchor scales its figures so they stand about seven tenths of the
+// screen tall, feet at the bottom edge, behind the dialogue box (the stage is drawn
 // before it).
 //
 // Widget paths: Canvas/Stage/Left/<name>, Canvas/Stage/Right/<name> (a figure is named

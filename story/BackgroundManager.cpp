@@ -1,0 +1,178 @@
+#include "story/BackgroundManager.h"
+
+#include <array>
+
+#include "assets/ImageDatabase.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "playerdata/LowerCase.h"
+#include "story/StoryCommandManager.h"
+
+namespace {
+
+using BGState = BackgroundManager::BGState;
+
+constexpr std::array<std::string_view, 7> kPositionTriggers = {
+    "centre", "left", "right", "leftmost", "rightmost", "zoomin", "zoomout"};
+
+float FrameTime(const engine::Behaviour& b) { return b.GetWorld().clock.deltaTime; }
+
+void Advance() {
+    if (StoryCommandManager::instance) StoryCommandManager::instance->NextCommand();
+}
+
+}  // namespace
+
+std::string_view BackgroundManager::TriggerOf(BGState state) {
+    const auto index = static_cast<size_t>(state);
+    return index < kPositionTriggers.size() ? kPositionTriggers[index] : std::string_view();
+}
+
+void BackgroundManager::RunStoryCommand(CommandLine& _commandLine) {
+    if (ToLowerText(_commandLine.command) != "bg") return;
+    const std::string value = ToLowerText(_commandLine.commandValue);
+    if (value == "in") {
+        StartRoutine(IEFadeBG(true, _commandLine.content, BGState::NoValue));
+    } else if (value == "inshiftleft") {
+        StartRoutine(IEFadeBG(true, _commandLine.content, BGState::LeftMost));
+    } else if (value == "inshiftright") {
+        StartRoutine(IEFadeBG(true, _commandLine.content, BGState::RightMost));
+    } else if (value == "inzoomin") {
+        StartRoutine(IEFadeBG(true, _commandLine.content, BGState::ZoomedIn));
+    } else if (value == "inzoomout") {
+        StartRoutine(IEFadeBG(true, _commandLine.content, BGState::ZoomedOut));
+    } else if (value == "out") {
+        StartRoutine(IEFadeBG(false, "", BGState::NoValue));
+    } else if (value == "pan") {
+        StartRoutine(IEPanBG());
+    } else if (value == "cinematicin" || value == "cinematicout") {
+        EnableCinematicView(value == "cinematicin");
+        Advance();
+    } else {
+        // Nothing advances past such a row; say why the chapter stopped here.
+        engine::LogWarning("BackgroundManager: row {} has the unknown bg value \"{}\"", _commandLine.id,
+                           _commandLine.commandValue);
+    }
+}
+
+void BackgroundManager::RestoreProgress() {
+    auto* story = StoryCommandManager::instance;
+    if (!story || !bgImage) return;
+    const CommandLine row = story->SearchLastCommand("bg", "in");
+    if (row.command.empty()) return;
+    bgName = row.content;
+    if (ImageDatabase::instance) ImageDatabase::instance->GetBackgroundSprite(row.content, bgImage);
+    SetAlpha(1);
+}
+
+engine::Routine BackgroundManager::IEFadeBG(bool _isFadeIn, std::string _bgName, BGState _specialBGAction) {
+    if (!_isFadeIn) {
+        co_await IEFadeOut();
+    } else {
+        if (ShowsPicture()) co_await IEFadeOut();
+        co_await IEFadeIn(std::move(_bgName), _specialBGAction);
+    }
+    Advance();
+}
+
+engine::Routine BackgroundManager::IEFadeIn(std::string name, BGState action) {
+    bgName = name;
+    if (ImageDatabase::instance && bgImage) ImageDatabase::instance->GetBackgroundSprite(name, bgImage);
+    else engine::LogError("BackgroundManager: no image catalogue to load the background {}", name);
+    if (action == BGState::LeftMost || action == BGState::RightMost || action == BGState::ZoomedIn ||
+        action == BGState::ZoomedOut)
+        ChangeBGState(action);
+    float t = 0;
+    while (t < fadeDuration) {
+        SetAlpha(t / fadeDuration);
+        co_await engine::NextFrame();
+        t += FrameTime(*this);
+    }
+    SetAlpha(1);
+    co_await engine::NextFrame();
+}
+
+engine::Routine BackgroundManager::IEFadeOut() {
+    // Only the frames that pass during the fade count: the frame it starts in may carry
+    // a long wait (a pan, a load) in its frame time.
+    SetAlpha(1);
+    float t = fadeDuration;
+    for (;;) {
+        co_await engine::NextFrame();
+        t -= FrameTime(*this);
+        if (t < 0) break;
+        SetAlpha(t / fadeDuration);
+    }
+    ResetBGPosition();
+    SetAlpha(0);
+    if (bgImage) bgImage->sprite.reset();
+    bgName.clear();
+    co_await engine::NextFrame();
+}
+
+engine::Routine BackgroundManager::IEPanBG() {
+    if (bgPanAnimatior) bgPanAnimatior->SetTrigger("pan");
+    co_await engine::WaitSeconds(panDuration);
+    co_await engine::NextFrame();
+    Advance();
+}
+
+void BackgroundManager::SlightPanCharacterDialoguBG(std::string_view _speakerName) {
+    if (PhoneShown()) return;
+    const std::string speaker = ToLowerText(_speakerName);
+    if (speaker == "narrator" || speaker == "tutorbox") ChangeBGState(BGState::Centre);
+    else if (speaker == "player") ChangeBGState(BGState::Left);
+    else ChangeBGState(BGState::Right);
+}
+
+void BackgroundManager::ChangeBGState(BGState _targetState) {
+    if (_targetState == currentBGState) return;
+    currentBGState = _targetState;
+    const std::string_view trigger = TriggerOf(_targetState);
+    if (trigger.empty() || !bgPanAnimatior) return;
+    // A move waits for the one in progress; only the newest target may be waiting,
+    // so the picture always ends where the story last sent it.
+    for (std::string_view other : kPositionTriggers) bgPanAnimatior->ResetTrigger(other);
+    bgPanAnimatior->SetTrigger(trigger);
+}
+
+void BackgroundManager::ResetBGPosition() {
+    if (currentBGState == BGState::Centre) return;
+    if (bgPanAnimatior) {
+        for (std::string_view other : kPositionTriggers) bgPanAnimatior->ResetTrigger(other);
+        bgPanAnimatior->SetTrigger("reset");
+    }
+    currentBGState = BGState::Centre;
+}
+
+void BackgroundManager::EnableCinematicView(bool _stat) {
+    if (!cinematicAnimatior) return;
+    // A request the bars cannot take yet (already in, say) must not linger and fire
+    // after the opposite one.
+    cinematicAnimatior->ResetTrigger(_stat ? "CinematicOut" : "CinematicIn");
+    cinematicAnimatior->SetTrigger(_stat ? "CinematicIn" : "CinematicOut");
+}
+
+std::string BackgroundManager::ShownBackground() const {
+    return ShowsPicture() && bgImage->color.a > 0 ? bgName : std::string();
+}
+
+void BackgroundManager::Update() {
+    // An image without a picture would draw a flat rectangle: keep it out of sight
+    // until the catalogue delivers the picture.
+    if (bgImage) bgImage->SetEnabled(bgImage->sprite.has_value());
+}
+
+void BackgroundManager::SetAlpha(float alpha) {
+    if (bgImage) bgImage->color.a = alpha;
+}
+
+bool BackgroundManager::ShowsPicture() const { return bgImage && bgImage->sprite.has_value(); }
+
+bool BackgroundManager::PhoneShown() const {
+    // The phone messenger and the phone call join the gameplay scene later; until then
+    // nothing covers the stage.
+    return false;
+}

@@ -1,0 +1,139 @@
+#include "story/ChoiceManager.h"
+
+#include <algorithm>
+
+#include "assets/AudioManager.h"
+#include "characters/CharacterManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "playerdata/DataInventory.h"
+#include "playerdata/LowerCase.h"
+#include "playerdata/PlayerPrefManager.h"
+#include "story/ChoiceSlot.h"
+#include "story/DialogueManager.h"
+#include "story/RowNumber.h"
+#include "story/StoryCommandManager.h"
+
+void ChoiceManager::Awake() {
+    const size_t slots = choiceSlots.size();
+    choiceJumpTag.assign(slots, "");
+    choiceItemTag.assign(slots, "");
+    choiceCost.assign(slots, 0);
+    choiceItemCost.assign(slots, false);
+    for (size_t i = 0; i < slots; ++i)
+        if (choiceSlots[i]) choiceSlots[i]->AssignChoiceSlotIndex(static_cast<int32_t>(i));
+}
+
+bool ChoiceManager::SlotInRange(int32_t index) const {
+    return index >= 0 && index < static_cast<int32_t>(choiceSlots.size()) && choiceSlots[index];
+}
+
+void ChoiceManager::RunStoryCommand(CommandLine& _commandLine) {
+    if (ToLowerText(_commandLine.command) != "choice") return;
+    // While the phone messenger is open its chat takes the options instead
+    // (MessengerManager::instance->isMessengerOn, once the messenger is part of the game).
+    AddChoice(_commandLine);
+    DetectNextCommand();
+}
+
+void ChoiceManager::AddChoice(const CommandLine& r) {
+    const int32_t i = activeChoiceSlot;
+    if (!SlotInRange(i)) {
+        // Scripts never hold more options than the panel has slots (the validator
+        // checks); should one slip through, the extra option is left out.
+        engine::LogError("ChoiceManager: row {} is option {} of its group, but the panel has {} slots",
+                         r.id, i + 1, choiceSlots.size());
+        return;
+    }
+    const int32_t required = ReadRowInt(r, r.commandValue, "ChoiceManager").value_or(0);
+    const std::string& name = r.emotion;
+    auto* prefs = PlayerPrefManager::instance;
+    const int32_t book = StoryCommandManager::bookID;
+    const int32_t chapter = StoryCommandManager::bookChapterNumber;
+    if (name.empty()) {
+        const bool bought = prefs->ReadPurchasedChoice(book, chapter, r.itemTag);
+        const int32_t cost = bought ? 0 : required;
+        choiceCost[i] = cost;
+        choiceItemCost[i] = true;
+        choiceSlots[i]->AssignChoiceContent_GemChoice(r.content, cost, required > 0);
+    } else {
+        choiceCost[i] = 0;
+        const int32_t current = prefs->ReadTotalAffection(book, chapter, name);
+        choiceItemCost[i] = current >= required;
+        choiceSlots[i]->AssignChoiceContent_AffectionChoice(r.content, name, current, required);
+    }
+    choiceItemTag[i] = r.itemTag;
+    choiceJumpTag[i] = r.choiceJumpTag;
+    activeChoiceSlot = i + 1;
+}
+
+void ChoiceManager::DetectNextCommand() {
+    auto* story = StoryCommandManager::instance;
+    if (!story) return;
+    if (ToLowerText(story->ReadNextCommand().command) == "choice") StartRoutine(IEReadNextChoice());
+}
+
+engine::Routine ChoiceManager::IEReadNextChoice() {
+    // Each option fades in before the next one starts.
+    readingAhead = true;
+    co_await engine::WaitSeconds(ChoiceSlot::fadeDuration);
+    co_await engine::NextFrame();
+    co_await engine::NextFrame();
+    readingAhead = false;
+    if (StoryCommandManager::instance) StoryCommandManager::instance->NextCommand();
+}
+
+bool ChoiceManager::ReadAllChoiceReady() const {
+    return std::none_of(choiceSlots.begin(), choiceSlots.end(),
+                        [](const ChoiceSlot* slot) { return slot && slot->isFadingAnimation; });
+}
+
+bool ChoiceManager::IsWaitingForSelection() const {
+    return activeChoiceSlot > 0 && ReadAllChoiceReady() && !readingAhead;
+}
+
+void ChoiceManager::ChoiceSelected(int32_t _slotIndex, bool _playPremiumAudio) {
+    // A press in the frames before the group's next option arrives would close the
+    // panel under the option that is on its way.
+    if (!ReadAllChoiceReady() || readingAhead) return;
+    if (CharacterManager::instance && CharacterManager::instance->isCharacterPanning) return;
+    if (!SlotInRange(_slotIndex) || _slotIndex >= activeChoiceSlot) return;
+    const int32_t s = _slotIndex;
+    auto* wallet = DataInventory::instance;
+    const int32_t gems = wallet ? wallet->ReadGemCount() : 0;
+    if (gems < choiceCost[s]) {
+        // PopupNotEnoughItem::instance->EnableNotEnoughItemPanel(true, true) once the shop popup exists.
+        engine::LogInfo("ChoiceManager: option {} costs {} gems, the player holds {}", s + 1, choiceCost[s],
+                        gems);
+        return;
+    }
+    if (!choiceItemCost[s]) return;
+
+    // When any option of the group costs gems: AnalyticsManager::AnalyticsPremiumChoice(bookID, choiceItemTag[s], choiceCost[s]).
+    if (wallet) wallet->AddGem(-choiceCost[s]);
+
+    auto* prefs = PlayerPrefManager::instance;
+    const int32_t book = StoryCommandManager::bookID;
+    const int32_t chapter = StoryCommandManager::bookChapterNumber;
+    if (!prefs->ReadPurchasedChoice(book, chapter, choiceItemTag[s])) {
+        prefs->SavePurchasedChoice(book, chapter, choiceItemTag[s]);
+        // AchievementManager: Achievement_Set_UnlockNormalChoice() below 1 gem, else
+        // Achievement_Set_UnlockPremiumChoice(), once achievements are part of the game.
+    }
+
+    StartRoutine(IECloseChoices(choiceJumpTag[s]));
+    activeChoiceSlot = 0;
+    if (_playPremiumAudio && AudioManager::instance) AudioManager::instance->PlayPremiumButtonSFX();
+    // DailyMissionManager::instance->TriggerMission(4) once daily missions are part of the game.
+}
+
+engine::Routine ChoiceManager::IECloseChoices(std::string jumpTag) {
+    for (ChoiceSlot* slot : choiceSlots)
+        if (slot) slot->EnableChoiceSlot(false);
+    if (CharacterManager::instance) CharacterManager::instance->PanAwayAllCharacter(false);
+    co_await engine::WaitSeconds(ChoiceSlot::fadeDuration);
+    if (DialogueManager::instance) DialogueManager::instance->EnableDialoguePanel(false);
+    co_await engine::NextFrame();
+    co_await engine::NextFrame();
+    if (StoryCommandManager::instance) StoryCommandManager::instance->Jump(jumpTag);
+}

@@ -1,0 +1,16 @@
+#include "story/ProgressionManager.h"
+
+#include "playerdata/LowerCase.h"
+#include "playerdata/PlayerPrefManager.h"
+#include "story/StoryCommandManager.h"
+
+void ProgressionManager::RunStoryCommand(CommandLine& _commandLine) {
+    const CommandLine& r = _commandLine;
+    const std::string word = ToLowerText(r.command);
+    if (word != "progresscg" && word != "progressitem") return;
+    if (auto* prefs = PlayerPrefManager::instance) {
+        if (word == "progresscg") prefs->UnlockStoryCG(StoryCommandManager::bookID, r.content);
+        else prefs->UnlockStoryItem(StoryCommandManager::bookID, r.content);
+    }
+    if (StoryCommandManager::instance) StoryCommandManager::instance->NextCommand();
+}
