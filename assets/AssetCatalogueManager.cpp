@@ -13,7 +13,8 @@ namespace {
 // A fresh folder for a download cache nobody keeps; null when the system refuses one.
 std::unique_ptr<engine::DataFolder> MakePrivateDataFolder() {
     std::error_code ec;
-    std::string pattern = (std::filesystem::temp_directory_path(ec) / "storygame-assets-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path(ec) / "storygame-assets-XXXXXX").string();
     if (ec || !mkdtemp(pattern.data())) return nullptr;
     return std::make_unique<engine::DataFolder>(pattern);
 }
@@ -28,7 +29,8 @@ void AssetCatalogueManager::Awake() {
     engine::World& world = GetWorld();
     const engine::ContentFolder* content = world.services.content;
     if (!content) {
-        engine::LogWarning("AssetCatalogueManager: no content folder; remote assets cannot be loaded");
+        engine::LogWarning(
+            "AssetCatalogueManager: no content folder; remote assets cannot be loaded");
         return;
     }
     if (!content->Exists(catalogueFile)) {

@@ -13,10 +13,14 @@ void AudioInGameManager::RunStoryCommand(CommandLine& _commandLine) {
             audio->PlayOneShot(name);
         } else {
             const std::string value = ToLowerText(_commandLine.commandValue);
-            if (value == "in") audio->FadeBGM(true, name);
-            else if (value == "out") audio->FadeBGM(false, name);
-            else if (value == "play") audio->PlayBGM(name);
-            else if (value == "stop") audio->StopBGM();
+            if (value == "in")
+                audio->FadeBGM(true, name);
+            else if (value == "out")
+                audio->FadeBGM(false, name);
+            else if (value == "play")
+                audio->PlayBGM(name);
+            else if (value == "stop")
+                audio->StopBGM();
         }
     }
     NextCommand(false);

@@ -14,7 +14,9 @@ constexpr std::string_view kBGMVolumeKey = "BGMVolume";
 constexpr std::string_view kSFXVolumeKey = "SFXVolume";
 constexpr float kSilentMixerLevel = -144;
 
-const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+const char* TrueFalse(bool value) {
+    return value ? "True" : "False";
+}
 
 void Remove(std::vector<std::string>& list, std::string_view name) {
     list.erase(std::remove(list.begin(), list.end(), name), list.end());
@@ -55,11 +57,14 @@ void AudioManager::SetUpSounds(std::vector<Sound>& sounds) {
         source->playOnAwake = s.sPlayOnAwake;
         if (s.sPlayOnAwake) source->Play();
         if (!audioDict.emplace(s.sName, &s).second)
-            engine::LogWarning("AudioManager: two sounds are named {}; the first one plays", s.sName);
+            engine::LogWarning("AudioManager: two sounds are named {}; the first one plays",
+                               s.sName);
     }
 }
 
-void AudioManager::Start() { UpdateAudioMixer(); }
+void AudioManager::Start() {
+    UpdateAudioMixer();
+}
 
 Sound* AudioManager::Find(std::string_view name) const {
     auto it = audioDict.find(std::string(name));
@@ -91,7 +96,8 @@ void AudioManager::StopAudio(std::string_view _audioName) {
 void AudioManager::PlayOneShot(std::string_view _audioName) {
     Sound* s = Find(_audioName);
     if (!s) {
-        engine::LogWarning("AudioPlayer does not have audio clip(name) to playOneShot: {}", _audioName);
+        engine::LogWarning("AudioPlayer does not have audio clip(name) to playOneShot: {}",
+                           _audioName);
         return;
     }
     playOneShotAS->PlayOneShot(s->sClip, s->sVolume);
@@ -100,8 +106,9 @@ void AudioManager::PlayOneShot(std::string_view _audioName) {
 void AudioManager::FadeAudio(bool _isFadeIn, std::string_view _audioName) {
     Sound* s = Find(_audioName);
     if (!s) {
-        engine::LogWarning("AudioPlayer does not have audio clip(name) to Fade: {} (is fade in): {}",
-                           _audioName, TrueFalse(_isFadeIn));
+        engine::LogWarning(
+            "AudioPlayer does not have audio clip(name) to Fade: {} (is fade in): {}", _audioName,
+            TrueFalse(_isFadeIn));
         return;
     }
     if (Contains(audioFadingList, s->sName)) {
@@ -160,10 +167,18 @@ void AudioManager::StoreVolume(std::string_view key, float value) {
     UpdateAudioMixer();
 }
 
-float AudioManager::ReadBGMVolumeFloat() const { return ReadVolume(kBGMVolumeKey); }
-float AudioManager::ReadSFXVolumeFloat() const { return ReadVolume(kSFXVolumeKey); }
-void AudioManager::ChangeBGMVolume(float _value) { StoreVolume(kBGMVolumeKey, _value); }
-void AudioManager::ChangeSFXVolume(float _value) { StoreVolume(kSFXVolumeKey, _value); }
+float AudioManager::ReadBGMVolumeFloat() const {
+    return ReadVolume(kBGMVolumeKey);
+}
+float AudioManager::ReadSFXVolumeFloat() const {
+    return ReadVolume(kSFXVolumeKey);
+}
+void AudioManager::ChangeBGMVolume(float _value) {
+    StoreVolume(kBGMVolumeKey, _value);
+}
+void AudioManager::ChangeSFXVolume(float _value) {
+    StoreVolume(kSFXVolumeKey, _value);
+}
 
 void AudioManager::UpdateAudioMixer() {
     masterMixer->SetFloat(kBGMVolumeKey, VolumeToDecibels(ReadBGMVolumeFloat()));

@@ -17,7 +17,8 @@
 
 class AudioManager : public engine::PersistentSingleton<AudioManager> {
   public:
-    static constexpr std::string_view duplicateMessage = "AudioManager already exists, destory object";
+    static constexpr std::string_view duplicateMessage =
+        "AudioManager already exists, destory object";
     static inline float audioFadeDuration = 1;
 
     // Editor fields. The mixer defaults to the manager's own; the lists, when left

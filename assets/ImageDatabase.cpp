@@ -14,22 +14,28 @@ namespace {
 constexpr std::string_view kPictureExtension = ".png";
 
 // Book "0" has no pictures of its own; it shows book 1's.
-std::string BookPictureID(std::string id) { return id == "0" ? "1" : id; }
+std::string BookPictureID(std::string id) {
+    return id == "0" ? "1" : id;
+}
 
 }  // namespace
 
 std::optional<engine::Sprite> ImageDatabase::BuiltIn(std::string_view folder, std::string_view name,
                                                      std::string_view missingMessage, Level level) {
     auto report = [&](std::string_view message) {
-        if (level == Level::Error) engine::LogError(message);
-        else engine::LogWarning(message);
+        if (level == Level::Error)
+            engine::LogError(message);
+        else
+            engine::LogWarning(message);
     };
     if (!IsPlainAssetName(name)) {
-        engine::LogWarning("ImageDatabase: refused the picture name \"{}\" in {}: not a plain file name",
-                           name, folder);
+        engine::LogWarning(
+            "ImageDatabase: refused the picture name \"{}\" in {}: not a plain file name", name,
+            folder);
         return std::nullopt;
     }
-    const std::string path = std::string(folder) + std::string(name) + std::string(kPictureExtension);
+    const std::string path =
+        std::string(folder) + std::string(name) + std::string(kPictureExtension);
     const engine::ContentFolder* content = GetWorld().services.content;
     if (!content || !content->Exists(path)) {
         report(std::string(missingMessage) + std::string(name));
@@ -73,8 +79,8 @@ void ImageDatabase::GetBackgroundSprite(std::string_view _bgName, engine::Image*
 }
 
 void ImageDatabase::GetVfxSprite(std::string_view _vfxName, engine::Image* _targetImage) {
-    LoadRemote(_vfxName, "vfx", "ImageDatabase Get sprite error, vfx name: " + std::string(_vfxName),
-               _targetImage);
+    LoadRemote(_vfxName, "vfx",
+               "ImageDatabase Get sprite error, vfx name: " + std::string(_vfxName), _targetImage);
 }
 
 void ImageDatabase::GetPhoneIconSprite(std::string_view _iconName, engine::Image* _targetImage) {
@@ -88,14 +94,16 @@ void ImageDatabase::LoadRemote(std::string_view name, std::string_view kind,
                               engine::WeakRef<engine::Image>(target)));
 }
 
-engine::Routine ImageDatabase::IELoadRemote(std::string name, std::string kind, std::string failureMessage,
+engine::Routine ImageDatabase::IELoadRemote(std::string name, std::string kind,
+                                            std::string failureMessage,
                                             engine::WeakRef<engine::Image> target) {
     engine::AssetCatalogue* catalogue = co_await AssetCatalogueManager::WhenReady();
     if (!catalogue) {
         engine::LogError(failureMessage);
         co_return;
     }
-    engine::LoadHandle handle = catalogue->LoadAssets({name, kind}, engine::MergeMode::Intersection);
+    engine::LoadHandle handle =
+        catalogue->LoadAssets({name, kind}, engine::MergeMode::Intersection);
     RegisterMemory(handle);
     co_await handle;
     const std::vector<engine::LoadedAsset> pictures = handle.Result();

@@ -34,7 +34,8 @@ class ImageDatabase : public engine::PersistentSingleton<ImageDatabase> {
     std::optional<engine::Sprite> GetBookBannerSprite(std::string _bookID);
     std::optional<engine::Sprite> GetBookCoverSprite(std::string _bookID);
     std::optional<engine::Sprite> GetBookTitleSprite(std::string _bookID);
-    std::optional<engine::Sprite> GetProfileLoverSprite(int32_t _bookID, std::string_view _iconName);
+    std::optional<engine::Sprite> GetProfileLoverSprite(int32_t _bookID,
+                                                        std::string_view _iconName);
     std::optional<engine::Sprite> GetProfileShopItemSprite(std::string_view _itemName);
 
     // Remote pictures: return at once; the image shows the picture when its load

@@ -11,7 +11,7 @@
 struct Sound {
     std::shared_ptr<engine::AudioClip> sClip;
     engine::AudioMixerGroup* sAudioMixerGroup = nullptr;  // music or effects
-    std::string sName;  // replaced by the clip's name at start-up
+    std::string sName;                                    // replaced by the clip's name at start-up
     float sVolume = 1;
     float sPitch = 1;
     bool sLoop = false;

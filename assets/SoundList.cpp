@@ -58,12 +58,16 @@ SoundList ReadSoundList(const engine::ContentFolder& content, std::string_view p
             engine::LogWarning("AudioManager: {}: sound {} is not an object; skipped", path, at);
             continue;
         }
-        const std::string name = Text(entry, "name"), file = Text(entry, "file"), group = Text(entry, "group");
+        const std::string name = Text(entry, "name"), file = Text(entry, "file"),
+                          group = Text(entry, "group");
         auto volume = Field<float>(entry, "volume", 1), pitch = Field<float>(entry, "pitch", 1);
-        auto loop = Field<bool>(entry, "loop", false), playOnAwake = Field<bool>(entry, "playOnAwake", false);
-        if (file.empty() || (group != "bgm" && group != "sfx") || !volume || !pitch || !loop || !playOnAwake) {
+        auto loop = Field<bool>(entry, "loop", false),
+             playOnAwake = Field<bool>(entry, "playOnAwake", false);
+        if (file.empty() || (group != "bgm" && group != "sfx") || !volume || !pitch || !loop ||
+            !playOnAwake) {
             engine::LogWarning(
-                "AudioManager: {}: sound {} ({}) needs a file, a group \"bgm\" or \"sfx\" and numbers "
+                "AudioManager: {}: sound {} ({}) needs a file, a group \"bgm\" or \"sfx\" and "
+                "numbers "
                 "and yes/no values where they belong; skipped",
                 path, at, name);
             continue;

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "playerdata/LowerCase.h"
 #include "playerdata/PlayerPrefManager.h"
+#include "story/PhoneCallManager.h"
 #include "story/RowNumber.h"
 #include "story/StoryCommandManager.h"
 
@@ -19,7 +20,9 @@ constexpr std::string_view kPlayer = "player";
 constexpr std::string_view kSpawnEmotion = "happy";
 constexpr std::string_view kOtherBaseSkin = "outfit1";
 
-bool IsPlayer(std::string_view lowerName) { return lowerName == kPlayer; }
+bool IsPlayer(std::string_view lowerName) {
+    return lowerName == kPlayer;
+}
 
 }  // namespace
 
@@ -76,20 +79,23 @@ void CharacterManager::RunStoryCommand(CommandLine& _commandLine) {
 void CharacterManager::BindName(CommandLine& row) const {
     if (row.commandValue.find('@') == std::string::npos || !PlayerPrefManager::instance) return;
     // Written back into the row, so the dialogue (offered the row next) shows the name.
-    row.commandValue =
-        PlayerPrefManager::instance->ReadStoryCharacterNameBinding(StoryCommandManager::bookID, row.commandValue);
+    row.commandValue = PlayerPrefManager::instance->ReadStoryCharacterNameBinding(
+        StoryCommandManager::bookID, row.commandValue);
 }
 
 void CharacterManager::ShowSpeaker(const CommandLine& row, const std::string& bindingTag) {
     const std::string name = ToLowerText(row.commandValue);
     if (!Figure(name)) {
         if (name.empty())
-            engine::LogWarning("CharacterManager: no character is bound to \"{}\"; nobody is shown while it speaks",
-                               bindingTag);
+            engine::LogWarning(
+                "CharacterManager: no character is bound to \"{}\"; nobody is shown while it "
+                "speaks",
+                bindingTag);
         else
-            engine::LogWarning("CharacterManager: no figure for \"{}\" (it was never spawned); nobody is shown "
-                               "while it speaks",
-                               name);
+            engine::LogWarning(
+                "CharacterManager: no figure for \"{}\" (it was never spawned); nobody is shown "
+                "while it speaks",
+                name);
         // Whoever stands on stage is not the one speaking.
         if (leftShowing || rightShowing) PanAwayAllCharacter(false);
         return;
@@ -106,8 +112,10 @@ void CharacterManager::ChangeOutfit(CommandLine& row, bool attachmentOutfit) {
         StartRoutine(IEChangeOutfitAfterHiding(name, row.content, attachmentOutfit));
         return;
     }
-    if (attachmentOutfit) RChangeCharacterOutfit(name, row.content);
-    else ChangeCharacterOutfit(name, row.content);
+    if (attachmentOutfit)
+        RChangeCharacterOutfit(name, row.content);
+    else
+        ChangeCharacterOutfit(name, row.content);
     Advance();
 }
 
@@ -115,8 +123,10 @@ engine::Routine CharacterManager::IEChangeOutfitAfterHiding(std::string name, st
                                                             bool attachmentOutfit) {
     co_await IEPanAwayAllCharacter(false);
     co_await engine::NextFrame();
-    if (attachmentOutfit) RChangeCharacterOutfit(name, outfit);
-    else ChangeCharacterOutfit(name, outfit);
+    if (attachmentOutfit)
+        RChangeCharacterOutfit(name, outfit);
+    else
+        ChangeCharacterOutfit(name, outfit);
     Advance();
 }
 
@@ -125,7 +135,8 @@ engine::Routine CharacterManager::IESpawnAndAdvance(CommandLine row) {
     const std::string name = ToLowerText(row.commandValue);
     // A stand-in without a skeleton was reported when its template failed to load.
     engine::GameObject* figure = Figure(name);
-    if (figure && figure->GetComponent<engine::SkeletonAnimation>()) ChangeCharacterEmotion(name, kSpawnEmotion);
+    if (figure && figure->GetComponent<engine::SkeletonAnimation>())
+        ChangeCharacterEmotion(name, kSpawnEmotion);
     Advance();
 }
 
@@ -134,25 +145,28 @@ void CharacterManager::Advance() {
 }
 
 bool CharacterManager::PhoneShown() const {
-    // The phone messenger and the phone call join the gameplay scene later; until then
-    // nothing covers the stage.
-    return false;
+    // The phone messenger joins the gameplay scene later; its flag goes here with it.
+    return PhoneCallManager::instance && PhoneCallManager::instance->isPhoneOn;
 }
 
 // ---------------------------------------------------------------- figures
 
 engine::Routine CharacterManager::SpawnCharacter(CommandLine commandLine) {
     const std::string name = ToLowerText(commandLine.commandValue);
-    const std::optional<int> number = ReadRowInt(commandLine, commandLine.content, "CharacterManager");
+    const std::optional<int> number =
+        ReadRowInt(commandLine, commandLine.content, "CharacterManager");
     if (!number) co_return;
     engine::RectTransform* anchor = IsPlayer(name) ? leftCharacterPos : rightCharacterPos;
     if (IsPlayer(name)) playerSpineID = *number;
 
     engine::Template figureTemplate;
     if (SpineCharacterDatabase::instance) {
-        figureTemplate = co_await SpineCharacterDatabase::instance->GetCharacterSpineObject(*number);
+        figureTemplate =
+            co_await SpineCharacterDatabase::instance->GetCharacterSpineObject(*number);
     } else {
-        engine::LogError("CharacterManager: no SpineCharacterDatabase; \"{}\" stands in as an empty figure", name);
+        engine::LogError(
+            "CharacterManager: no SpineCharacterDatabase; \"{}\" stands in as an empty figure",
+            name);
         figureTemplate = SpineCharacterDatabase::EmptyFallback();
     }
     engine::GameObject* figure =
@@ -176,16 +190,21 @@ engine::SkeletonAnimation* CharacterManager::SkeletonOf(std::string_view lowerNa
     engine::GameObject* figure = Figure(lowerName);
     if (!figure) {
         if (lowerName.empty())
-            engine::LogWarning("CharacterManager: a row names no character (an unbound name?); {} skipped", change);
+            engine::LogWarning(
+                "CharacterManager: a row names no character (an unbound name?); {} skipped",
+                change);
         else
-            engine::LogWarning("CharacterManager: no figure for \"{}\" (it was never spawned); {} skipped",
-                               lowerName, change);
+            engine::LogWarning(
+                "CharacterManager: no figure for \"{}\" (it was never spawned); {} skipped",
+                lowerName, change);
         return nullptr;
     }
     auto* skeleton = figure->GetComponent<engine::SkeletonAnimation>();
     if (!skeleton)
-        engine::LogWarning("CharacterManager: \"{}\" has no skeletal figure (its template did not load); {} skipped",
-                           lowerName, change);
+        engine::LogWarning(
+            "CharacterManager: \"{}\" has no skeletal figure (its template did not load); {} "
+            "skipped",
+            lowerName, change);
     return skeleton;
 }
 
@@ -201,7 +220,8 @@ std::string CharacterManager::SkinPrefix() const {
 
 // ---------------------------------------------------------------- dressing
 
-void CharacterManager::ChangeCharacterOutfit(std::string_view _characterName, std::string_view _outfitName) {
+void CharacterManager::ChangeCharacterOutfit(std::string_view _characterName,
+                                             std::string_view _outfitName) {
     const std::string name = ToLowerText(_characterName);
     engine::SkeletonAnimation* skeleton = SkeletonOf(name, "outfit change");
     if (!skeleton) return;
@@ -210,7 +230,8 @@ void CharacterManager::ChangeCharacterOutfit(std::string_view _characterName, st
     skeleton->SetSlotsToSetupPose();
 }
 
-void CharacterManager::RChangeCharacterOutfit(std::string_view _characterName, std::string_view _outfitName) {
+void CharacterManager::RChangeCharacterOutfit(std::string_view _characterName,
+                                              std::string_view _outfitName) {
     const std::string name = ToLowerText(_characterName);
     engine::SkeletonAnimation* skeleton = SkeletonOf(name, "outfit change");
     if (!skeleton) return;
@@ -223,7 +244,8 @@ void CharacterManager::RChangeCharacterOutfit(std::string_view _characterName, s
     RChangeNeededCharacterAttachment(name);
 }
 
-void CharacterManager::OverrideCharacterSkin(std::string_view _characterName, std::string_view _skinName) {
+void CharacterManager::OverrideCharacterSkin(std::string_view _characterName,
+                                             std::string_view _skinName) {
     const std::string name = ToLowerText(_characterName);
     engine::SkeletonAnimation* skeleton = SkeletonOf(name, "skin override");
     if (!skeleton) return;
@@ -231,7 +253,8 @@ void CharacterManager::OverrideCharacterSkin(std::string_view _characterName, st
     skeleton->SetSlotsToSetupPose();
 }
 
-void CharacterManager::RChangeCharacterAttachment(std::string_view _characterName, std::string_view _slotName,
+void CharacterManager::RChangeCharacterAttachment(std::string_view _characterName,
+                                                  std::string_view _slotName,
                                                   std::string_view _slotItemName) {
     const std::string name = ToLowerText(_characterName);
     engine::SkeletonAnimation* skeleton = SkeletonOf(name, "attachment change");
@@ -240,7 +263,8 @@ void CharacterManager::RChangeCharacterAttachment(std::string_view _characterNam
     skeleton->SetAttachment(_slotName, item);
     // The back and the front of a hairstyle share the attachment's name. When the
     // figure lacks it, the warning above said so once.
-    if (_slotName == "hair" && skeleton->SlotAttachment("hair") == item) skeleton->SetAttachment("hair_top", item);
+    if (_slotName == "hair" && skeleton->SlotAttachment("hair") == item)
+        skeleton->SetAttachment("hair_top", item);
 }
 
 void CharacterManager::RegisterCharaterAttachmentCommand(std::string_view _charName,
@@ -252,21 +276,25 @@ void CharacterManager::RegisterCharaterAttachmentCommand(std::string_view _charN
             return;
         }
     }
-    characterAttachmentCommandList.push_back(
-        {std::string(_charName), std::string(_attachmentSlotName), std::string(_attachmentSlotItemName)});
+    characterAttachmentCommandList.push_back({std::string(_charName),
+                                              std::string(_attachmentSlotName),
+                                              std::string(_attachmentSlotItemName)});
 }
 
 void CharacterManager::RChangeNeededCharacterAttachment(std::string_view _characterName) {
     const std::string name = ToLowerText(_characterName);
     // Entries keep the name as the row wrote it, so only lower-case rows match.
     for (const characterAttachmentCommand& c : characterAttachmentCommandList)
-        if (c.characterName == name) RChangeCharacterAttachment(name, c.attachmentSlotName, c.attachmentSlotItemName);
+        if (c.characterName == name)
+            RChangeCharacterAttachment(name, c.attachmentSlotName, c.attachmentSlotItemName);
 }
 
-void CharacterManager::ChangeCharacterEmotion(std::string_view _characterName, std::string_view _emotionName) {
+void CharacterManager::ChangeCharacterEmotion(std::string_view _characterName,
+                                              std::string_view _emotionName) {
     if (_emotionName.empty()) return;
     const std::string name = ToLowerText(_characterName);
-    if (engine::SkeletonAnimation* skeleton = SkeletonOf(name, "emotion")) skeleton->SetAnimation(_emotionName);
+    if (engine::SkeletonAnimation* skeleton = SkeletonOf(name, "emotion"))
+        skeleton->SetAnimation(_emotionName);
 }
 
 // ---------------------------------------------------------------- showing and hiding
@@ -281,13 +309,17 @@ engine::Routine CharacterManager::IEShowCharacterSpine(std::string name) {
     isCharacterPanning = true;
     co_await IEPanAwayAllCharacter(false);
     EnableCharacter(name);
-    if (IsPlayer(name)) co_await IEPanLeft(true);
-    else co_await IEPanRight(true);
+    if (IsPlayer(name))
+        co_await IEPanLeft(true);
+    else
+        co_await IEPanRight(true);
     co_await engine::NextFrame();
     isCharacterPanning = false;
 }
 
-void CharacterManager::PanAwayAllCharacter(bool _nextCommand) { StartRoutine(IEPanAwayAllCharacter(_nextCommand)); }
+void CharacterManager::PanAwayAllCharacter(bool _nextCommand) {
+    StartRoutine(IEPanAwayAllCharacter(_nextCommand));
+}
 
 engine::Routine CharacterManager::IEPanAwayAllCharacter(bool _nextCommand) {
     const bool wasPanning = isCharacterPanning;
@@ -314,14 +346,16 @@ engine::Routine CharacterManager::IEPanRight(bool _isPanIn) {
     return IEPan(rightCharacterPos, rightShowing, rightOut, rightIn, _isPanIn);
 }
 
-engine::Routine CharacterManager::IEPan(engine::RectTransform* anchor, bool& showing, engine::Vec2 out,
-                                        engine::Vec2 in, bool isPanIn) {
+engine::Routine CharacterManager::IEPan(engine::RectTransform* anchor, bool& showing,
+                                        engine::Vec2 out, engine::Vec2 in, bool isPanIn) {
     showing = isPanIn;
     const engine::Vec2 from = isPanIn ? out : in;
     const engine::Vec2 to = isPanIn ? in : out;
     const engine::Clock& clock = GetWorld().clock;
     for (float t = 0; t < panDuration;) {
-        if (anchor) anchor->anchoredPosition = engine::Lerp(from, to, std::clamp(t / panDuration, 0.0f, 1.0f));
+        if (anchor)
+            anchor->anchoredPosition =
+                engine::Lerp(from, to, std::clamp(t / panDuration, 0.0f, 1.0f));
         t += clock.deltaTime;
         co_await engine::NextFrame();
     }
@@ -332,7 +366,8 @@ void CharacterManager::EnableCharacter(std::string_view _characterName) {
     const std::string name = ToLowerText(_characterName);
     engine::GameObject* figure = Figure(name);
     if (!figure) {
-        engine::LogWarning("CharacterManager: no figure for \"{}\" (it was never spawned); nobody is shown", name);
+        engine::LogWarning(
+            "CharacterManager: no figure for \"{}\" (it was never spawned); nobody is shown", name);
         return;
     }
     figure->SetActive(true);
@@ -347,7 +382,9 @@ void CharacterManager::HideAllCharacter() {
 
 // ---------------------------------------------------------------- resume
 
-engine::RoutineHandle CharacterManager::RestoreProgress() { return StartRoutine(IERestoreProgress()); }
+engine::RoutineHandle CharacterManager::RestoreProgress() {
+    return StartRoutine(IERestoreProgress());
+}
 
 engine::Routine CharacterManager::IERestoreProgress() {
     StoryCommandManager* story = StoryCommandManager::instance;

@@ -69,7 +69,8 @@ class CharacterManager : public engine::SceneSingleton<CharacterManager> {
     // Slot "hair" also puts the same attachment into "hair_top".
     void RChangeCharacterAttachment(std::string_view _characterName, std::string_view _slotName,
                                     std::string_view _slotItemName);
-    void RegisterCharaterAttachmentCommand(std::string_view _charName, std::string_view _attachmentSlotName,
+    void RegisterCharaterAttachmentCommand(std::string_view _charName,
+                                           std::string_view _attachmentSlotName,
                                            std::string_view _attachmentSlotItemName);
     void RChangeNeededCharacterAttachment(std::string_view _characterName);
 
@@ -90,9 +91,10 @@ class CharacterManager : public engine::SceneSingleton<CharacterManager> {
     engine::Routine IERestoreProgress();
     engine::Routine IESpawnAndAdvance(CommandLine row);
     engine::Routine IEShowCharacterSpine(std::string name);
-    engine::Routine IEChangeOutfitAfterHiding(std::string name, std::string outfit, bool attachmentOutfit);
-    engine::Routine IEPan(engine::RectTransform* anchor, bool& showing, engine::Vec2 out, engine::Vec2 in,
-                          bool isPanIn);
+    engine::Routine IEChangeOutfitAfterHiding(std::string name, std::string outfit,
+                                              bool attachmentOutfit);
+    engine::Routine IEPan(engine::RectTransform* anchor, bool& showing, engine::Vec2 out,
+                          engine::Vec2 in, bool isPanIn);
 
     void ShowSpeaker(const CommandLine& row, const std::string& bindingTag);
     void ChangeOutfit(CommandLine& row, bool attachmentOutfit);
@@ -103,8 +105,10 @@ class CharacterManager : public engine::SceneSingleton<CharacterManager> {
     engine::GameObject* Figure(std::string_view lowerName) const;
     // The figure's skeleton for `change`; null, with one warning, when the character has
     // no figure or only the empty stand-in.
-    engine::SkeletonAnimation* SkeletonOf(std::string_view lowerName, std::string_view change) const;
-    // True while the phone messenger or a phone call is shown: speakers then stay put.
+    engine::SkeletonAnimation* SkeletonOf(std::string_view lowerName,
+                                          std::string_view change) const;
+    // True while a phone call (or, once it exists, the messenger) is shown: speakers
+    // then stay put.
     bool PhoneShown() const;
     void Advance();
 };

@@ -15,14 +15,15 @@ engine::Template SpineCharacterDatabase::EmptyFallback() {
     };
 }
 
-engine::Task<engine::Template> SpineCharacterDatabase::GetCharacterSpineObject(int32_t _characterIndex) {
+engine::Task<engine::Template> SpineCharacterDatabase::GetCharacterSpineObject(
+    int32_t _characterIndex) {
     engine::TaskSource<engine::Template> result;
     StartRoutine(IELoadCharacter(_characterIndex, result));
     return result.GetTask();
 }
 
-engine::Routine SpineCharacterDatabase::IELoadCharacter(int32_t index,
-                                                        engine::TaskSource<engine::Template> result) {
+engine::Routine SpineCharacterDatabase::IELoadCharacter(
+    int32_t index, engine::TaskSource<engine::Template> result) {
     // Before start-up has read the catalogue nothing can load; wait for it rather than
     // fail the first characters of a chapter opened straight from the command line.
     engine::AssetCatalogue* catalogue = co_await AssetCatalogueManager::WhenReady();

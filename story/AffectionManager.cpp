@@ -25,7 +25,9 @@ constexpr float kStepSeconds = 0.05f;
 constexpr float kSlideSeconds = 0.45f;
 constexpr float kHoldSeconds = 0.1f;
 
-float Clamp100(int32_t value) { return static_cast<float>(std::clamp(value, -100, 100)); }
+float Clamp100(int32_t value) {
+    return static_cast<float>(std::clamp(value, -100, 100));
+}
 
 }  // namespace
 
@@ -33,7 +35,8 @@ void AffectionManager::RunStoryCommand(CommandLine& _commandLine) {
     const std::string word = ToLowerText(_commandLine.command);
     auto* story = StoryCommandManager::instance;
     if (word == "affectionreset") {
-        PlayerPrefManager::instance->ResetAffection(StoryCommandManager::bookID, StoryCommandManager::bookChapterNumber,
+        PlayerPrefManager::instance->ResetAffection(StoryCommandManager::bookID,
+                                                    StoryCommandManager::bookChapterNumber,
                                                     _commandLine.content);
     } else if (word == "affectioniconbind") {
         AffectionItemIconBind(_commandLine.emotion, _commandLine.content);
@@ -56,9 +59,11 @@ void AffectionManager::AddAffection(const CommandLine& r) {
     const bool item = IsAffectionItem(r.content);
     if (item) {
         if (affectionItemIcon) affectionItemIcon->sprite = *ReadAffectionItemIcon(r.content);
-        if (affectionItemSliderIcon) affectionItemSliderIcon->sprite = *ReadAffectionItemSlider(r.content);
+        if (affectionItemSliderIcon)
+            affectionItemSliderIcon->sprite = *ReadAffectionItemSlider(r.content);
     } else {
-        if (ParticleVFXManager::instance) ParticleVFXManager::instance->EnableParticle("heart", true);
+        if (ParticleVFXManager::instance)
+            ParticleVFXManager::instance->EnableParticle("heart", true);
         if (!ieShowingAffectionChange) ShowCharacterIcon(r.content);
     }
     ShowAffectionChange(item, original, original + change);
@@ -70,22 +75,25 @@ void AffectionManager::AddAffection(const CommandLine& r) {
 void AffectionManager::RestoreProgress() {
     auto* story = StoryCommandManager::instance;
     if (!story) return;
-    for (const CommandLine& row : story->SearchAffectionBindCommands()) AffectionItemIconBind(row.emotion, row.content);
+    for (const CommandLine& row : story->SearchAffectionBindCommands())
+        AffectionItemIconBind(row.emotion, row.content);
 }
 
 // ---------------------------------------------------------------- item icons
 
-void AffectionManager::AffectionItemIconBind(std::string_view _itemIconName, std::string_view _affectionName) {
+void AffectionManager::AffectionItemIconBind(std::string_view _itemIconName,
+                                             std::string_view _affectionName) {
     const std::string icon = ToLowerText(_itemIconName);
-    const std::pair<const char*, std::pair<const engine::Sprite*, const engine::Sprite*>> icons[] = {
-        {"sword", {&affectionItemSword, &affectionSliderSword}},
-        {"pepper", {&affectionItemPepper, &affectionSliderPepper}},
-        {"star", {&affectionItemStar, &affectionSliderStar}},
-        {"handshake", {&affectionItemHandShake, &affectionSliderHandShake}},
-        {"christmastree", {&affectionItemChristmasTree, &affectionSliderChristmasTree}},
-        {"farmwork", {&affectionItemFarmWork, &affectionSliderFarmWork}},
-        {"sailboat", {&affectionItemSailBoat, &affectionSliderSailBoat}},
-    };
+    const std::pair<const char*, std::pair<const engine::Sprite*, const engine::Sprite*>> icons[] =
+        {
+            {"sword", {&affectionItemSword, &affectionSliderSword}},
+            {"pepper", {&affectionItemPepper, &affectionSliderPepper}},
+            {"star", {&affectionItemStar, &affectionSliderStar}},
+            {"handshake", {&affectionItemHandShake, &affectionSliderHandShake}},
+            {"christmastree", {&affectionItemChristmasTree, &affectionSliderChristmasTree}},
+            {"farmwork", {&affectionItemFarmWork, &affectionSliderFarmWork}},
+            {"sailboat", {&affectionItemSailBoat, &affectionSliderSailBoat}},
+        };
     for (const auto& [iconName, sprites] : icons) {
         if (icon != iconName) continue;
         const std::string name(_affectionName);
@@ -100,30 +108,36 @@ bool AffectionManager::IsAffectionItem(std::string_view _affectionName) const {
     return affectionItemIconBindList.contains(std::string(_affectionName));
 }
 
-const engine::Sprite* AffectionManager::ReadAffectionItemIcon(std::string_view _affectionName) const {
+const engine::Sprite* AffectionManager::ReadAffectionItemIcon(
+    std::string_view _affectionName) const {
     auto it = affectionItemIconBindList.find(std::string(_affectionName));
     return it == affectionItemIconBindList.end() ? nullptr : &it->second;
 }
 
-const engine::Sprite* AffectionManager::ReadAffectionItemSlider(std::string_view _affectionName) const {
+const engine::Sprite* AffectionManager::ReadAffectionItemSlider(
+    std::string_view _affectionName) const {
     auto it = affectionItemSliderBindList.find(std::string(_affectionName));
     return it == affectionItemSliderBindList.end() ? nullptr : &it->second;
 }
 
 // ---------------------------------------------------------------- the gauge
 
-void AffectionManager::ShowAffectionChange(bool _isAffectionItem, int32_t _originalVal, int32_t _newVal) {
+void AffectionManager::ShowAffectionChange(bool _isAffectionItem, int32_t _originalVal,
+                                           int32_t _newVal) {
     if (ieShowingAffectionChange) return;
-    StartRoutine(IEShowAffectionChange(_isAffectionItem, Clamp100(_originalVal), Clamp100(_newVal)));
+    StartRoutine(
+        IEShowAffectionChange(_isAffectionItem, Clamp100(_originalVal), Clamp100(_newVal)));
 }
 
 void AffectionManager::SetGauge(engine::Slider* gauge, float value) {
     if (gauge) gauge->SetValue(value);
     const float shown = gauge ? gauge->value() : value;
-    if (affectionPercentageText) affectionPercentageText->text = std::to_string(static_cast<int>(shown)) + "%";
+    if (affectionPercentageText)
+        affectionPercentageText->text = std::to_string(static_cast<int>(shown)) + "%";
 }
 
-engine::Routine AffectionManager::IEShowAffectionChange(bool item, float originalVal, float newVal) {
+engine::Routine AffectionManager::IEShowAffectionChange(bool item, float originalVal,
+                                                        float newVal) {
     engine::Slider* gauge = item ? affectionItemSlider : affectionSlider;
     ieShowingAffectionChange = true;
     const float step = (newVal - originalVal) / (affectionSliderDuration / kStepSeconds);
@@ -154,8 +168,10 @@ engine::Routine AffectionManager::IEShowAffectionChange(bool item, float origina
 void AffectionManager::ShowAffectionSlider(bool _isAffectionItem, bool _stat) {
     engine::Animator* animator = _isAffectionItem ? affectionItemAnimator : affectionAnimator;
     if (!animator) return;
-    if (_isAffectionItem) animator->SetTrigger(_stat ? "itemexpand" : "itemretract");
-    else animator->SetTrigger(_stat ? "expand" : "retract");
+    if (_isAffectionItem)
+        animator->SetTrigger(_stat ? "itemexpand" : "itemretract");
+    else
+        animator->SetTrigger(_stat ? "expand" : "retract");
 }
 
 void AffectionManager::ShowCharacterIcon(std::string_view name) {
@@ -165,8 +181,10 @@ void AffectionManager::ShowCharacterIcon(std::string_view name) {
     auto* assets = AssetCatalogueManager::instance;
     engine::AssetCatalogue* catalogue = assets ? assets->Catalogue() : nullptr;
     const std::string key = ToLowerText(name);
-    const bool known = catalogue && catalogue->IsInitialized() &&
-                       !catalogue->Match({"phoneicon", key}, engine::MergeMode::Intersection).empty();
+    const bool known =
+        catalogue && catalogue->IsInitialized() &&
+        !catalogue->Match({"phoneicon", key}, engine::MergeMode::Intersection).empty();
     affectionCharacterIcon->Object().SetActive(known && ImageDatabase::instance);
-    if (known && ImageDatabase::instance) ImageDatabase::instance->GetPhoneIconSprite(key, affectionCharacterIcon);
+    if (known && ImageDatabase::instance)
+        ImageDatabase::instance->GetPhoneIconSprite(key, affectionCharacterIcon);
 }

@@ -20,7 +20,7 @@ class Text;
 }  // namespace engine
 
 class AffectionManager : public engine::SceneSingleton<AffectionManager> {
-public:
+  public:
     // Editor fields: the heart gauge, the item gauge and the labels they share.
     engine::Animator* affectionAnimator = nullptr;
     engine::Slider* affectionSlider = nullptr;
@@ -67,7 +67,7 @@ public:
     void ShowAffectionSlider(bool _isAffectionItem, bool _stat);
     bool ReadAffectionShowing() const { return ieShowingAffectionChange; }
 
-private:
+  private:
     engine::Routine IEShowAffectionChange(bool item, float originalVal, float newVal);
     void AddAffection(const CommandLine& r);
     void SetGauge(engine::Slider* gauge, float value);

@@ -17,7 +17,9 @@ using BGState = BackgroundManager::BGState;
 constexpr std::array<std::string_view, 7> kPositionTriggers = {
     "centre", "left", "right", "leftmost", "rightmost", "zoomin", "zoomout"};
 
-float FrameTime(const engine::Behaviour& b) { return b.GetWorld().clock.deltaTime; }
+float FrameTime(const engine::Behaviour& b) {
+    return b.GetWorld().clock.deltaTime;
+}
 
 void Advance() {
     if (StoryCommandManager::instance) StoryCommandManager::instance->NextCommand();
@@ -52,8 +54,8 @@ void BackgroundManager::RunStoryCommand(CommandLine& _commandLine) {
         Advance();
     } else {
         // Nothing advances past such a row; say why the chapter stopped here.
-        engine::LogWarning("BackgroundManager: row {} has the unknown bg value \"{}\"", _commandLine.id,
-                           _commandLine.commandValue);
+        engine::LogWarning("BackgroundManager: row {} has the unknown bg value \"{}\"",
+                           _commandLine.id, _commandLine.commandValue);
     }
 }
 
@@ -67,7 +69,8 @@ void BackgroundManager::RestoreProgress() {
     SetAlpha(1);
 }
 
-engine::Routine BackgroundManager::IEFadeBG(bool _isFadeIn, std::string _bgName, BGState _specialBGAction) {
+engine::Routine BackgroundManager::IEFadeBG(bool _isFadeIn, std::string _bgName,
+                                            BGState _specialBGAction) {
     if (!_isFadeIn) {
         co_await IEFadeOut();
     } else {
@@ -79,10 +82,12 @@ engine::Routine BackgroundManager::IEFadeBG(bool _isFadeIn, std::string _bgName,
 
 engine::Routine BackgroundManager::IEFadeIn(std::string name, BGState action) {
     bgName = name;
-    if (ImageDatabase::instance && bgImage) ImageDatabase::instance->GetBackgroundSprite(name, bgImage);
-    else engine::LogError("BackgroundManager: no image catalogue to load the background {}", name);
-    if (action == BGState::LeftMost || action == BGState::RightMost || action == BGState::ZoomedIn ||
-        action == BGState::ZoomedOut)
+    if (ImageDatabase::instance && bgImage)
+        ImageDatabase::instance->GetBackgroundSprite(name, bgImage);
+    else
+        engine::LogError("BackgroundManager: no image catalogue to load the background {}", name);
+    if (action == BGState::LeftMost || action == BGState::RightMost ||
+        action == BGState::ZoomedIn || action == BGState::ZoomedOut)
         ChangeBGState(action);
     float t = 0;
     while (t < fadeDuration) {
@@ -122,9 +127,12 @@ engine::Routine BackgroundManager::IEPanBG() {
 void BackgroundManager::SlightPanCharacterDialoguBG(std::string_view _speakerName) {
     if (PhoneShown()) return;
     const std::string speaker = ToLowerText(_speakerName);
-    if (speaker == "narrator" || speaker == "tutorbox") ChangeBGState(BGState::Centre);
-    else if (speaker == "player") ChangeBGState(BGState::Left);
-    else ChangeBGState(BGState::Right);
+    if (speaker == "narrator" || speaker == "tutorbox")
+        ChangeBGState(BGState::Centre);
+    else if (speaker == "player")
+        ChangeBGState(BGState::Left);
+    else
+        ChangeBGState(BGState::Right);
 }
 
 void BackgroundManager::ChangeBGState(BGState _targetState) {
@@ -169,7 +177,9 @@ void BackgroundManager::SetAlpha(float alpha) {
     if (bgImage) bgImage->color.a = alpha;
 }
 
-bool BackgroundManager::ShowsPicture() const { return bgImage && bgImage->sprite.has_value(); }
+bool BackgroundManager::ShowsPicture() const {
+    return bgImage && bgImage->sprite.has_value();
+}
 
 bool BackgroundManager::PhoneShown() const {
     // The phone messenger and the phone call join the gameplay scene later; until then

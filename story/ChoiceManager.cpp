@@ -30,8 +30,7 @@ bool ChoiceManager::SlotInRange(int32_t index) const {
 
 void ChoiceManager::RunStoryCommand(CommandLine& _commandLine) {
     if (ToLowerText(_commandLine.command) != "choice") return;
-    // While the phone messenger is open its chat takes the options instead
-    // (MessengerManager::instance->isMessengerOn, once the messenger is part of the game).
+    // Later: return while MessengerManager::instance->isMessengerOn (its chat takes them).
     AddChoice(_commandLine);
     DetectNextCommand();
 }
@@ -41,8 +40,9 @@ void ChoiceManager::AddChoice(const CommandLine& r) {
     if (!SlotInRange(i)) {
         // Scripts never hold more options than the panel has slots (the validator
         // checks); should one slip through, the extra option is left out.
-        engine::LogError("ChoiceManager: row {} is option {} of its group, but the panel has {} slots",
-                         r.id, i + 1, choiceSlots.size());
+        engine::LogError(
+            "ChoiceManager: row {} is option {} of its group, but the panel has {} slots", r.id,
+            i + 1, choiceSlots.size());
         return;
     }
     const int32_t required = ReadRowInt(r, r.commandValue, "ChoiceManager").value_or(0);
@@ -102,14 +102,12 @@ void ChoiceManager::ChoiceSelected(int32_t _slotIndex, bool _playPremiumAudio) {
     auto* wallet = DataInventory::instance;
     const int32_t gems = wallet ? wallet->ReadGemCount() : 0;
     if (gems < choiceCost[s]) {
-        // PopupNotEnoughItem::instance->EnableNotEnoughItemPanel(true, true) once the shop popup exists.
-        engine::LogInfo("ChoiceManager: option {} costs {} gems, the player holds {}", s + 1, choiceCost[s],
-                        gems);
+        // Later: PopupNotEnoughItem::instance->EnableNotEnoughItemPanel(true, true).
         return;
     }
     if (!choiceItemCost[s]) return;
 
-    // When any option of the group costs gems: AnalyticsManager::AnalyticsPremiumChoice(bookID, choiceItemTag[s], choiceCost[s]).
+    // Later, when an option of the group costs gems: AnalyticsManager::AnalyticsPremiumChoice.
     if (wallet) wallet->AddGem(-choiceCost[s]);
 
     auto* prefs = PlayerPrefManager::instance;
@@ -117,14 +115,13 @@ void ChoiceManager::ChoiceSelected(int32_t _slotIndex, bool _playPremiumAudio) {
     const int32_t chapter = StoryCommandManager::bookChapterNumber;
     if (!prefs->ReadPurchasedChoice(book, chapter, choiceItemTag[s])) {
         prefs->SavePurchasedChoice(book, chapter, choiceItemTag[s]);
-        // AchievementManager: Achievement_Set_UnlockNormalChoice() below 1 gem, else
-        // Achievement_Set_UnlockPremiumChoice(), once achievements are part of the game.
+        // Later: Achievement_Set_UnlockNormalChoice() below 1 gem, else ..UnlockPremiumChoice().
     }
 
     StartRoutine(IECloseChoices(choiceJumpTag[s]));
     activeChoiceSlot = 0;
     if (_playPremiumAudio && AudioManager::instance) AudioManager::instance->PlayPremiumButtonSFX();
-    // DailyMissionManager::instance->TriggerMission(4) once daily missions are part of the game.
+    // Later: DailyMissionManager::instance->TriggerMission(4).
 }
 
 engine::Routine ChoiceManager::IECloseChoices(std::string jumpTag) {

@@ -13,7 +13,7 @@
 class ChoiceSlot;
 
 class ChoiceManager : public engine::SceneSingleton<ChoiceManager> {
-public:
+  public:
     // Editor field: the option buttons in screen order.
     std::vector<ChoiceSlot*> choiceSlots;
 
@@ -37,10 +37,10 @@ public:
     // panel waits for the player's pick.
     bool IsWaitingForSelection() const;
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     engine::Routine IEReadNextChoice();
     engine::Routine IECloseChoices(std::string jumpTag);
     void AddChoice(const CommandLine& r);

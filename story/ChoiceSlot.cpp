@@ -24,8 +24,10 @@ void SetText(engine::Text* label, std::string text) {
 
 void PlayEffect(engine::ParticleSystem* effect, bool stat) {
     if (!effect) return;
-    if (stat) effect->Play();
-    else effect->Stop();
+    if (stat)
+        effect->Play();
+    else
+        effect->Stop();
 }
 
 }  // namespace
@@ -56,8 +58,10 @@ void ChoiceSlot::AssignChoiceContent_GemChoice(std::string_view _content, int32_
     EnableChoiceSlot(true);
 }
 
-void ChoiceSlot::AssignChoiceContent_AffectionChoice(std::string_view _content, std::string_view _itemName,
-                                                     int32_t _currentItemAmount, int32_t _requireItemAmount) {
+void ChoiceSlot::AssignChoiceContent_AffectionChoice(std::string_view _content,
+                                                     std::string_view _itemName,
+                                                     int32_t _currentItemAmount,
+                                                     int32_t _requireItemAmount) {
     choiceActive = true;
     SetText(choiceContentText, std::string(_content));
     SetText(choiceCostText, "");
@@ -68,13 +72,15 @@ void ChoiceSlot::AssignChoiceContent_AffectionChoice(std::string_view _content, 
     Show(affectionHeartObj, !item);
     if (affectionItemObj) {
         affectionItemObj->Object().SetActive(item);
-        if (const engine::Sprite* icon = item ? affection->ReadAffectionItemIcon(_itemName) : nullptr)
+        if (const engine::Sprite* icon =
+                item ? affection->ReadAffectionItemIcon(_itemName) : nullptr)
             affectionItemObj->sprite = *icon;
     }
 
     const bool locked = _currentItemAmount < _requireItemAmount;
-    std::string requirement = std::string(_itemName) + "   <color=#FF4C4C>" + std::to_string(_currentItemAmount) +
-                              "</color> / " + std::to_string(_requireItemAmount);
+    std::string requirement = std::string(_itemName) + "   <color=#FF4C4C>" +
+                              std::to_string(_currentItemAmount) + "</color> / " +
+                              std::to_string(_requireItemAmount);
     if (!item && LanguageManager::instance)
         requirement += " " + LanguageManager::instance->ReadContent("Gameplay_Choice_Affection");
     SetText(notEnoughItemContent, std::move(requirement));
@@ -166,5 +172,6 @@ void ChoiceSlot::EnableChoiceParticleSystem(bool _stat) {
 
 void ChoiceSlot::ButtonChoice() {
     if (!choiceSlotCanvasGroup || !choiceSlotCanvasGroup->interactable) return;
-    if (ChoiceManager::instance) ChoiceManager::instance->ChoiceSelected(choiceSlotIndex, isPremiumChoice);
+    if (ChoiceManager::instance)
+        ChoiceManager::instance->ChoiceSelected(choiceSlotIndex, isPremiumChoice);
 }

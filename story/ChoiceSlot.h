@@ -19,7 +19,7 @@ class Text;
 }  // namespace engine
 
 class ChoiceSlot : public engine::Behaviour {
-public:
+  public:
     enum class ChoiceType { Normal = 0, Premium = 1, Affection = 2 };
 
     // Seconds of one fade in or out.
@@ -61,7 +61,8 @@ public:
     // Fills the slot with an option that needs `_requireItemAmount` of the affection
     // `_itemName` and fades it in; the requirement line shows while the player has less.
     void AssignChoiceContent_AffectionChoice(std::string_view _content, std::string_view _itemName,
-                                             int32_t _currentItemAmount, int32_t _requireItemAmount);
+                                             int32_t _currentItemAmount,
+                                             int32_t _requireItemAmount);
     // Fades the slot in, or (when it holds an option) out.
     void EnableChoiceSlot(bool _stat);
     // Interactivity and touch blocking together.
@@ -72,10 +73,10 @@ public:
     // Button handler.
     void ButtonChoice();
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     engine::Routine IEFadeIn();
     engine::Routine IEFadeOut();
     void SetAlpha(float alpha);

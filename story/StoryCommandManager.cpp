@@ -20,7 +20,11 @@
 #include "story/DialogueManager.h"
 #include "story/LanguageManager.h"
 #include "story/ParticleVFXManager.h"
+#include "story/PhoneCallManager.h"
+#include "story/PlayerNameManager.h"
+#include "story/ProgressionManager.h"
 #include "story/RowNumber.h"
+#include "story/TipsManager.h"
 #include "story/VfxManager.h"
 
 using engine::LogError;
@@ -87,7 +91,9 @@ engine::Routine StoryCommandManager::IEStartChapter() {
         if (VfxManager::instance) VfxManager::instance->RestoreProgress();
         // The figures must stand before the rows that dress or show them run again.
         if (CharacterManager::instance) co_await CharacterManager::instance->RestoreProgress();
+        if (TipsManager::instance) TipsManager::instance->RestoreProgress();
         if (ParticleVFXManager::instance) ParticleVFXManager::instance->RestoreProgress();
+        if (PhoneCallManager::instance) PhoneCallManager::instance->RestoreProgress();
         if (AffectionManager::instance) AffectionManager::instance->RestoreProgress();
     }
     if (stopAfterRestore) {
@@ -200,9 +206,13 @@ void StoryCommandManager::OfferToPresenters(CommandLine& r) {
     if (ChoiceManager::instance) ChoiceManager::instance->RunStoryCommand(r);
     if (CharacterManager::instance) CharacterManager::instance->RunStoryCommand(r);
     if (DialogueManager::instance) DialogueManager::instance->RunStoryCommand(r);
+    if (PlayerNameManager::instance) PlayerNameManager::instance->RunStoryCommand(r);
+    if (TipsManager::instance) TipsManager::instance->RunStoryCommand(r);
     if (VfxManager::instance) VfxManager::instance->RunStoryCommand(r);
     if (ParticleVFXManager::instance) ParticleVFXManager::instance->RunStoryCommand(r);
     if (AffectionManager::instance) AffectionManager::instance->RunStoryCommand(r);
+    if (PhoneCallManager::instance) PhoneCallManager::instance->RunStoryCommand(r);
+    if (ProgressionManager::instance) ProgressionManager::instance->RunStoryCommand(r);
 }
 
 int StoryCommandManager::FindTagRow(std::string_view tagName) const {

@@ -14,13 +14,17 @@
 
 namespace {
 
-float FrameTime(const engine::Behaviour& b) { return b.GetWorld().clock.deltaTime; }
+float FrameTime(const engine::Behaviour& b) {
+    return b.GetWorld().clock.deltaTime;
+}
 
 void Advance() {
     if (StoryCommandManager::instance) StoryCommandManager::instance->NextCommand();
 }
 
-bool IsFull(const engine::Image* image) { return image && image->color.a >= 1; }
+bool IsFull(const engine::Image* image) {
+    return image && image->color.a >= 1;
+}
 
 }  // namespace
 
@@ -33,17 +37,22 @@ void VfxManager::Awake() {
     EnableBlackBG(false);
 }
 
-void VfxManager::Start() {
-    // The presets live in the scene; their pictures come from the catalogue once, so
-    // the first fade has its picture ready.
-    auto* images = ImageDatabase::instance;
-    if (!images) {
-        engine::LogWarning("VfxManager: no image catalogue; the dream, television and blackout overlays stay empty");
+void VfxManager::LoadPresetPicture(engine::Image* target) {
+    // The presets live in the scene; each fetches its picture from the catalogue the
+    // first time it is shown (most chapters never show them), and only once.
+    const std::string* picture = target == dreamImage      ? &dreamPicture
+                                 : target == tvImage       ? &tvPicture
+                                 : target == blackoutImage ? &blackoutPicture
+                                                           : nullptr;
+    if (!target || !picture || target->sprite) return;
+    if (std::find(requestedPresets.begin(), requestedPresets.end(), target) !=
+        requestedPresets.end())
         return;
-    }
-    if (dreamImage) images->GetVfxSprite(dreamPicture, dreamImage);
-    if (tvImage) images->GetVfxSprite(tvPicture, tvImage);
-    if (blackoutImage) images->GetVfxSprite(blackoutPicture, blackoutImage);
+    requestedPresets.push_back(target);
+    if (ImageDatabase::instance)
+        ImageDatabase::instance->GetVfxSprite(*picture, target);
+    else
+        engine::LogError("VfxManager: no image catalogue to load the overlay picture {}", *picture);
 }
 
 void VfxManager::Update() {
@@ -88,9 +97,13 @@ void VfxManager::RestoreProgress() {
         VFXPreset(last.content);
         if (!IsPreset(ToLowerText(last.content))) SetAlpha(vfxImage, 1);
     }
-    if (story->SearchDreamVFXOn()) SetAlpha(dreamImage, 1);
-    if (story->SearchTVVFXOn()) SetAlpha(tvImage, 1);
-    if (story->SearchBlackOutVFXOn()) SetAlpha(blackoutImage, 1);
+    auto show = [&](engine::Image* preset) {
+        LoadPresetPicture(preset);
+        SetAlpha(preset, 1);
+    };
+    if (story->SearchDreamVFXOn()) show(dreamImage);
+    if (story->SearchTVVFXOn()) show(tvImage);
+    if (story->SearchBlackOutVFXOn()) show(blackoutImage);
 }
 
 void VfxManager::VFXPreset(std::string_view _vfxName) {
@@ -102,6 +115,7 @@ engine::Routine VfxManager::IEFadeVfx(bool _isFadeIn, std::string _vfxName) {
     engine::Image* target = TargetOf(name);
     if (!_isFadeIn && name == "television") PanAwayCharacters();
     if (_isFadeIn) {
+        LoadPresetPicture(target);
         EnableBlackBG(!IsPreset(name));
         // Only the frames that pass during the fade count: the frame it starts in may
         // carry a long wait (a hold, a load) in its frame time.
@@ -167,8 +181,10 @@ void VfxManager::LoadPicture(std::string_view name) {
     vfxPictureName = std::string(name);
     // Drop the last picture so it cannot flash while the new one is on its way.
     vfxImage->sprite.reset();
-    if (ImageDatabase::instance) ImageDatabase::instance->GetVfxSprite(name, vfxImage);
-    else engine::LogError("VfxManager: no image catalogue to load the effect picture {}", name);
+    if (ImageDatabase::instance)
+        ImageDatabase::instance->GetVfxSprite(name, vfxImage);
+    else
+        engine::LogError("VfxManager: no image catalogue to load the effect picture {}", name);
 }
 
 void VfxManager::PanAwayCharacters() {

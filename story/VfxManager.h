@@ -28,7 +28,7 @@ class VfxManager : public engine::SceneSingleton<VfxManager> {
     engine::Image* tvImage = nullptr;
     engine::Image* blackoutImage = nullptr;
     engine::GameObject* blackBG = nullptr;  // shown behind effect pictures
-    // Catalogue pictures of the preset overlays, loaded when the scene starts.
+    // Catalogue pictures of the preset overlays, loaded when first shown.
     std::string dreamPicture = "dream";
     std::string tvPicture = "tv";
     std::string blackoutPicture = "blackout";
@@ -54,7 +54,6 @@ class VfxManager : public engine::SceneSingleton<VfxManager> {
 
   protected:
     void Awake() override;
-    void Start() override;
     void Update() override;
 
   private:
@@ -63,6 +62,8 @@ class VfxManager : public engine::SceneSingleton<VfxManager> {
     void LoadPicture(std::string_view name);
     void PanAwayCharacters();
     void EnableBlackBG(bool stat);
+    void LoadPresetPicture(engine::Image* target);
 
     std::string vfxPictureName;  // the effect picture last loaded into vfxImage
+    std::vector<engine::Image*> requestedPresets;
 };

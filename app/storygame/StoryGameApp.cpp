@@ -142,6 +142,14 @@ bool StoryGameApp::FastMode() const {
     return options.headless && (script || options.frames > 0);
 }
 
+void StoryGameApp::WaitForBackgroundWork() {
+    // A fast run steps game time far quicker than loads finish in real time; letting
+    // them finish before each frame makes a scripted run the same every time.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (world->BusyWorkers() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 int StoryGameApp::Loop() {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -164,6 +172,7 @@ int StoryGameApp::Loop() {
         if (script && !script->BeforeFrame(*world, ui->GetInput())) return script->ExitCode();
 
         double dt = kFixedFrame;
+        if (FastMode()) WaitForBackgroundWork();
         if (!FastMode()) {
             dt = std::chrono::duration<double>(frameStart - last).count();
             dt = std::clamp(dt, 0.0, kLongestFrame);

@@ -48,6 +48,8 @@ class StoryGameApp {
     int Start();  // 0 when ready
     int Loop();
     bool FastMode() const;
+    // Fast runs: lets background loads finish before the next frame.
+    void WaitForBackgroundWork();
     void Render();
     void Pause();
     void Resume();

@@ -18,8 +18,11 @@
 #include "story/ChoiceSlot.h"
 #include "story/DialogueManager.h"
 #include "story/ParticleVFXManager.h"
+#include "story/PhoneCallManager.h"
+#include "story/PlayerNameManager.h"
 #include "story/RowNumber.h"
 #include "story/StoryCommandManager.h"
+#include "story/TipsManager.h"
 #include "story/VfxManager.h"
 
 namespace storytool {
@@ -32,6 +35,9 @@ bool Visible(const engine::GameObject* o) { return o && o->activeInHierarchy(); 
 
 // A tap while the characters slide is ignored; a player taps again once they stand.
 bool CharactersSliding() { return CharacterManager::instance && CharacterManager::instance->ReadCharacterPanning(); }
+
+// The next button refuses taps while the affection gauge shows; a player waits for it.
+bool GaugeShowing() { return AffectionManager::instance && AffectionManager::instance->ReadAffectionShowing(); }
 
 // ---- choices
 
@@ -95,6 +101,54 @@ void AddAffectionLines(std::vector<std::string>& lines) {
     if (!affection) return;
     for (const auto& [name, icon] : affection->affectionItemIconNameList)
         lines.push_back("state\taffectionicon\t" + name + "\t" + icon);
+}
+
+// ---- name prompt, phone calls, tips
+
+// Names a player types when none was given on the command line.
+constexpr const char* kDefaultPlayerName = "Alex";
+
+bool NamePromptWaiting() {
+    auto* names = PlayerNameManager::instance;
+    return names && Visible(names->enterNamePanel);
+}
+
+bool CallRinging() {
+    auto* phone = PhoneCallManager::instance;
+    return phone && phone->ReadPhoneStatus() && Visible(phone->phoneCallAcceptGroup);
+}
+
+// Taps the name field, types the name and confirms it, as a player does. A refused
+// name is printed and the default one typed instead.
+ChoiceAnswer AnswerNamePrompt(engine::HeadlessWorld& w, const std::optional<std::string>& given,
+                              const PrintRow& print) {
+    if (!NamePromptWaiting()) return ChoiceAnswer::None;
+    const std::string row = std::to_string(StoryCommandManager::instance->currentCommandID);
+    std::vector<std::string> names;
+    if (given) names.push_back(*given);
+    names.push_back(kDefaultPlayerName);
+    for (const std::string& name : names) {
+        if (!w.Tap("Canvas/NamePrompt/Card/Field")) return ChoiceAnswer::Stalled;
+        w.TypeText(name);
+        if (!w.Tap("Canvas/NamePrompt/Card/Confirm")) return ChoiceAnswer::Stalled;
+        if (!NamePromptWaiting()) {
+            print(row, {"name", name});
+            return ChoiceAnswer::Picked;
+        }
+        print(row, {"refused", "name", name});
+    }
+    return ChoiceAnswer::Stalled;
+}
+
+// Every incoming call is taken; false when the accept button would not take the tap.
+bool AnswerIncomingCall(engine::HeadlessWorld& w) { return w.Tap("Canvas/PhoneCall/Incoming/Accept"); }
+
+// The tip on screen and the call screen's caller.
+void AddCallAndTipLines(std::vector<std::string>& lines) {
+    if (auto* tips = TipsManager::instance; tips && tips->isTipsOn && tips->tipsContentText)
+        lines.push_back("state\ttip\t" + EscapeText(tips->tipsContentText->text));
+    if (auto* phone = PhoneCallManager::instance; phone && phone->ReadPhoneStatus() && phone->phoneCallName)
+        lines.push_back("state\tcall\t" + EscapeText(phone->phoneCallName->text));
 }
 
 // The background shown ("" for none), each overlay at full alpha, each playing effect.
@@ -186,7 +240,7 @@ void ChapterPlayer::Print(const std::string& row, const std::vector<std::string>
 
 bool ChapterPlayer::AnswerNextButton() {
     auto* d = DialogueManager::instance;
-    if (!d || !Visible(d->nextCommandButton) || CharactersSliding()) return false;
+    if (!d || !Visible(d->nextCommandButton) || CharactersSliding() || GaugeShowing()) return false;
     if (Visible(d->tutorBoxPanel)) {
         Print(Row(), {"tutor", "", d->tutorBoxContent->text});
     } else if (d->cinematicDialogueContent && Visible(&d->cinematicDialogueContent->Object())) {
@@ -209,6 +263,7 @@ void ChapterPlayer::PrintState() {
     AddFigureLines(lines);
     AddEffectLines(lines);
     AddAffectionLines(lines);
+    AddCallAndTipLines(lines);
     std::sort(lines.begin(), lines.end());
     for (const auto& l : lines) std::fprintf(out, "%s\n", l.c_str());
 }
@@ -225,7 +280,17 @@ int ChapterPlayer::Run(std::FILE* o, std::FILE* err) {
     StoryCommandManager::bookID = options.book;
     StoryCommandManager::bookChapterNumber = options.chapter;
     StoryCommandManager::stopAfterRestore = options.restoreOnly;
-    w.RegisterScene(std::string(scenes::kGameplaySceneName), scenes::BuildGameplayScene);
+    // The call rows are printed as they run (an "end" row passes at once), from the
+    // very first row on.
+    w.RegisterScene(std::string(scenes::kGameplaySceneName), [this](engine::GameObject& root) {
+        scenes::BuildGameplayScene(root);
+        for (auto* phone : root.GetComponentsInChildren<PhoneCallManager>(true))
+            phone->onPhoneRow.AddListener([this](const CommandLine& r) {
+                const std::string value = ToLowerText(r.commandValue);
+                const char* kind = value == "callin" ? "in" : value == "callout" ? "out" : value == "end" ? "end" : "";
+                if (*kind) Print(std::to_string(r.id), {"call", kind, r.content});
+            });
+    });
     w.LoadScene(scenes::kGameplaySceneName);
 
     auto* story = StoryCommandManager::instance;
@@ -274,10 +339,20 @@ int ChapterPlayer::Run(std::FILE* o, std::FILE* err) {
             break;
         }
         if (choice == ChoiceAnswer::Picked) continue;
+        const ChoiceAnswer named = AnswerNamePrompt(w, options.playerName, print);
+        const bool ringing = named == ChoiceAnswer::None && CallRinging();
+        if (named == ChoiceAnswer::Stalled || (ringing && !AnswerIncomingCall(w))) {
+            std::fprintf(err, "storytool play: %s; the chapter stalled at row %s\n",
+                         w.LastInputError().empty() ? "no name was taken" : w.LastInputError().c_str(),
+                         Row().c_str());
+            break;
+        }
+        if (named == ChoiceAnswer::Picked || ringing) continue;
         auto waitingForPlayer = [&] {
             auto* d = DialogueManager::instance;
             return state() == StoryCommandManager::ChapterState::Completed ||
-                   (d && Visible(d->nextCommandButton) && !CharactersSliding()) || ChoicesWaiting();
+                   (d && Visible(d->nextCommandButton) && !CharactersSliding() && !GaugeShowing()) ||
+                   ChoicesWaiting() || NamePromptWaiting() || CallRinging();
         };
         if (!w.FastForwardUntil(waitingForPlayer, kPatienceSeconds)) {
             std::fprintf(err, "storytool play: the chapter stalled at row %s\n", Row().c_str());

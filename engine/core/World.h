@@ -146,6 +146,8 @@ public:
         return source.GetTask();
     }
     bool HasPendingAsyncWork() const;
+    // Jobs queued or running on the worker threads.
+    int BusyWorkers() const { return workers->Busy(); }
 
     int BehaviourCount() const;
 

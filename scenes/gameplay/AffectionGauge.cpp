@@ -30,7 +30,9 @@ constexpr float kSlide = 0.45f;
 
 // The part of the fill a gauge value shows (the gauge runs from -100 to 100; a
 // negative score shows an empty bar).
-float FillOf(float value) { return std::clamp(value / 100.0f, 0.0f, 1.0f); }
+float FillOf(float value) {
+    return std::clamp(value / 100.0f, 0.0f, 1.0f);
+}
 
 GameObject* AddCard(GameObject& root, std::string name) {
     GameObject* card = AddFill(root, std::move(name));
@@ -42,7 +44,8 @@ GameObject* AddCard(GameObject& root, std::string name) {
     return card;
 }
 
-Image* AddPicture(GameObject& parent, std::string name, std::string_view sprite, float x, float y, float w, float h) {
+Image* AddPicture(GameObject& parent, std::string name, std::string_view sprite, float x, float y,
+                  float w, float h) {
     Image* image = AddImage(*AddBox(parent, std::move(name), x, y, w, h), sprite);
     image->raycastTarget = false;
     image->preserveAspect = true;
@@ -75,15 +78,20 @@ Slider* AddBar(GameObject& card, std::string_view track, std::string_view fill, 
 }
 
 // Show, hold and hide states of one card; the caption follows whichever card moves.
-void AddCardStates(Animator& animator, const std::string& card, const std::string& show, const std::string& hide) {
+void AddCardStates(Animator& animator, const std::string& card, const std::string& show,
+                   const std::string& hide) {
     AnimationClip hidden("Hidden");
     hidden.AddTrack(AnimProperty::CanvasGroupAlpha, card).Key(0, 0.0f);
 
     AnimationClip expand("Expand", kSlide);
     for (const std::string& path : {card, std::string("Caption")}) {
         expand.AddTrack(AnimProperty::CanvasGroupAlpha, path).Key(0, 0.0f).Key(0.25f, 1.0f);
-        expand.AddTrack(AnimProperty::LocalScale, path).Key(0, Vec2{0.86f, 0.86f}, Ease::OutBack).Key(kSlide, Vec2{1, 1});
-        expand.AddTrack(AnimProperty::AnchoredPositionY, path).Key(0, 70.0f, Ease::OutCubic).Key(kSlide, 0.0f);
+        expand.AddTrack(AnimProperty::LocalScale, path)
+            .Key(0, Vec2{0.86f, 0.86f}, Ease::OutBack)
+            .Key(kSlide, Vec2{1, 1});
+        expand.AddTrack(AnimProperty::AnchoredPositionY, path)
+            .Key(0, 70.0f, Ease::OutCubic)
+            .Key(kSlide, 0.0f);
     }
     AnimationClip shown("Shown");
     for (const std::string& path : {card, std::string("Caption")}) {
@@ -93,8 +101,13 @@ void AddCardStates(Animator& animator, const std::string& card, const std::strin
     }
     AnimationClip retract("Retract", kSlide);
     for (const std::string& path : {card, std::string("Caption")}) {
-        retract.AddTrack(AnimProperty::CanvasGroupAlpha, path).Key(0, 1.0f).Key(0.15f, 1.0f).Key(kSlide, 0.0f);
-        retract.AddTrack(AnimProperty::AnchoredPositionY, path).Key(0, 0.0f, Ease::InCubic).Key(kSlide, 60.0f);
+        retract.AddTrack(AnimProperty::CanvasGroupAlpha, path)
+            .Key(0, 1.0f)
+            .Key(0.15f, 1.0f)
+            .Key(kSlide, 0.0f);
+        retract.AddTrack(AnimProperty::AnchoredPositionY, path)
+            .Key(0, 0.0f, Ease::InCubic)
+            .Key(kSlide, 60.0f);
     }
     animator.AddState("Hidden", std::move(hidden));
     animator.AddState("Expand", std::move(expand), "Shown");
@@ -154,7 +167,8 @@ void BuildItemCard(GameObject& root, AffectionManager& affection) {
     GameObject* card = AddCard(root, "Item");
     GameObject* medallion = AddBox(*card, "Medallion", 34, 26, 150, 150);
     AddImage(*medallion, "UI/button_round.png")->raycastTarget = false;
-    affection.affectionItemIcon = AddPicture(*medallion, "Icon", "UI/Icons/star.png", 28, 28, 94, 94);
+    affection.affectionItemIcon =
+        AddPicture(*medallion, "Icon", "UI/Icons/star.png", 28, 28, 94, 94);
     Image* fill = nullptr;
     affection.affectionItemSlider = AddBar(*card, "UI/gauge_track.png", "UI/gauge_fill.png", &fill);
     affection.affectionItemSliderIcon = fill;
@@ -168,8 +182,9 @@ void BuildItemCard(GameObject& root, AffectionManager& affection) {
     affection.affectionItemFarmWork = ItemIcon("farmwork");
     affection.affectionItemSailBoat = ItemIcon("sailboat");
     for (Sprite* s : {&affection.affectionSliderPepper, &affection.affectionSliderChristmasTree,
-                      &affection.affectionSliderHandShake, &affection.affectionSliderSword, &affection.affectionSliderStar,
-                      &affection.affectionSliderFarmWork, &affection.affectionSliderSailBoat})
+                      &affection.affectionSliderHandShake, &affection.affectionSliderSword,
+                      &affection.affectionSliderStar, &affection.affectionSliderFarmWork,
+                      &affection.affectionSliderSailBoat})
         *s = gaugeFill;
 }
 
@@ -179,8 +194,8 @@ void BuildCaption(GameObject& root, AffectionManager& affection) {
     group->alpha = 0;
     group->blocksRaycasts = false;
     GameObject* name = AddBox(*caption, "Name", kBarX, 30, kBarW + 120, 76);
-    affection.affectionNameText =
-        AddText(*name, "", {48, palette::kCream, TextAnchor::MiddleLeft, FontStyle::Normal, "title"});
+    affection.affectionNameText = AddText(
+        *name, "", {48, palette::kCream, TextAnchor::MiddleLeft, FontStyle::Normal, "title"});
     GameObject* value = AddBox(*caption, "Value", kBarX + kBarW + 14, kBarY - 14, 140, 72);
     affection.affectionPercentageText =
         AddText(*value, "0%", {40, palette::kPink, TextAnchor::MiddleLeft, FontStyle::Bold});

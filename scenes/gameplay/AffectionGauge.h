@@ -5,8 +5,8 @@
 // its own bar. Both share the name and value labels.
 //
 // Widget paths:
-//   Canvas/Affection/Heart, .../Heart/Bar, .../Heart/Medallion/Portrait, .../Heart/Medallion/Heart/Fill
-//   Canvas/Affection/Item, .../Item/Bar, .../Item/Medallion/Icon
+//   Canvas/Affection/Heart, .../Heart/Bar, .../Heart/Medallion/Portrait,
+//   .../Heart/Medallion/Heart/Fill Canvas/Affection/Item, .../Item/Bar, .../Item/Medallion/Icon
 //   Canvas/Affection/Caption/Name, Canvas/Affection/Caption/Value
 #include "engine/core/GameObject.h"
 

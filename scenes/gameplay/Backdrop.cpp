@@ -41,7 +41,9 @@ constexpr std::array<Pose, 7> kPoses = {{
 }};
 
 // How far the picture's centre may move at a scale before an edge of the screen shows.
-float EdgeAt(float scale) { return (kBackdropWidth * scale - 1080) / 2; }
+float EdgeAt(float scale) {
+    return (kBackdropWidth * scale - 1080) / 2;
+}
 
 AnimationClip PoseClip(const std::string& name, float x, float scale) {
     AnimationClip clip(name);
@@ -52,30 +54,35 @@ AnimationClip PoseClip(const std::string& name, float x, float scale) {
 
 // The move from one resting position to another.
 AnimationClip MoveClip(const Pose& from, const Pose& to) {
-    AnimationClip clip(std::string(from.name) + " to " + to.name);
-    auto& x = clip.AddTrack(AnimProperty::AnchoredPositionX);
-    auto& scale = clip.AddTrack(AnimProperty::LocalScale);
     // Nudges are quick and gentle; the entrances (far shifts, zooms) glide while the
-    // picture fades in.
+    // picture fades in. "Zoomed out" starts from the close-up whatever came before.
+    float length = 0.6f;
+    Ease ease = Ease::InOutSine;
+    float startX = from.x, startScale = from.scale;
     switch (to.state) {
         case BGState::LeftMost:
         case BGState::RightMost:
-            x.Key(0, from.x, Ease::OutCubic).Key(1.4f, to.x);
-            scale.Key(0, Vec2{from.scale, from.scale}, Ease::OutCubic).Key(1.4f, Vec2{1, 1});
+            length = 1.4f;
+            ease = Ease::OutCubic;
             break;
         case BGState::ZoomedIn:
-            x.Key(0, from.x, Ease::InOutSine).Key(2.4f, to.x);
-            scale.Key(0, Vec2{from.scale, from.scale}, Ease::InOutSine).Key(2.4f, Vec2{kZoom, kZoom});
+            length = 2.4f;
             break;
         case BGState::ZoomedOut:
-            x.Key(0, 0.0f).Key(2.4f, 0.0f);
-            scale.Key(0, Vec2{kZoomOutFrom, kZoomOutFrom}, Ease::OutCubic).Key(2.4f, Vec2{1, 1});
+            length = 2.4f;
+            ease = Ease::OutCubic;
+            startX = 0;
+            startScale = kZoomOutFrom;
             break;
         default:
-            x.Key(0, from.x, Ease::InOutSine).Key(0.6f, to.x);
-            scale.Key(0, Vec2{from.scale, from.scale}, Ease::InOutSine).Key(0.6f, Vec2{to.scale, to.scale});
             break;
     }
+    AnimationClip clip(std::string(from.name) + " to " + to.name);
+    // Key each track before adding the next: AddTrack may move the earlier ones.
+    clip.AddTrack(AnimProperty::AnchoredPositionX).Key(0, startX, ease).Key(length, to.x);
+    clip.AddTrack(AnimProperty::LocalScale)
+        .Key(0, Vec2{startScale, startScale}, ease)
+        .Key(length, Vec2{to.scale, to.scale});
     return clip;
 }
 
@@ -98,7 +105,8 @@ AnimationClip PanClip(const Pose& from) {
 // towards its target, which ends in the target's resting state. Moves have no way out
 // but "reset", so a trigger set during a move waits for it to end and never jumps.
 void AddPanStates(Animator& animator) {
-    for (const Pose& pose : kPoses) animator.AddState(pose.name, PoseClip(pose.name, pose.x, pose.scale));
+    for (const Pose& pose : kPoses)
+        animator.AddState(pose.name, PoseClip(pose.name, pose.x, pose.scale));
     animator.defaultState = "Centre";
     for (const Pose& from : kPoses) {
         for (const Pose& to : kPoses) {
@@ -106,7 +114,8 @@ void AddPanStates(Animator& animator) {
             AnimationClip move = MoveClip(from, to);
             std::string moveName = move.name;
             animator.AddState(moveName, std::move(move), to.name);
-            animator.AddTransition(std::string(BackgroundManager::TriggerOf(to.state)), moveName, from.name);
+            animator.AddTransition(std::string(BackgroundManager::TriggerOf(to.state)), moveName,
+                                   from.name);
         }
         AnimationClip pan = PanClip(from);
         std::string panName = pan.name;
@@ -120,6 +129,9 @@ void AddPanStates(Animator& animator) {
 // Letterbox bars in the scene's deepest plum, sliding in from the screen's edges.
 void BuildCinematicBars(GameObject& aboveStage, BackgroundManager& manager) {
     constexpr float kBarHeight = 230;
+    constexpr float kFringe = 14;
+    // Out of sight the bars wait past the screen's edge, fringe included.
+    constexpr float kHidden = kBarHeight + kFringe;
     const Color barColor = Color::FromHex(0x0B0812);
     GameObject* bars = AddFill(aboveStage, "CinematicBars");
     auto addBar = [&](const char* name, float anchorY) {
@@ -128,7 +140,7 @@ void BuildCinematicBars(GameObject& aboveStage, BackgroundManager& manager) {
         r.SetAnchors({0, anchorY}, {1, anchorY});
         r.pivot = {0.5f, anchorY};
         r.sizeDelta = {0, kBarHeight};
-        r.anchoredPosition = {0, anchorY > 0.5f ? kBarHeight : -kBarHeight};
+        r.anchoredPosition = {0, anchorY > 0.5f ? kHidden : -kHidden};
         AddImage(*bar, "", barColor)->raycastTarget = false;
         // A soft fringe on the inner edge so the bar does not cut the picture hard.
         GameObject* fringe = bar->AddChild("Fringe");
@@ -136,7 +148,7 @@ void BuildCinematicBars(GameObject& aboveStage, BackgroundManager& manager) {
         const float inner = anchorY > 0.5f ? 0.0f : 1.0f;
         f.SetAnchors({0, inner}, {1, inner});
         f.pivot = {0.5f, 1 - inner};
-        f.sizeDelta = {0, 14};
+        f.sizeDelta = {0, kFringe};
         AddImage(*fringe, "", barColor.WithAlpha(0.35f))->raycastTarget = false;
     };
     addBar("Top", 1);
@@ -146,11 +158,11 @@ void BuildCinematicBars(GameObject& aboveStage, BackgroundManager& manager) {
     auto barsAt = [&](const char* name, float shown0, float shown1, float length) {
         AnimationClip clip(name, length);
         clip.AddTrack(AnimProperty::AnchoredPositionY, "Top")
-            .Key(0, kBarHeight * (1 - shown0), Ease::OutCubic)
-            .Key(length, kBarHeight * (1 - shown1));
+            .Key(0, kHidden * (1 - shown0), Ease::OutCubic)
+            .Key(length, kHidden * (1 - shown1));
         clip.AddTrack(AnimProperty::AnchoredPositionY, "Bottom")
-            .Key(0, -kBarHeight * (1 - shown0), Ease::OutCubic)
-            .Key(length, -kBarHeight * (1 - shown1));
+            .Key(0, -kHidden * (1 - shown0), Ease::OutCubic)
+            .Key(length, -kHidden * (1 - shown1));
         return clip;
     };
     animator->AddState("Hidden", barsAt("Hidden", 0, 0, 0));

@@ -69,7 +69,8 @@ ParticleSystem* AddFloatEffect(GameObject& slot) {
 }
 
 // Shapes that twinkle around the option (stars for gems, hearts for affection).
-ParticleSystem* AddSurroundEffect(GameObject& slot, std::string name, std::string texture, Color tint) {
+ParticleSystem* AddSurroundEffect(GameObject& slot, std::string name, std::string texture,
+                                  Color tint) {
     ParticleSystem* ps = AddSlotEffect(slot, std::move(name), std::move(texture));
     ps->shape.boxSize = {kSlotW + 10, kSlotH + 20};
     ps->main.startLifetime = {0.8f, 1.3f};
@@ -82,7 +83,8 @@ ParticleSystem* AddSurroundEffect(GameObject& slot, std::string name, std::strin
 }
 
 // A small picture that takes no touches.
-Image* AddIcon(GameObject& parent, std::string name, std::string_view sprite, float x, float y, float w, float h) {
+Image* AddIcon(GameObject& parent, std::string name, std::string_view sprite, float x, float y,
+               float w, float h) {
     Image* image = AddImage(*AddBox(parent, std::move(name), x, y, w, h), sprite);
     image->raycastTarget = false;
     image->preserveAspect = true;
@@ -95,7 +97,8 @@ void BuildPriceBadge(GameObject& slot, ChoiceSlot& s) {
     AddImage(*badge, "UI/currency_pill.png")->raycastTarget = false;
     AddIcon(*badge, "Ruby", "UI/Icons/ruby.png", 10, 8, 50, 50);
     GameObject* price = AddBox(*badge, "Price", 66, 2, 106, 62);
-    s.choiceCostText = AddText(*price, "", {36, Color::White(), TextAnchor::MiddleCenter, FontStyle::Bold});
+    s.choiceCostText =
+        AddText(*price, "", {36, Color::White(), TextAnchor::MiddleCenter, FontStyle::Bold});
     s.choiceCostObj = badge;
 }
 
@@ -106,8 +109,10 @@ void BuildAffectionOverlay(GameObject& slot, ChoiceSlot& s) {
     GameObject* tab = AddBox(*overlay, "Tab", 96, -28, 300, 56);
     AddImage(*tab, "UI/name_tag.png", palette::kRose)->raycastTarget = false;
     GameObject* name = AddFill(*tab, "Name", 18, 4, 18, 0);
-    s.affectionHeartName = AddText(*name, "", {30, Color::White(), TextAnchor::MiddleCenter, FontStyle::Bold});
-    s.affectionHeartObj = &AddIcon(*overlay, "Heart", "UI/heart_fill.png", -26, 18, 104, 104)->Object();
+    s.affectionHeartName =
+        AddText(*name, "", {30, Color::White(), TextAnchor::MiddleCenter, FontStyle::Bold});
+    s.affectionHeartObj =
+        &AddIcon(*overlay, "Heart", "UI/heart_fill.png", -26, 18, 104, 104)->Object();
     s.affectionItemObj = AddIcon(*overlay, "Item", "UI/Icons/star.png", -26, 18, 104, 104);
     s.affectionOverlayObj = overlay;
 }
@@ -118,7 +123,8 @@ void BuildRequirementLine(GameObject& slot, ChoiceSlot& s) {
     AddImage(*line, "UI/currency_pill.png")->raycastTarget = false;
     AddIcon(*line, "Lock", "UI/Icons/lock.png", 16, 10, 38, 38);
     GameObject* text = AddFill(*line, "Text", 64, 2, 24, 0);
-    s.notEnoughItemContent = AddText(*text, "", {30, Color::White(), TextAnchor::MiddleCenter, FontStyle::Bold});
+    s.notEnoughItemContent =
+        AddText(*text, "", {30, Color::White(), TextAnchor::MiddleCenter, FontStyle::Bold});
     s.notEnoughItemObj = line;
 }
 
@@ -145,11 +151,11 @@ void Shake(RectTransform* rect, Vec2 home, GameObject* requirement) {
 // Keeps the options of a group stacked on the dialogue box: while fewer than four
 // are shown the stack sits lower, and it glides up as each new option arrives.
 class ChoiceStack : public Behaviour {
-public:
+  public:
     std::vector<ChoiceSlot*> slots;
     float pitch = 0;
 
-protected:
+  protected:
     void Update() override {
         int shown = 0;
         for (ChoiceSlot* slot : slots) shown += slot && slot->choiceActive ? 1 : 0;
@@ -161,14 +167,16 @@ protected:
         RectTransform& rect = EnsureRectTransform(Object());
         float y = rect.anchoredPosition.y;
         // A new group starts in place; within a group the stack glides.
-        if (idle) y = target;
-        else y += (target - y) * std::min(1.0f, GetWorld().clock.deltaTime * 12);
+        if (idle)
+            y = target;
+        else
+            y += (target - y) * std::min(1.0f, GetWorld().clock.deltaTime * 12);
         if (std::abs(target - y) < 0.5f) y = target;
         rect.anchoredPosition = {0, y};
         idle = false;
     }
 
-private:
+  private:
     bool idle = true;
 };
 
@@ -236,7 +244,8 @@ ChoiceSlot* BuildSlot(GameObject& panel, int index) {
     slot->surroundingHeartPS = AddSurroundEffect(*o, "Hearts", "Particles/heart.png", kHeartPink);
 
     GameObject* content = AddFill(*o, "Content", 96, 16, 96, 12);
-    slot->choiceContentText = AddText(*content, "", {38, Color::Black(), TextAnchor::MiddleCenter, FontStyle::Bold});
+    slot->choiceContentText =
+        AddText(*content, "", {38, Color::Black(), TextAnchor::MiddleCenter, FontStyle::Bold});
     slot->choiceContentText->lineSpacing = 1.1f;
 
     BuildAffectionOverlay(*o, *slot);
@@ -255,7 +264,9 @@ ChoiceSlot* BuildSlot(GameObject& panel, int index) {
 
 }  // namespace
 
-std::string ChoiceSlotPath(int index) { return "Canvas/Choices/Slot" + std::to_string(index); }
+std::string ChoiceSlotPath(int index) {
+    return "Canvas/Choices/Slot" + std::to_string(index);
+}
 
 void BuildChoicePanel(GameObject& canvas, ChoiceManager& choices) {
     GameObject* panel = AddFill(canvas, "Choices");

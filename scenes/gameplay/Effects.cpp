@@ -39,7 +39,8 @@ void BuildOverlays(GameObject& aboveStage, VfxManager& vfx) {
 // ---------------------------------------------------------------- particle looks
 
 // An effect's emitter at a canvas point (origin bottom-left), still until played.
-ParticleSystem* AddEmitter(GameObject& parent, std::string name, Vec2 position, const char* texture) {
+ParticleSystem* AddEmitter(GameObject& parent, std::string name, Vec2 position,
+                           const char* texture) {
     GameObject* object = parent.AddChild(std::move(name));
     EnsureRectTransform(*object).Place({0, 0}, position, {10, 10});
     auto* ps = object->AddComponent<ParticleSystem>();
@@ -49,7 +50,8 @@ ParticleSystem* AddEmitter(GameObject& parent, std::string name, Vec2 position, 
 }
 
 // A part of an effect, at an offset from the effect's emitter; it plays and stops with it.
-ParticleSystem* AddPart(ParticleSystem& effect, std::string name, Vec2 offset, const char* texture) {
+ParticleSystem* AddPart(ParticleSystem& effect, std::string name, Vec2 offset,
+                        const char* texture) {
     GameObject* object = effect.Object().AddChild(std::move(name));
     EnsureRectTransform(*object).Place({0.5f, 0.5f}, offset, {10, 10});
     auto* ps = object->AddComponent<ParticleSystem>();
@@ -85,7 +87,8 @@ ParticleSystem* AddFalling(GameObject& layer, std::string name, const char* text
 }
 
 ParticleSystem* AddScatter(ParticleSystem& falling, int32_t count) {
-    ParticleSystem* ps = AddPart(falling, "Scatter", {0, -kScreenH / 2 - 60}, falling.texture.c_str());
+    ParticleSystem* ps =
+        AddPart(falling, "Scatter", {0, -kScreenH / 2 - 60}, falling.texture.c_str());
     ps->main = falling.main;
     ps->main.looping = false;
     ps->main.duration = 0.5f;
@@ -100,7 +103,8 @@ ParticleSystem* AddScatter(ParticleSystem& falling, int32_t count) {
 }
 
 void BuildPetals(GameObject& layer, ParticleVFXManager& m) {
-    ParticleSystem* ps = AddFalling(layer, "petals", "Particles/petal.png", 4.5f, {110, 170}, {13, 17});
+    ParticleSystem* ps =
+        AddFalling(layer, "petals", "Particles/petal.png", 5, {150, 220}, {10, 13});
     ps->main.startSize = {34, 60};
     ps->main.startRotation = {0, 360};
     ps->main.startColor = MinMaxColor(Color::White(), Color::FromHex(0xF8BBD0));
@@ -114,9 +118,10 @@ void BuildPetals(GameObject& layer, ParticleVFXManager& m) {
 }
 
 void BuildSnow(GameObject& layer, ParticleVFXManager& m) {
-    ParticleSystem* ps = AddFalling(layer, "snow", "Particles/snow.png", 14, {70, 140}, {15, 22});
-    ps->main.startSize = {12, 34};
-    ps->main.startColor = MinMaxColor(Color::White().WithAlpha(0.55f), Color::White().WithAlpha(0.95f));
+    ParticleSystem* ps = AddFalling(layer, "snow", "Particles/snow.png", 18, {80, 150}, {14, 20});
+    ps->main.startSize = {16, 42};
+    ps->main.startColor =
+        MinMaxColor(Color::White().WithAlpha(0.55f), Color::White().WithAlpha(0.95f));
     ps->main.gravity = {6, -4};
     ps->main.maxParticles = 360;
     SoftLife(*ps, 0.05f, 0.85f);
@@ -125,31 +130,33 @@ void BuildSnow(GameObject& layer, ParticleVFXManager& m) {
 }
 
 void BuildRain(GameObject& layer, ParticleVFXManager& m) {
-    ParticleSystem* ps = AddFalling(layer, "rain", "Particles/raindrop.png", 70, {1900, 2500}, {0.9f, 1.2f});
+    ParticleSystem* ps =
+        AddFalling(layer, "rain", "Particles/raindrop.png", 110, {1900, 2500}, {0.9f, 1.2f});
     // Slanted a little; each streak is turned to match the way it falls.
     ps->shape.rotation = 192;
     ps->shape.angle = 0;
     ps->shape.offset = {-200, 0};
     ps->main.startRotation = 12;
-    ps->main.startSize = {70, 120};
+    ps->main.startSize = {80, 130};
     ps->main.startColor =
-        MinMaxColor(Color::FromHex(0xCFE3FF, 0.35f), Color::FromHex(0xFFFFFF, 0.65f));
-    ps->main.maxParticles = 240;
+        MinMaxColor(Color::FromHex(0xCFE3FF, 0.4f), Color::FromHex(0xFFFFFF, 0.75f));
+    ps->main.maxParticles = 320;
     SoftLife(*ps, 0.04f, 0.9f);
     AddScatter(*ps, 50)->main.startLifetime = {0.2f, 0.7f};
     m.particleVFXList.push_back({"rain", ps});
 }
 
 void BuildSparkles(GameObject& layer, ParticleVFXManager& m) {
-    ParticleSystem* ps = AddEmitter(layer, "sparkles", {kScreenW / 2, kScreenH / 2 + 120}, "Particles/sparkle.png");
+    ParticleSystem* ps =
+        AddEmitter(layer, "sparkles", {kScreenW / 2, kScreenH / 2 + 120}, "Particles/sparkle.png");
     ps->main.duration = 5;
     ps->main.startLifetime = {1.3f, 2.4f};
     ps->main.startSpeed = {6, 24};
-    ps->main.startSize = {22, 54};
+    ps->main.startSize = {30, 70};
     ps->main.startRotation = {0, 90};
     ps->main.startColor = MinMaxColor(Color::White(), Color::FromHex(0xFFE3A0));
-    ps->main.maxParticles = 90;
-    ps->emission.rateOverTime = 10;
+    ps->main.maxParticles = 120;
+    ps->emission.rateOverTime = 18;
     ps->shape.shape = ParticleShape::Box;
     ps->shape.boxSize = {kScreenW - 80, kScreenH - 520};
     ps->sizeOverLifetime.enabled = true;
@@ -167,7 +174,8 @@ void BuildHearts(GameObject& layer, ParticleVFXManager& m) {
     ps->main.startSpeed = {120, 200};
     ps->main.startSize = {40, 84};
     ps->main.startRotation = {-18, 18};
-    ps->main.startColor = MinMaxColor(Color::FromHex(0xEC407A, 0.9f), Color::FromHex(0xF8BBD0, 0.9f));
+    ps->main.startColor =
+        MinMaxColor(Color::FromHex(0xEC407A, 0.9f), Color::FromHex(0xF8BBD0, 0.9f));
     ps->main.maxParticles = 90;
     ps->emission.rateOverTime = 3.5f;
     ps->shape.shape = ParticleShape::Cone;
@@ -181,13 +189,15 @@ void BuildHearts(GameObject& layer, ParticleVFXManager& m) {
 
 void BuildConfetti(GameObject& layer, ParticleVFXManager& m) {
     // One emitter per colour: a mix between two colours would give muddy in-betweens.
-    ParticleSystem* ps = AddEmitter(layer, "confetti", {kScreenW / 2, kScreenH + 40}, "Particles/confetti.png");
+    ParticleSystem* ps =
+        AddEmitter(layer, "confetti", {kScreenW / 2, kScreenH + 40}, "Particles/confetti.png");
     ps->main.duration = 6;
     ps->emission.rateOverTime = 0;
     const uint32_t colours[] = {0xEC407A, 0xFFC94D, 0xB39DDB, 0x4DD0A8, 0x8EC5FC};
     int index = 0;
     for (uint32_t colour : colours) {
-        ParticleSystem* part = AddPart(*ps, "Colour" + std::to_string(index++), {0, 0}, "Particles/confetti.png");
+        ParticleSystem* part =
+            AddPart(*ps, "Colour" + std::to_string(index++), {0, 0}, "Particles/confetti.png");
         part->main.duration = 6;
         part->main.startLifetime = {5, 7};
         part->main.startSpeed = {220, 420};
@@ -209,15 +219,16 @@ void BuildConfetti(GameObject& layer, ParticleVFXManager& m) {
 }
 
 void BuildFireflies(GameObject& layer, ParticleVFXManager& m) {
-    ParticleSystem* ps = AddEmitter(layer, "fireflies", {kScreenW / 2, 760}, "Particles/glow.png");
+    // A bright core in a soft halo reads as a firefly even among lit windows.
+    ParticleSystem* ps = AddEmitter(layer, "fireflies", {kScreenW / 2, 800}, "Particles/snow.png");
     ps->main.duration = 6;
     ps->main.startLifetime = {3.5f, 6.5f};
-    ps->main.startSpeed = {8, 40};
-    ps->main.startSize = {26, 52};
-    ps->main.startColor = MinMaxColor(Color::FromHex(0xFFE08A), Color::FromHex(0xD9F59A));
+    ps->main.startSpeed = {10, 45};
+    ps->main.startSize = {46, 80};
+    ps->main.startColor = MinMaxColor(Color::FromHex(0xFFE27A), Color::FromHex(0xE2FF8C));
     ps->main.gravity = {0, 3};
-    ps->main.maxParticles = 70;
-    ps->emission.rateOverTime = 7;
+    ps->main.maxParticles = 80;
+    ps->emission.rateOverTime = 10;
     // Inside a wide circle, each moving away from its centre: every direction at once.
     ps->shape.shape = ParticleShape::Circle;
     ps->shape.radius = 640;
@@ -267,8 +278,8 @@ void BuildHeart(GameObject& layer, ParticleVFXManager& m) {
 
 // Where the face of the character standing on the right is (its figure hangs from an
 // anchor 250 units in from the right edge) and how far apart its eyes are.
-constexpr Vec2 kRightFace{834, 1255};
-constexpr float kEyeGap = 58;
+constexpr Vec2 kRightFace{830, 1095};
+constexpr float kEyeGap = 110;
 
 // A pair of glowing eyes: each eye a pulsing glow with a bright core; faint motes of
 // the same light drift up from them.
@@ -287,11 +298,12 @@ void BuildEyes(GameObject& layer, ParticleVFXManager& m, std::string name, Color
     SoftLife(*ps, 0.2f, 0.5f);
     for (int side : {-1, 1}) {
         const Vec2 at{side * kEyeGap / 2, 0};
-        ParticleSystem* eye = AddPart(*ps, side < 0 ? "LeftEye" : "RightEye", at, "Particles/glow.png");
+        ParticleSystem* eye =
+            AddPart(*ps, side < 0 ? "LeftEye" : "RightEye", at, "Particles/glow.png");
         eye->main.duration = 1.2f;
         eye->main.startLifetime = 0.8f;
         eye->main.startSpeed = 0;
-        eye->main.startSize = {58, 74};
+        eye->main.startSize = {64, 84};
         eye->main.startColor = glow.WithAlpha(0.8f);
         eye->main.maxParticles = 20;
         eye->emission.rateOverTime = 9;
@@ -303,7 +315,7 @@ void BuildEyes(GameObject& layer, ParticleVFXManager& m, std::string name, Color
         core->main.duration = 1;
         core->main.startLifetime = 0.5f;
         core->main.startSpeed = 0;
-        core->main.startSize = {16, 20};
+        core->main.startSize = {18, 24};
         core->main.startColor = Lerp(glow, Color::White(), 0.6f);
         core->main.maxParticles = 20;
         core->emission.rateOverTime = 12;
@@ -315,15 +327,16 @@ void BuildEyes(GameObject& layer, ParticleVFXManager& m, std::string name, Color
 
 // Gold glitter around the outfit being previewed in the middle of the screen.
 void BuildPremiumOutfit(GameObject& layer, ParticleVFXManager& m) {
-    ParticleSystem* ps = AddEmitter(layer, "premiumoutfit", {kScreenW / 2, 900}, "Particles/sparkle.png");
+    ParticleSystem* ps =
+        AddEmitter(layer, "premiumoutfit", {kScreenW / 2, 900}, "Particles/sparkle.png");
     ps->main.duration = 4;
     ps->main.startLifetime = {1.2f, 2.2f};
     ps->main.startSpeed = {20, 70};
-    ps->main.startSize = {24, 56};
+    ps->main.startSize = {28, 64};
     ps->main.startRotation = {0, 90};
     ps->main.startColor = MinMaxColor(Color::FromHex(0xFFF3C4), Color::FromHex(0xFFC94D));
-    ps->main.maxParticles = 90;
-    ps->emission.rateOverTime = 16;
+    ps->main.maxParticles = 110;
+    ps->emission.rateOverTime = 22;
     ps->shape.shape = ParticleShape::Box;
     ps->shape.boxSize = {640, 1300};
     ps->sizeOverLifetime.enabled = true;

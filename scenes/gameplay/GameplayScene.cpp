@@ -13,14 +13,23 @@
 #include "scenes/gameplay/Backdrop.h"
 #include "scenes/gameplay/ChoicePanel.h"
 #include "scenes/gameplay/Effects.h"
+#include "scenes/gameplay/NamePrompt.h"
+#include "scenes/gameplay/PhoneCall.h"
 #include "scenes/gameplay/Stage.h"
+#include "scenes/gameplay/Tips.h"
+#include "scenes/gameplay/TopBar.h"
 #include "story/AffectionManager.h"
 #include "story/BackgroundManager.h"
 #include "story/ChoiceManager.h"
 #include "story/DialogueManager.h"
+#include "story/GameplaySystemCanvasManager.h"
 #include "story/LanguageDisplay.h"
 #include "story/ParticleVFXManager.h"
+#include "story/PhoneCallManager.h"
+#include "story/PlayerNameManager.h"
+#include "story/ProgressionManager.h"
 #include "story/StoryCommandManager.h"
+#include "story/TipsManager.h"
 #include "story/VfxManager.h"
 
 namespace scenes {
@@ -183,12 +192,18 @@ void BuildGameplayScene(GameObject& root) {
     BuildBackdrop(*background, *effects, *managers->AddComponent<BackgroundManager>());
     BuildEffects(*effects, *managers->AddComponent<VfxManager>(), *managers->AddComponent<ParticleVFXManager>());
 
+    BuildPhoneCall(*canvasObject, *managers->AddComponent<PhoneCallManager>());
     BuildCinematic(*canvasObject, *dialogue);
     BuildDialogue(*canvasObject, *dialogue);
     BuildTutorBox(*canvasObject, *dialogue);
     BuildChoicePanel(*canvasObject, *managers->AddComponent<ChoiceManager>());
+    BuildTips(*canvasObject, *managers->AddComponent<TipsManager>());
     BuildNextButton(*canvasObject, *dialogue);
+    // Over the next button, so the shop button takes its own taps.
+    BuildTopBar(*canvasObject, *managers->AddComponent<GameplaySystemCanvasManager>());
     BuildAffectionGauge(*canvasObject, *managers->AddComponent<AffectionManager>());
+    BuildNamePrompt(*canvasObject, *managers->AddComponent<PlayerNameManager>());
+    managers->AddComponent<ProgressionManager>();
     BuildChapterEnd(*canvasObject, *story);
     BuildChapterError(*canvasObject, *story);
 }

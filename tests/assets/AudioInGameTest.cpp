@@ -18,9 +18,9 @@ class AudioInGameTest : public ::testing::Test {
           {"name": "a", "file": "Sounds/bgm/a.ogg", "group": "bgm", "volume": 0.7, "loop": true},
           {"name": "b", "file": "Sounds/bgm/b.ogg", "group": "bgm", "volume": 0.6, "loop": true},
           {"name": "pop", "file": "Sounds/sfx/pop.ogg", "group": "sfx"}]})");
-        world.WriteChapter({Row("bgm", "play", "", "a"), Row("sfx", "", "", "pop"), Say("narrator", "One."),
-                            Row("bgm", "stop"), Say("narrator", "Two."), Row("bgm", "in", "", "b"),
-                            Say("narrator", "Three.")});
+        world.WriteChapter({Row("bgm", "play", "", "a"), Row("sfx", "", "", "pop"),
+                            Say("narrator", "One."), Row("bgm", "stop"), Say("narrator", "Two."),
+                            Row("bgm", "in", "", "b"), Say("narrator", "Three.")});
     }
     // Starts (or resumes) the chapter with the test backend as the sound output.
     void Start() {
@@ -29,10 +29,13 @@ class AudioInGameTest : public ::testing::Test {
         options.prefs = &world.game.prefs;
         world.game.headless = std::make_unique<engine::HeadlessWorld>(options);
         world.game.headless->world().services.audio = &backend;
-        world.game.headless->RegisterScene(std::string(scenes::kGameplaySceneName), scenes::BuildGameplayScene);
+        world.game.headless->RegisterScene(std::string(scenes::kGameplaySceneName),
+                                           scenes::BuildGameplayScene);
         world.Start();
     }
-    bool Playing(const std::string& name) { return AudioManager::instance->audioDict.at(name)->source->isPlaying(); }
+    bool Playing(const std::string& name) {
+        return AudioManager::instance->audioDict.at(name)->source->isPlaying();
+    }
 
     engine::NullAudioBackend backend;  // outlives the worlds, whose players talk to it
     StageTestWorld world;
@@ -51,7 +54,8 @@ TEST_F(AudioInGameTest, RowsPlayStopAndFadeWithoutHoldingTheStoryUp) {
     EXPECT_EQ(world.TapThrough(), "Two.");
     ASSERT_TRUE(world.W().FastForwardUntil([&] { return world.game.NextVisible(); }, 0.5));
     EXPECT_EQ(world.game.LineText(), "Three.");
-    EXPECT_EQ(AudioManager::instance->audioFadingList, std::vector<std::string>{"b"}) << "still fading in";
+    EXPECT_EQ(AudioManager::instance->audioFadingList, std::vector<std::string>{"b"})
+        << "still fading in";
 }
 
 TEST_F(AudioInGameTest, AResumedChapterStartsTheMusicOfItsLastPlayOrInRowAtFullVolume) {
@@ -68,7 +72,8 @@ TEST_F(AudioInGameTest, AResumedChapterStartsTheMusicOfItsLastPlayOrInRowAtFullV
 
         Start();
         world.W().Step();
-        for (const char* name : {"a", "b"}) EXPECT_EQ(Playing(name), c.playing == name) << c.lines << " " << name;
+        for (const char* name : {"a", "b"})
+            EXPECT_EQ(Playing(name), c.playing == name) << c.lines << " " << name;
         EXPECT_EQ(AudioManager::instance->currentBGMName, c.playing);
         if (!c.playing.empty()) {
             EXPECT_TRUE(AudioManager::instance->audioFadingList.empty()) << "no fade on resume";

@@ -22,9 +22,11 @@ class AudioManagerTest : public ::testing::Test {
         engine::GameObject* object = test.world.CreateObject("AudioManager");
         object->SetActive(false);  // the fields are set before it wakes, as a scene does
         audio = object->AddComponent<AudioManager>();
-        auto sound = [&](const char* name, engine::AudioMixerGroup& group, float volume, bool loop) {
+        auto sound = [&](const char* name, engine::AudioMixerGroup& group, float volume,
+                         bool loop) {
             Sound s;
-            s.sClip = std::make_shared<engine::AudioClip>(name, std::string("/sounds/") + name + ".ogg");
+            s.sClip =
+                std::make_shared<engine::AudioClip>(name, std::string("/sounds/") + name + ".ogg");
             s.sAudioMixerGroup = &group;
             s.sVolume = volume;
             s.sLoop = loop;
@@ -40,7 +42,9 @@ class AudioManagerTest : public ::testing::Test {
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) test.world.Step(1.0 / 60);
     }
-    engine::AudioSource& Source(const std::string& name) { return *audio->audioDict.at(name)->source; }
+    engine::AudioSource& Source(const std::string& name) {
+        return *audio->audioDict.at(name)->source;
+    }
     bool Playing(const std::string& name) { return Source(name).isPlaying(); }
 
     engine::NullAudioBackend backend;  // outlives the world, whose players talk to it
@@ -62,7 +66,8 @@ TEST(AudioManagerVolumeTest, StoredVolumesBecomeMixerDecibels) {
         if (c.stored) world.prefs.SetFloat("BGMVolume", *c.stored);
         auto* manager = world.world.CreateObject("AudioManager")->AddComponent<AudioManager>();
         world.world.Step(1.0 / 60);  // the mixer is set when the manager starts
-        EXPECT_NEAR(AudioManager::VolumeToDecibels(manager->ReadBGMVolumeFloat()), c.decibels, 1e-3);
+        EXPECT_NEAR(AudioManager::VolumeToDecibels(manager->ReadBGMVolumeFloat()), c.decibels,
+                    1e-3);
         float level = 1;
         ASSERT_TRUE(manager->masterMixer->GetFloat("BGMVolume", level));
         EXPECT_NEAR(level, c.mixer, 1e-3);
@@ -115,8 +120,10 @@ TEST_F(AudioManagerTest, UnknownNamesOnlyWarn) {
     } cases[] = {
         {[&] { audio->PlayAudio("x"); }, "AudioPlayer does not have audio clip(name) to play: x"},
         {[&] { audio->StopAudio("x"); }, "AudioPlayer does not have audio clip(name) to stop: x"},
-        {[&] { audio->PlayOneShot("x"); }, "AudioPlayer does not have audio clip(name) to playOneShot: x"},
-        {[&] { audio->FadeAudio(true, "x"); }, "AudioPlayer does not have audio clip(name) to Fade: x (is fade in): True"},
+        {[&] { audio->PlayOneShot("x"); },
+         "AudioPlayer does not have audio clip(name) to playOneShot: x"},
+        {[&] { audio->FadeAudio(true, "x"); },
+         "AudioPlayer does not have audio clip(name) to Fade: x (is fade in): True"},
         {[&] { audio->FadeAudio(false, "x"); },
          "AudioPlayer does not have audio clip(name) to Fade: x (is fade in): False"},
     };
@@ -142,15 +149,17 @@ TEST_F(AudioManagerTest, FadingInAnotherTrackStopsTheFirstAndFadesOverOneSecond)
     {
         engine::LogCapture logs;
         audio->FadeBGM(false, "b");
-        EXPECT_EQ(logs.Messages(LogLevel::Warning),
-                  std::vector<std::string>{"AudioPlayer is Fading audio(name): b (is fade in): False"});
+        EXPECT_EQ(
+            logs.Messages(LogLevel::Warning),
+            std::vector<std::string>{"AudioPlayer is Fading audio(name): b (is fade in): False"});
     }
     float last = 0;
     int frames = 0;
     while (!audio->audioFadingList.empty() && frames < 120) {
         Step();
         ++frames;
-        EXPECT_GE(Source("b").volume, last - 0.02f);  // the last step may pass the target by a frame
+        EXPECT_GE(Source("b").volume,
+                  last - 0.02f);  // the last step may pass the target by a frame
         last = Source("b").volume;
     }
     EXPECT_GE(frames, 60);
@@ -196,7 +205,8 @@ TEST_F(AudioManagerTest, TheSoundListKeepsItsFilesInsideTheContentFolder) {
     EXPECT_TRUE(list.bgmSounds[0].sLoop);
     EXPECT_EQ(list.sfxSounds[0].sAudioMixerGroup, &mixer.EffectsGroup());
     EXPECT_TRUE(logs.ContainsAt(LogLevel::Warning, "Audio clip path refused: ../secret.ogg"));
-    EXPECT_EQ(logs.Messages(LogLevel::Warning).size(), 2u) << "the refused file and the unknown group";
+    EXPECT_EQ(logs.Messages(LogLevel::Warning).size(), 2u)
+        << "the refused file and the unknown group";
 }
 
 TEST_F(AudioManagerTest, WithoutASoundOutputEverythingIsQuiet) {

@@ -16,8 +16,9 @@ namespace fs = std::filesystem;
 TEST(CatalogueRulesTest, FiguresAndRemotePicturesGetTheirKeys) {
     const fs::path source = std::getenv("STORYGAME_SOURCE");
     const fs::path built = fs::path(std::getenv("STORYGAME_BUILD")) / "content";
-    auto rules = engine::ParseKeyRules(enginetest::ReadFileBytes(source / "content/remote/catalogue.rules.json"),
-                                       "catalogue.rules.json");
+    auto rules = engine::ParseKeyRules(
+        enginetest::ReadFileBytes(source / "content/remote/catalogue.rules.json"),
+        "catalogue.rules.json");
     ASSERT_TRUE(rules);
     auto entries = engine::CollectEntries(built, *rules);
     ASSERT_TRUE(entries);
@@ -33,7 +34,8 @@ TEST(CatalogueRulesTest, FiguresAndRemotePicturesGetTheirKeys) {
     for (const std::string kind : {"bg", "vfx", "phoneicon"}) {
         for (const auto& file : fs::directory_iterator(source / "content/remote" / kind)) {
             const std::string name = file.path().stem().string();
-            EXPECT_EQ(keysByFile["remote/" + kind + "/" + name + ".png"], (std::vector<std::string>{kind, name}))
+            EXPECT_EQ(keysByFile["remote/" + kind + "/" + name + ".png"],
+                      (std::vector<std::string>{kind, name}))
                 << kind << "/" << name;
         }
     }

@@ -16,9 +16,10 @@ using engine::LogLevel;
 class ImageDatabaseTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (const char* file : {"Database/BookCover/1.png", "Database/BannerCover/2.png", "Database/BookTitle/4.png",
-                                 "Database/ProfileLover/3/anna.png", "Database/ProfileShopItem/frame_gold.png",
-                                 "remote/bg/beach.png", "remote/vfx/rain.png", "secret.png"})
+        for (const char* file :
+             {"Database/BookCover/1.png", "Database/BannerCover/2.png", "Database/BookTitle/4.png",
+              "Database/ProfileLover/3/anna.png", "Database/ProfileShopItem/frame_gold.png",
+              "remote/bg/beach.png", "remote/vfx/rain.png", "secret.png"})
             world.game.Write(file, "picture bytes");
         world.WriteChapter({Say("narrator", "Waiting.")});
         world.StartManagersOnly();
@@ -51,13 +52,18 @@ TEST_F(ImageDatabaseTest, BuiltInPicturesAreReadByPathAndMissingOnesAreReported)
         LogLevel level;
         std::string message;
     } cases[] = {
-        {[&] { return db->GetBookCoverSprite("0"); }, "Database/BookCover/1.png", LogLevel::Info, ""},
-        {[&] { return db->GetBookBannerSprite("2"); }, "Database/BannerCover/2.png", LogLevel::Info, ""},
-        {[&] { return db->GetBookTitleSprite("4"); }, "Database/BookTitle/4.png", LogLevel::Info, ""},
-        {[&] { return db->GetProfileLoverSprite(3, "anna"); }, "Database/ProfileLover/3/anna.png", LogLevel::Info, ""},
-        {[&] { return db->GetProfileShopItemSprite("frame_gold"); }, "Database/ProfileShopItem/frame_gold.png",
+        {[&] { return db->GetBookCoverSprite("0"); }, "Database/BookCover/1.png", LogLevel::Info,
+         ""},
+        {[&] { return db->GetBookBannerSprite("2"); }, "Database/BannerCover/2.png", LogLevel::Info,
+         ""},
+        {[&] { return db->GetBookTitleSprite("4"); }, "Database/BookTitle/4.png", LogLevel::Info,
+         ""},
+        {[&] { return db->GetProfileLoverSprite(3, "anna"); }, "Database/ProfileLover/3/anna.png",
          LogLevel::Info, ""},
-        {[&] { return db->GetBookCoverSprite("7"); }, "", LogLevel::Error, "ImageDatabase Get sprite error, bookcover name: 7"},
+        {[&] { return db->GetProfileShopItemSprite("frame_gold"); },
+         "Database/ProfileShopItem/frame_gold.png", LogLevel::Info, ""},
+        {[&] { return db->GetBookCoverSprite("7"); }, "", LogLevel::Error,
+         "ImageDatabase Get sprite error, bookcover name: 7"},
         {[&] { return db->GetBookBannerSprite("0"); }, "", LogLevel::Error,
          "ImageDatabase Get sprite error, bookBanner name: 1"},
         {[&] { return db->GetBookTitleSprite("9"); }, "", LogLevel::Error,
@@ -71,20 +77,24 @@ TEST_F(ImageDatabaseTest, BuiltInPicturesAreReadByPathAndMissingOnesAreReported)
         engine::LogCapture logs;
         auto sprite = c.get();
         EXPECT_EQ(sprite ? sprite->path : "", c.path) << c.message;
-        if (c.message.empty()) EXPECT_TRUE(logs.Entries().empty()) << c.path;
-        else EXPECT_EQ(logs.Messages(c.level), std::vector<std::string>{c.message});
+        if (c.message.empty())
+            EXPECT_TRUE(logs.Entries().empty()) << c.path;
+        else
+            EXPECT_EQ(logs.Messages(c.level), std::vector<std::string>{c.message});
     }
 }
 
 TEST_F(ImageDatabaseTest, NamesThatWouldLeaveTheirFolderLoadNothing) {
-    for (std::string name : {"../../secret", "../BookCover/1", "sub/1", "/etc/passwd", "..", "", "a\\b"}) {
+    for (std::string name :
+         {"../../secret", "../BookCover/1", "sub/1", "/etc/passwd", "..", "", "a\\b"}) {
         engine::LogCapture logs;
         EXPECT_FALSE(db->GetBookCoverSprite(name)) << name;
         EXPECT_FALSE(db->GetProfileLoverSprite(3, name)) << name;
         EXPECT_FALSE(db->GetProfileShopItemSprite(name)) << name;
         const auto warnings = logs.Messages(LogLevel::Warning);
         ASSERT_EQ(warnings.size(), 3u) << name;
-        EXPECT_NE(warnings[0].find("ImageDatabase: refused the picture name \"" + name + "\""), std::string::npos)
+        EXPECT_NE(warnings[0].find("ImageDatabase: refused the picture name \"" + name + "\""),
+                  std::string::npos)
             << warnings[0];
         EXPECT_TRUE(logs.Messages(LogLevel::Error).empty()) << "refused, not looked for: " << name;
     }
@@ -111,8 +121,10 @@ TEST_F(ImageDatabaseTest, APictureOfAnotherKindIsNotFoundAndTheImageKeepsItsPict
         std::string message;
     } cases[] = {
         {[&] { db->GetBackgroundSprite("rain", image); }, "Failed to load BG: rain"},
-        {[&] { db->GetVfxSprite("beach", image); }, "ImageDatabase Get sprite error, vfx name: beach"},
-        {[&] { db->GetPhoneIconSprite("mom", image); }, "ImageDatabase Get sprite, phoneIcon name: mom"},
+        {[&] { db->GetVfxSprite("beach", image); },
+         "ImageDatabase Get sprite error, vfx name: beach"},
+        {[&] { db->GetPhoneIconSprite("mom", image); },
+         "ImageDatabase Get sprite, phoneIcon name: mom"},
     };
     db->GetVfxSprite("rain", image);
     Settle();

@@ -42,8 +42,8 @@ class CharacterStageTest : public ::testing::Test {
 };
 
 TEST_F(CharacterStageTest, TheHeroineEntersLeftAndTheNextSpeakerRightAfterSheHasLeft) {
-    world.WriteChapter({Spawn("player", 1), Spawn("John", 2), Say("player", "Hi."), Say("John", "Hello.", "serious"),
-                        Say("John", "Again.", "happy")});
+    world.WriteChapter({Spawn("player", 1), Spawn("John", 2), Say("player", "Hi."),
+                        Say("John", "Hello.", "serious"), Say("John", "Again.", "happy")});
     world.Start();
     CharacterManager& stage = world.Stage();
     ASSERT_TRUE(world.Until([&] { return world.Visible("player"); }, 5));
@@ -75,8 +75,8 @@ TEST_F(CharacterStageTest, TheHeroineEntersLeftAndTheNextSpeakerRightAfterSheHas
 }
 
 TEST_F(CharacterStageTest, TheRightAnchorSlidesInFrom500ToMinus250AndTapsWaitForIt) {
-    world.WriteChapter({Spawn("John", 2), Say("John", "Short line."),
-                        Say("John", "Same speaker.", "happy")});
+    world.WriteChapter(
+        {Spawn("John", 2), Say("John", "Short line."), Say("John", "Same speaker.", "happy")});
     auto& w = world.Start();
     ASSERT_TRUE(world.Until([&] { return world.Visible("john"); }, 5));
     std::vector<Sample> in;
@@ -107,8 +107,9 @@ TEST_F(CharacterStageTest, TheRightAnchorSlidesInFrom500ToMinus250AndTapsWaitFor
 }
 
 TEST_F(CharacterStageTest, HideAllSpawnAgainAndCompletionClearTheStage) {
-    world.WriteChapter({Row("character", "hideall"), Spawn("John", 2), Say("John", "One."), Spawn("JOHN", 2),
-                        Say("narrator", "Two."), Row("character", "hideall"), Say("narrator", "Three.")});
+    world.WriteChapter({Row("character", "hideall"), Spawn("John", 2), Say("John", "One."),
+                        Spawn("JOHN", 2), Say("narrator", "Two."), Row("character", "hideall"),
+                        Say("narrator", "Three.")});
     auto& w = world.Start();
     ASSERT_TRUE(world.WaitForLine()) << "hideall with nobody on stage still goes on";
     engine::WeakRef<engine::GameObject> first(world.Figure("john"));
@@ -123,7 +124,8 @@ TEST_F(CharacterStageTest, HideAllSpawnAgainAndCompletionClearTheStage) {
     EXPECT_FALSE(world.Stage().rightShowing);
     ASSERT_TRUE(world.WaitForLine());
     EXPECT_EQ(world.game.Story().State(), StoryCommandManager::ChapterState::Completed);
-    EXPECT_TRUE(SpineCharacterDatabase::instance->spineAssetHandleList.empty()) << "released at completion";
+    EXPECT_TRUE(SpineCharacterDatabase::instance->spineAssetHandleList.empty())
+        << "released at completion";
 }
 
 TEST_F(CharacterStageTest, HairGoesIntoHairTopAndComesBackAfterAnAttachmentOutfit) {
@@ -133,9 +135,10 @@ TEST_F(CharacterStageTest, HairGoesIntoHairTopAndComesBackAfterAnAttachmentOutfi
     } cases[] = {{"john", "short"}, {"John", "hair"}};  // only lower-case rows are put back
     for (const auto& c : cases) {
         StageTestWorld stage;
-        stage.WriteChapter({Spawn("John", 2), Row("2characterattachment", c.rowName, "hair", "short"),
-                            Say("narrator", "Hair."), Row("2characteroutfit", "john", "", "outfit2"),
-                            Say("narrator", "Outfit.")});
+        stage.WriteChapter(
+            {Spawn("John", 2), Row("2characterattachment", c.rowName, "hair", "short"),
+             Say("narrator", "Hair."), Row("2characteroutfit", "john", "", "outfit2"),
+             Say("narrator", "Outfit.")});
         stage.Start();
         ASSERT_TRUE(stage.WaitForLine());
         EXPECT_EQ(stage.Attachment("john", "hair"), "short");
@@ -157,18 +160,21 @@ TEST_F(CharacterStageTest, WholeSkinOutfitsTakeTheHeroinesSkinPrefixAndTheBindin
                  {"", "casual", "look", "casual"}};
     for (const auto& c : cases) {
         StageTestWorld stage;
-        stage.WriteChapter({Spawn("player", 1), Row("characteroutfit", "Player", "", c.tag), Say("narrator", "Done.")});
+        stage.WriteChapter({Spawn("player", 1), Row("characteroutfit", "Player", "", c.tag),
+                            Say("narrator", "Done.")});
         // The spawn waits for its template, so the chapter has not dressed her yet.
         stage.Start();
         if (!c.prefix.empty()) PlayerPrefManager::instance->SaveSkinPrefix(1, c.prefix);
-        if (!c.binding.empty()) PlayerPrefManager::instance->SavePlayerOutfitBinding(1, c.tag, c.binding);
+        if (!c.binding.empty())
+            PlayerPrefManager::instance->SavePlayerOutfitBinding(1, c.tag, c.binding);
         ASSERT_TRUE(stage.WaitForLine());
         EXPECT_EQ(stage.Skeleton("player")->CurrentSkin(), c.skin) << c.prefix << "+" << c.tag;
     }
 }
 
 TEST_F(CharacterStageTest, AnOutfitChangesOnlyAfterThatSideHasLeftTheStage) {
-    world.WriteChapter({Spawn("player", 1), Say("player", "Before."), Row("2characteroutfit", "player", "", "dress_top"),
+    world.WriteChapter({Spawn("player", 1), Say("player", "Before."),
+                        Row("2characteroutfit", "player", "", "dress_top"),
                         Say("narrator", "After.")});
     auto& w = world.Start();
     EXPECT_EQ(world.TapThrough(), "Before.");
@@ -181,7 +187,8 @@ TEST_F(CharacterStageTest, AnOutfitChangesOnlyAfterThatSideHasLeftTheStage) {
         }
     }
     EXPECT_EQ(world.Attachment("player", "outfit"), "dress_top");
-    EXPECT_EQ(world.Skeleton("player")->CurrentSkin(), "skin1") << "no prefix chosen: she keeps her skin";
+    EXPECT_EQ(world.Skeleton("player")->CurrentSkin(), "skin1")
+        << "no prefix chosen: she keeps her skin";
     EXPECT_EQ(world.TapThrough(), "After.");
 }
 
@@ -196,17 +203,23 @@ TEST_F(CharacterStageTest, NameBindingsAreWrittenIntoTheRowAndShowTheBoundCharac
 }
 
 TEST_F(CharacterStageTest, ResumeRebuildsEveryFigureFromTheRowsBeforeTheResumePoint) {
-    const std::vector<std::string> rows = {
-        Spawn("player", 1), Spawn("john", 2), Row("characteroutfit", "player", "", "casual"),
-        Row("characteroutfit", "player", "", "skin2casual"), Row("skinoverride", "player", "", "skin2"),
-        Row("2characterattachment", "player", "hair", "bob"), Row("2characterattachment", "john", "hair", "short"),
-        Row("2characteroutfit", "john", "", "outfit2"), Say("player", "Here we are.", "sad"), Say("john", "Indeed.")};
+    const std::vector<std::string> rows = {Spawn("player", 1),
+                                           Spawn("john", 2),
+                                           Row("characteroutfit", "player", "", "casual"),
+                                           Row("characteroutfit", "player", "", "skin2casual"),
+                                           Row("skinoverride", "player", "", "skin2"),
+                                           Row("2characterattachment", "player", "hair", "bob"),
+                                           Row("2characterattachment", "john", "hair", "short"),
+                                           Row("2characteroutfit", "john", "", "outfit2"),
+                                           Say("player", "Here we are.", "sad"),
+                                           Say("john", "Indeed.")};
     world.WriteChapter(rows);
     world.Start();
     ASSERT_TRUE(world.WaitForLine());
     const std::vector<std::string> live = world.Dressing();
-    EXPECT_EQ(live, (std::vector<std::string>{"john hair short", "john hair_top short", "john outfit outfit2",
-                                              "john skin outfit1", "player hair bob", "player hair_top bob",
+    EXPECT_EQ(live, (std::vector<std::string>{"john hair short", "john hair_top short",
+                                              "john outfit outfit2", "john skin outfit1",
+                                              "player hair bob", "player hair_top bob",
                                               "player skin skin2"}));
     world.game.Quit();
 
@@ -232,13 +245,27 @@ TEST_F(CharacterStageTest, RowsNamingWhatIsNotThereWarnOnceAndTheStoryGoesOn) {
         std::string warning;
     } cases[] = {
         {"never spawned", {Say("ghost", "Boo.")}, "CharacterManager: no figure for \"ghost\""},
-        {"unbound name", {Say("@nobody", "Who?")}, "CharacterManager: no character is bound to \"@nobody\""},
-        {"outfit of nobody", {Row("characteroutfit", "ghost", "", "casual")}, "CharacterManager: no figure for \"ghost\""},
-        {"missing skin", {Row("characteroutfit", "john", "", "tuxedo")}, "Figure 'boy' has no skin 'tuxedo'"},
-        {"missing slot", {Row("2characterattachment", "john", "wings", "feathers")}, "Figure 'boy' has no slot 'wings'"},
-        {"missing attachment", {Row("2characterattachment", "john", "hair", "mohawk")}, "has no attachment 'mohawk'"},
-        {"missing animation", {Say("john", "La.", "dance")}, "Figure 'boy' has no animation 'dance'"},
-        {"empty stand-in", {Spawn("ghost", 7), Say("ghost", "Boo.", "happy")}, "\"ghost\" has no skeletal figure"},
+        {"unbound name",
+         {Say("@nobody", "Who?")},
+         "CharacterManager: no character is bound to \"@nobody\""},
+        {"outfit of nobody",
+         {Row("characteroutfit", "ghost", "", "casual")},
+         "CharacterManager: no figure for \"ghost\""},
+        {"missing skin",
+         {Row("characteroutfit", "john", "", "tuxedo")},
+         "Figure 'boy' has no skin 'tuxedo'"},
+        {"missing slot",
+         {Row("2characterattachment", "john", "wings", "feathers")},
+         "Figure 'boy' has no slot 'wings'"},
+        {"missing attachment",
+         {Row("2characterattachment", "john", "hair", "mohawk")},
+         "has no attachment 'mohawk'"},
+        {"missing animation",
+         {Say("john", "La.", "dance")},
+         "Figure 'boy' has no animation 'dance'"},
+        {"empty stand-in",
+         {Spawn("ghost", 7), Say("ghost", "Boo.", "happy")},
+         "\"ghost\" has no skeletal figure"},
     };
     for (const auto& c : cases) {
         StageTestWorld stage;
@@ -261,7 +288,8 @@ TEST_F(CharacterStageTest, RowsNamingWhatIsNotThereWarnOnceAndTheStoryGoesOn) {
         ASSERT_EQ(warnings.size(), 1u) << c.what << ": " << ::testing::PrintToString(warnings);
         EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << c.what << ": " << warnings[0];
         if (c.what == "empty stand-in") {
-            EXPECT_TRUE(logs.ContainsAt(engine::LogLevel::Error, "SpineDatabase Get spine object error, charater id: 7"));
+            EXPECT_TRUE(logs.ContainsAt(engine::LogLevel::Error,
+                                        "SpineDatabase Get spine object error, charater id: 7"));
             EXPECT_EQ(stage.Figure("ghost")->Name(), "EmptyFallback");
         }
     }

@@ -23,7 +23,8 @@ class SpineCharacterDatabaseTest : public ::testing::Test {
     }
     engine::GameObject* Make(const engine::Task<engine::Template>& task) {
         EXPECT_TRUE(world.Until([&] { return task.IsDone(); }, 5));
-        return task.IsDone() ? world.W().world().Instantiate(task.Result(), nullptr, "figure") : nullptr;
+        return task.IsDone() ? world.W().world().Instantiate(task.Result(), nullptr, "figure")
+                             : nullptr;
     }
 
     StageTestWorld world;
@@ -63,14 +64,17 @@ TEST_F(SpineCharacterDatabaseTest, AFailedLoadGivesTheEmptyStandInAndIsReleasedO
         ASSERT_NE(figure, nullptr);
         EXPECT_EQ(figure->Name(), "EmptyFallback");
         EXPECT_EQ(figure->GetComponent<engine::SkeletonAnimation>(), nullptr);
-        EXPECT_NE(figure->GetComponent<engine::RectTransform>(), nullptr) << "it stands on a stage like a figure";
-        EXPECT_TRUE(logs.ContainsAt(engine::LogLevel::Error,
-                                    "SpineDatabase Get spine object error, charater id: " + std::to_string(number)));
+        EXPECT_NE(figure->GetComponent<engine::RectTransform>(), nullptr)
+            << "it stands on a stage like a figure";
+        EXPECT_TRUE(logs.ContainsAt(
+            engine::LogLevel::Error,
+            "SpineDatabase Get spine object error, charater id: " + std::to_string(number)));
         ASSERT_EQ(db->spineAssetHandleList.size(), 1u);
         EXPECT_FALSE(db->spineAssetHandleList[0].IsValid()) << "given back at once";
         db->ReleaseMemory();
         EXPECT_TRUE(db->spineAssetHandleList.empty());
-        EXPECT_TRUE(logs.Messages(engine::LogLevel::Warning).empty()) << "no second release of " << number;
+        EXPECT_TRUE(logs.Messages(engine::LogLevel::Warning).empty())
+            << "no second release of " << number;
     }
 }
 

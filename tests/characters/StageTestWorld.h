@@ -24,8 +24,8 @@
 namespace stagetest {
 
 // One script row; empty fields are left out.
-inline std::string Row(const std::string& command, const std::string& value = "", const std::string& emotion = "",
-                       const std::string& content = "") {
+inline std::string Row(const std::string& command, const std::string& value = "",
+                       const std::string& emotion = "", const std::string& content = "") {
     std::string row = "{\"command\":\"" + command + "\"";
     if (!value.empty()) row += ",\"commandValue\":\"" + value + "\"";
     if (!emotion.empty()) row += ",\"emotion\":\"" + emotion + "\"";
@@ -35,7 +35,8 @@ inline std::string Row(const std::string& command, const std::string& value = ""
 inline std::string Spawn(const std::string& name, int number) {
     return Row("characterspawn", name, "", std::to_string(number));
 }
-inline std::string Say(const std::string& speaker, const std::string& text, const std::string& emotion = "") {
+inline std::string Say(const std::string& speaker, const std::string& text,
+                       const std::string& emotion = "") {
     return Row("character", speaker, emotion, text);
 }
 inline std::string Rows(const std::vector<std::string>& rows) {
@@ -53,35 +54,48 @@ inline const char* kRules = R"([
 
 // An attachment whose picture need not exist (nothing is drawn headless).
 inline std::string Pic(const std::string& name) {
-    return "\"" + name + "\": {\"picture\": \"Characters/t/" + name + ".png\", \"width\": 10, \"height\": 10}";
+    return "\"" + name + "\": {\"picture\": \"Characters/t/" + name +
+           ".png\", \"width\": 10, \"height\": 10}";
 }
 
-inline const std::string kGirl = R"({"name": "girl", "size": [800, 1500], "skin": "skin1", "animation": "idle",
+inline const std::string kGirl =
+    R"({"name": "girl", "size": [800, 1500], "skin": "skin1", "animation": "idle",
   "slots": [{"name": "hair", "attachment": "long"}, {"name": "body", "attachment": "body"},
             {"name": "outfit", "attachment": "outfit"}, {"name": "eyes", "attachment": "eyes_open"},
             {"name": "hair_top", "attachment": "long"}, {"name": "accessory"}],
   "skins": {
-    "default": {"outfit": {)" + Pic("outfit") + "," + Pic("casual_top") + "," + Pic("dress_top") + R"(},
-                "eyes": {)" + Pic("eyes_open") + "," + Pic("eyes_happy") + R"(},
-                "accessory": {)" + Pic("earrings") + R"(}},
-    "skin1": {"hair": {)" + Pic("long") + "," + Pic("bob") + R"(}, "hair_top": {)" + Pic("long") + "," + Pic("bob") +
-                                R"(}, "body": {)" + Pic("body") + R"(}},
-    "skin2": {"hair": {)" + Pic("long") + "," + Pic("bob") + R"(}, "hair_top": {)" + Pic("long") + "," + Pic("bob") +
-                                R"(}, "body": {)" + Pic("body") + R"(}},
-    "casual": {"body": {)" + Pic("body") + R"(}},
-    "skin2casual": {"body": {)" + Pic("body") + R"(}}},
+    "default": {"outfit": {)" +
+    Pic("outfit") + "," + Pic("casual_top") + "," + Pic("dress_top") + R"(},
+                "eyes": {)" +
+    Pic("eyes_open") + "," + Pic("eyes_happy") + R"(},
+                "accessory": {)" +
+    Pic("earrings") + R"(}},
+    "skin1": {"hair": {)" +
+    Pic("long") + "," + Pic("bob") + R"(}, "hair_top": {)" + Pic("long") + "," + Pic("bob") +
+    R"(}, "body": {)" + Pic("body") + R"(}},
+    "skin2": {"hair": {)" +
+    Pic("long") + "," + Pic("bob") + R"(}, "hair_top": {)" + Pic("long") + "," + Pic("bob") +
+    R"(}, "body": {)" + Pic("body") + R"(}},
+    "casual": {"body": {)" +
+    Pic("body") + R"(}},
+    "skin2casual": {"body": {)" +
+    Pic("body") + R"(}}},
   "animations": {"idle": {"duration": 1}, "happy": {"duration": 1, "slots": {"eyes": {"attachment": [{"time": 0, "name": "eyes_happy"}]}}},
                  "sad": {"duration": 1}}})";
 
-inline const std::string kBoy = R"({"name": "boy", "size": [800, 1500], "skin": "outfit1", "animation": "idle",
+inline const std::string kBoy =
+    R"({"name": "boy", "size": [800, 1500], "skin": "outfit1", "animation": "idle",
   "slots": [{"name": "hair", "attachment": "hair"}, {"name": "outfit", "attachment": "outfit"},
             {"name": "eyes", "attachment": "eyes_open"}, {"name": "hair_top", "attachment": "hair"}],
   "skins": {
-    "default": {"hair": {)" + Pic("hair") + "," + Pic("short") + R"(}, "hair_top": {)" + Pic("hair") + "," + Pic("short") +
-                               R"(}, "outfit": {)" + Pic("outfit") + "," + Pic("outfit2") + R"(}, "eyes": {)" +
-                               Pic("eyes_open") + R"(}},
-    "outfit1": {"outfit": {)" + Pic("outfit") + R"(}},
-    "outfit2": {"outfit": {)" + Pic("outfit") + R"(}}},
+    "default": {"hair": {)" +
+    Pic("hair") + "," + Pic("short") + R"(}, "hair_top": {)" + Pic("hair") + "," + Pic("short") +
+    R"(}, "outfit": {)" + Pic("outfit") + "," + Pic("outfit2") + R"(}, "eyes": {)" +
+    Pic("eyes_open") + R"(}},
+    "outfit1": {"outfit": {)" +
+    Pic("outfit") + R"(}},
+    "outfit2": {"outfit": {)" +
+    Pic("outfit") + R"(}}},
   "animations": {"idle": {"duration": 1}, "happy": {"duration": 1}, "serious": {"duration": 1}}})";
 
 class StageTestWorld {
@@ -96,7 +110,8 @@ class StageTestWorld {
         game.WriteBook(1, {Rows(rows)});
         auto rules = engine::ParseKeyRules(kRules, "test rules");
         ASSERT_TRUE(rules);
-        ASSERT_TRUE(engine::PublishCatalogueTo(game.folder.Path(), *rules, "", game.folder.Path() / "catalogue.json"));
+        ASSERT_TRUE(engine::PublishCatalogueTo(game.folder.Path(), *rules, "",
+                                               game.folder.Path() / "catalogue.json"));
     }
     engine::HeadlessWorld& Start() { return game.Start(1, 1); }
     // A scene of the game-wide managers only (no chapter, no presenters), for the
@@ -145,7 +160,8 @@ class StageTestWorld {
                 continue;
             }
             const double before = w.clock.time;
-            if (!W().FastForwardUntil([&] { return done() || w.HasPendingAsyncWork(); }, end - before) &&
+            if (!W().FastForwardUntil([&] { return done() || w.HasPendingAsyncWork(); },
+                                      end - before) &&
                 w.clock.time == before)
                 break;  // nothing waits any more
         }

@@ -33,7 +33,8 @@ class StorytoolStageTest : public ::testing::Test {
         ASSERT_TRUE(fs::exists(tool)) << tool;
         const fs::path content = build / "content";
         for (const char* figure : {"heroine", "mia", "ethan"}) {
-            const std::string file = std::string("Characters/") + figure + "/" + figure + ".skel.json";
+            const std::string file =
+                std::string("Characters/") + figure + "/" + figure + ".skel.json";
             Write(file, enginetest::ReadFileBytes(content / file));
         }
         Write("Text/texts.csv", enginetest::ReadFileBytes(content / "Text/texts.csv"));
@@ -43,19 +44,25 @@ class StorytoolStageTest : public ::testing::Test {
         Write("Books/7/chapter1.json",
               Rows({Spawn("player", 1), Spawn("Mia", 4), Spawn("Ethan", 2),
                     Row("2characterattachment", "player", "hair", "hair_bob"),
-                    Row("2characteroutfit", "player", "", "outfit_casual"), Say("player", "Hello.", "happy"),
-                    Say("Mia", "Hi!", "laugh"), Row("2characteroutfit", "Mia", "", "outfit2"),
+                    Row("2characteroutfit", "player", "", "outfit_casual"),
+                    Say("player", "Hello.", "happy"), Say("Mia", "Hi!", "laugh"),
+                    Row("2characteroutfit", "Mia", "", "outfit2"),
                     Row("characteroutfit", "Ethan", "", "outfit3"), Say("Ethan", "Coffee?", "wink"),
-                    Row("2characterattachment", "player", "accessory", "necklace"), Say("player", "Yes, please."),
-                    Row("2characteroutfit", "player", "", "outfit_dress"), Say("Mia", "Nice dress.", "happy"),
-                    Row("character", "hideall"), Row("narrator", "narrator", "", "The end.")}));
+                    Row("2characterattachment", "player", "accessory", "necklace"),
+                    Say("player", "Yes, please."),
+                    Row("2characteroutfit", "player", "", "outfit_dress"),
+                    Say("Mia", "Nice dress.", "happy"), Row("character", "hideall"),
+                    Row("narrator", "narrator", "", "The end.")}));
     }
-    void Write(const std::string& rel, const std::string& text) { enginetest::WriteFileBytes(folder / rel, text); }
+    void Write(const std::string& rel, const std::string& text) {
+        enginetest::WriteFileBytes(folder / rel, text);
+    }
     testsupport::CommandResult Tool(const std::string& args) {
         return testsupport::RunCommand(Quote(tool.string()) + " " + args + " 2>/dev/null");
     }
     testsupport::CommandResult Play(const std::string& extra) {
-        return Tool("play --content " + Quote(folder.Path().string()) + " --book 7 --chapter 1 --state " + extra);
+        return Tool("play --content " + Quote(folder.Path().string()) +
+                    " --book 7 --chapter 1 --state " + extra);
     }
     std::string Data(const std::string& name) { return "--data " + Quote((data / name).string()); }
 
@@ -74,11 +81,14 @@ TEST_F(StorytoolStageTest, AStoppedAndResumedRunPrintsWhatOneRunPrints) {
     auto full = Play(Data("full"));
     ASSERT_EQ(full.status, 0) << full.output;
     const auto all = Lines(full.output);
-    EXPECT_NE(std::find(all.begin(), all.end(), "state\tfigure\tplayer\tskin1\thidden"), all.end()) << full.output;
-    for (const char* line : {"state\tslot\tplayer\thair\thair_bob", "state\tslot\tplayer\thair_top\thair_bob",
-                             "state\tslot\tplayer\toutfit\toutfit_dress", "state\tslot\tplayer\taccessory\tnecklace",
-                             "state\tslot\tmia\toutfit\toutfit2", "state\tfigure\tethan\toutfit3\thidden"})
-        EXPECT_NE(std::find(all.begin(), all.end(), line), all.end()) << line << "\n" << full.output;
+    EXPECT_NE(std::find(all.begin(), all.end(), "state\tfigure\tplayer\tskin1\thidden"), all.end())
+        << full.output;
+    for (const char* line :
+         {"state\tslot\tplayer\thair\thair_bob", "state\tslot\tplayer\thair_top\thair_bob",
+          "state\tslot\tplayer\toutfit\toutfit_dress", "state\tslot\tplayer\taccessory\tnecklace",
+          "state\tslot\tmia\toutfit\toutfit2", "state\tfigure\tethan\toutfit3\thidden"})
+        EXPECT_NE(std::find(all.begin(), all.end(), line), all.end()) << line << "\n"
+                                                                      << full.output;
 
     const size_t stopAt = 3;  // Ethan's line
     auto stopped = Play(Data("resume") + " --stop-after-lines " + std::to_string(stopAt));

@@ -20,15 +20,18 @@ namespace {
 const std::string kEnd = R"({"command":"completechapter"})";
 
 std::string Add(int change, const std::string& name) {
-    return R"({"command":"affectionadd","commandValue":")" + std::to_string(change) + R"(","content":")" + name +
-           R"("})";
+    return R"({"command":"affectionadd","commandValue":")" + std::to_string(change) +
+           R"(","content":")" + name + R"("})";
 }
 std::string Bind(const std::string& icon, const std::string& name) {
-    return R"({"command":"affectioniconbind","emotion":")" + icon + R"(","content":")" + name + R"("})";
+    return R"({"command":"affectioniconbind","emotion":")" + icon + R"(","content":")" + name +
+           R"("})";
 }
 // A change the player can see (the last step may land a rounding error short of
 // the target, which the final setting then closes).
-bool Moved(float from, float to) { return std::abs(to - from) > 0.01f; }
+bool Moved(float from, float to) {
+    return std::abs(to - from) > 0.01f;
+}
 const std::string kLine = R"({"command":"narrator","commandValue":"narrator","content":"Later."})";
 
 class AffectionTest : public ::testing::Test {
@@ -51,7 +54,6 @@ TEST_F(AffectionTest, TheGaugeRisesInThirtyStepsAndRefusesTheDialogueTapWhileItS
     auto& a = Affection();
     EXPECT_EQ(a.affectionNameText->text, "Ethan");
     EXPECT_EQ(a.affectionPercentageText->text, "40%");
-    EXPECT_EQ(game.prefs.GetInt("chapterProgress_Book1Ch1", -1), 1) << "the resume point is the row after";
 
     // The next line is written while the gauge shows; its tap is refused.
     ASSERT_TRUE(w.RunUntil([&] { return game.NextVisible(); }, 0.4));
@@ -104,16 +106,18 @@ TEST_F(AffectionTest, TheGaugeShowsTheClampedChangeAndADecreaseWithoutSteps) {
         EXPECT_FLOAT_EQ(values.front(), c.first);
         EXPECT_FLOAT_EQ(gauge->value(), c.last);
         EXPECT_EQ(static_cast<int>(values.size()) - 1, c.steps);
-        EXPECT_EQ(fresh.prefs.GetInt("affection_Book1Ch1Char_ethan", 0), c.stored) << "the score itself is not held";
+        EXPECT_EQ(fresh.prefs.GetInt("affection_Book1Ch1Char_ethan", 0), c.stored)
+            << "the score itself is not held";
     }
 }
 
 TEST_F(AffectionTest, AnItemBindingUsesTheItemGaugeAndItsFirstIconStays) {
-    Play(Bind("SwOrD", "Courage") + "," + Bind("star", "Courage") + "," + Add(5, "Courage") + "," + kLine + "," +
-         Add(5, "Ethan") + "," + kLine);
+    Play(Bind("SwOrD", "Courage") + "," + Bind("star", "Courage") + "," + Add(5, "Courage") + "," +
+         kLine + "," + Add(5, "Ethan") + "," + kLine);
     auto& a = Affection();
     EXPECT_EQ(a.affectionItemIconNameList.at("Courage"), "sword");
-    EXPECT_EQ(*a.ReadAffectionItemIcon("Courage"), a.affectionItemSword) << "the second binding is ignored";
+    EXPECT_EQ(*a.ReadAffectionItemIcon("Courage"), a.affectionItemSword)
+        << "the second binding is ignored";
     EXPECT_FALSE(a.IsAffectionItem("courage")) << "bound names are matched as written";
     EXPECT_EQ(a.affectionItemIcon->sprite, a.affectionItemSword);
     EXPECT_EQ(a.affectionItemSliderIcon->sprite, a.affectionSliderSword);
@@ -135,22 +139,23 @@ TEST_F(AffectionTest, AnItemBindingUsesTheItemGaugeAndItsFirstIconStays) {
 }
 
 TEST_F(AffectionTest, AResumedChapterRebindsItsIconsAndNeverAddsTwice) {
-    game.WriteBook(1, {"[" + Bind("sailboat", "Sailing") + "," + Add(7, "Sailing") + "," + kLine + "," +
-                       Bind("pepper", "Spice") + "," + kLine + "," + kEnd + "]"});
+    // Tutor-box lines leave the resume point where the affection row put it.
+    const std::string tip = R"({"command":"narrator","commandValue":"tutorbox","content":"Tip."})";
+    game.WriteBook(
+        1, {"[" + Bind("sailboat", "Sailing") + "," + Add(7, "Sailing") + "," +
+            Bind("pepper", "Spice") + "," + Add(3, "Spice") + "," + tip + "," + kEnd + "]"});
     game.Start(1, 1);
     ASSERT_TRUE(game.WaitForLine());
-    game.W().FastForwardUntil([&] { return !Busy(); }, 5);
-    game.TapThrough();
-    ASSERT_TRUE(game.WaitForLine());
-    EXPECT_EQ(game.prefs.GetInt("chapterProgress_Book1Ch1", -1), 4);
+    EXPECT_EQ(game.prefs.GetInt("chapterProgress_Book1Ch1", -1), 4) << "the row after the add";
     game.Quit();
 
     game.Start(1, 1);
     ASSERT_TRUE(game.WaitForLine());
-    auto& a = Affection();
-    EXPECT_EQ(a.affectionItemIconNameList, (std::map<std::string, std::string>{{"Sailing", "sailboat"}, {"Spice", "pepper"}}));
+    EXPECT_EQ(Affection().affectionItemIconNameList,
+              (std::map<std::string, std::string>{{"Sailing", "sailboat"}, {"Spice", "pepper"}}));
     EXPECT_EQ(game.prefs.GetInt("affection_Book1Ch1Char_sailing", 0), 7);
-    EXPECT_FALSE(Busy());
+    EXPECT_EQ(game.prefs.GetInt("affection_Book1Ch1Char_spice", 0), 3);
+    EXPECT_FALSE(Busy()) << "nothing was added on resume";
 }
 
 }  // namespace

@@ -26,30 +26,36 @@ class BackgroundStateTest : public ::testing::Test {
         tool = build / "app/storytool/storytool";
         ASSERT_TRUE(fs::exists(tool)) << tool;
         const fs::path content = build / "content";
-        for (const char* file : {"remote/bg/cafe.png", "remote/vfx/dream.png", "remote/vfx/tv.png",
-                                 "remote/vfx/blackout.png", "remote/vfx/letter.png", "Text/texts.csv"})
+        for (const char* file :
+             {"remote/bg/cafe.png", "remote/vfx/dream.png", "remote/vfx/tv.png",
+              "remote/vfx/blackout.png", "remote/vfx/letter.png", "Text/texts.csv"})
             Write(file, enginetest::ReadFileBytes(content / file));
         Write("Books/bookshelves.json", R"({"bookshelves": []})");
         Write("Books/books.json", R"({"books": [{"bookID": 7, "chapters": ["Books/7/chapter1.json"],
             "records": [{"langID": 0, "bookName": "Scenery", "bookAvailable": true}]}]})");
         Write("Books/7/chapter1.json",
-              Rows({Row("bg", "in", "", "cafe"), Row("vfx", "in", "", "dream"), Row("particlevfx", "in", "", "snow"),
-                    Row("narrator", "narrator", "", "A"), Row("vfx", "in", "", "letter"),
-                    Row("particlevfx", "in", "", "petals"), Row("narrator", "narrator", "", "B")}));
+              Rows({Row("bg", "in", "", "cafe"), Row("vfx", "in", "", "dream"),
+                    Row("particlevfx", "in", "", "snow"), Row("narrator", "narrator", "", "A"),
+                    Row("vfx", "in", "", "letter"), Row("particlevfx", "in", "", "petals"),
+                    Row("narrator", "narrator", "", "B")}));
         ASSERT_EQ(Tool("publish " + Quote(folder.Path().string()) + " " +
                        Quote((source / "content/remote/catalogue.rules.json").string()) + " " +
                        Quote((folder / "catalogue.json").string()))
                       .status,
                   0);
     }
-    void Write(const std::string& rel, const std::string& text) { enginetest::WriteFileBytes(folder / rel, text); }
+    void Write(const std::string& rel, const std::string& text) {
+        enginetest::WriteFileBytes(folder / rel, text);
+    }
     testsupport::CommandResult Tool(const std::string& args) {
         return testsupport::RunCommand(Quote(tool.string()) + " " + args + " 2>/dev/null");
     }
     // The state lines of a run on the data folder `name`.
-    std::vector<std::string> State(const std::string& name, const std::string& extra, int expectedStatus) {
-        auto run = Tool("play --content " + Quote(folder.Path().string()) + " --book 7 --chapter 1 --state --data " +
-                        Quote((data / name).string()) + " " + extra);
+    std::vector<std::string> State(const std::string& name, const std::string& extra,
+                                   int expectedStatus) {
+        auto run = Tool("play --content " + Quote(folder.Path().string()) +
+                        " --book 7 --chapter 1 --state --data " + Quote((data / name).string()) +
+                        " " + extra);
         EXPECT_EQ(run.status, expectedStatus) << run.output;
         std::vector<std::string> out;
         std::istringstream in(run.output);
@@ -64,14 +70,16 @@ class BackgroundStateTest : public ::testing::Test {
 
 TEST_F(BackgroundStateTest, TheStateNamesTheBackgroundOverlaysAndEffectsOnScreen) {
     EXPECT_EQ(State("full", "", 0),
-              (std::vector<std::string>{"state\tbg\tcafe", "state\tparticle\tpetals", "state\tparticle\tsnow",
-                                        "state\tvfx\tdream", "state\tvfx\tletter"}));
+              (std::vector<std::string>{"state\tbg\tcafe", "state\tparticle\tpetals",
+                                        "state\tparticle\tsnow", "state\tvfx\tdream",
+                                        "state\tvfx\tletter"}));
 
     // Stopped at the first line, then rebuilt from its rows: the same background, the
     // dream overlay and the one effect the latest row started.
     State("resume", "--stop-after-lines 1", 3);
     EXPECT_EQ(State("resume", "--restore-only", 0),
-              (std::vector<std::string>{"state\tbg\tcafe", "state\tparticle\tsnow", "state\tvfx\tdream"}));
+              (std::vector<std::string>{"state\tbg\tcafe", "state\tparticle\tsnow",
+                                        "state\tvfx\tdream"}));
 }
 
 }  // namespace

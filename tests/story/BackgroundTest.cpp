@@ -18,15 +18,18 @@ using stagetest::Row;
 using stagetest::Say;
 using BGState = BackgroundManager::BGState;
 
-std::string Bg(const std::string& value, const std::string& name = "") { return Row("bg", value, "", name); }
+std::string Bg(const std::string& value, const std::string& name = "") {
+    return Row("bg", value, "", name);
+}
 // A line that leaves the background where it is (narration and speakers nudge it).
-std::string Cinematic(const std::string& text) { return Row("narrator", "cinematic", "", text); }
+std::string Cinematic(const std::string& text) {
+    return Row("narrator", "cinematic", "", text);
+}
 
 class BackgroundTest : public ::testing::Test {
   protected:
     void Play(const std::vector<std::string>& rows, int resumeAt = 0) {
-        for (const char* picture : {"remote/bg/cafe.png", "remote/bg/beach.png", "remote/vfx/dream.png",
-                                    "remote/vfx/tv.png", "remote/vfx/blackout.png"})
+        for (const char* picture : {"remote/bg/cafe.png", "remote/bg/beach.png"})
             world->game.Write(picture, "picture");
         world->WriteChapter(rows);
         if (resumeAt > 0) world->game.prefs.SetInt("chapterProgress_Book1Ch1", resumeAt);
@@ -48,6 +51,17 @@ class BackgroundTest : public ::testing::Test {
         EXPECT_TRUE(world->WaitForLine());
         return Now() - start;
     }
+    // Where the bars are: "in" flush with the screen's edges, "out" wholly off screen.
+    std::string Bars() {
+        engine::GameObject* bars = world->W().Find("Canvas/Effects/CinematicBars");
+        if (!bars) return "missing";
+        const auto* top = bars->Find("Top")->GetComponent<engine::Image>();
+        const auto* bottom = bars->Find("Bottom")->GetComponent<engine::Image>();
+        if (top->WorldRect().yMax() == 1920 && bottom->WorldRect().y == 0) return "in";
+        for (const auto* image : bars->GetComponentsInChildren<engine::Image>(true))
+            if (image->WorldRect().y < 1920 && image->WorldRect().yMax() > 0) return "partly";
+        return "out";
+    }
     void Tap() { ASSERT_TRUE(world->W().Tap("Canvas/NextButton")) << world->W().LastInputError(); }
     // The animator states entered while the world runs `seconds` more.
     std::vector<std::string> StatesDuring(double seconds) {
@@ -61,7 +75,8 @@ class BackgroundTest : public ::testing::Test {
         return seen;
     }
 
-    std::unique_ptr<stagetest::StageTestWorld> world = std::make_unique<stagetest::StageTestWorld>();
+    std::unique_ptr<stagetest::StageTestWorld> world =
+        std::make_unique<stagetest::StageTestWorld>();
 };
 
 TEST_F(BackgroundTest, AShownBackgroundFadesOutBeforeTheNextFadesIn) {
@@ -90,8 +105,10 @@ TEST_F(BackgroundTest, EntrancesSettleInTheirPositionAndAFadeOutReturnsToTheCent
         float x;
         float scale;
     } cases[] = {
-        {"inshiftleft", BGState::LeftMost, 270, 1},   {"InShiftRight", BGState::RightMost, -270, 1},
-        {"inzoomin", BGState::ZoomedIn, 0, 1.2f},     {"inzoomout", BGState::ZoomedOut, 0, 1},
+        {"inshiftleft", BGState::LeftMost, 270, 1},
+        {"InShiftRight", BGState::RightMost, -270, 1},
+        {"inzoomin", BGState::ZoomedIn, 0, 1.2f},
+        {"inzoomout", BGState::ZoomedOut, 0, 1},
         {"in", BGState::Centre, 0, 1},
     };
     for (const auto& c : cases) {
@@ -118,9 +135,10 @@ TEST_F(BackgroundTest, EntrancesSettleInTheirPositionAndAFadeOutReturnsToTheCent
 }
 
 TEST_F(BackgroundTest, SpeakersNudgeTheBackgroundOnlyWhenTheSideChanges) {
-    Play({Bg("in", "cafe"), Say("PLAYER", "Me."), Say("narrator", "Then."), Say("narrator", "Still."),
-          Say("Mia", "Hi."), Row("narrator", "tutorbox", "", "Tip."), Row("choiceq", "player", "", "Well?"),
-          Row("choice", "0", "", "Yes"), Say("narrator", "End.")});
+    Play({Bg("in", "cafe"), Say("PLAYER", "Me."), Say("narrator", "Then."),
+          Say("narrator", "Still."), Say("Mia", "Hi."), Row("narrator", "tutorbox", "", "Tip."),
+          Row("choiceq", "player", "", "Well?"), Row("choice", "0", "", "Yes"),
+          Say("narrator", "End.")});
     struct Step {
         BGState state;
         std::vector<std::string> moves;  // animator states entered after the line
@@ -145,13 +163,11 @@ TEST_F(BackgroundTest, SpeakersNudgeTheBackgroundOnlyWhenTheSideChanges) {
 }
 
 TEST_F(BackgroundTest, PansHoldTheChapterAndCinematicBarsDoNot) {
-    Play({Bg("in", "cafe"), Bg("cinematicin"), Say("narrator", "A"), Bg("pan"), Say("narrator", "B"),
-          Bg("CinematicOut"), Say("narrator", "C")});
+    Play({Bg("in", "cafe"), Bg("cinematicin"), Say("narrator", "A"), Bg("pan"),
+          Say("narrator", "B"), Bg("CinematicOut"), Say("narrator", "C")});
     ASSERT_TRUE(world->WaitForLine());
     world->W().StepSeconds(1);
-    auto* top = world->W().Find("Canvas/Effects/CinematicBars/Top");
-    ASSERT_TRUE(top);
-    EXPECT_EQ(engine::RectOf(*top)->anchoredPosition.y, 0) << "bars in";
+    EXPECT_EQ(Bars(), "in");
 
     Tap();
     // Two seconds and a frame, then the one-letter line.
@@ -163,7 +179,7 @@ TEST_F(BackgroundTest, PansHoldTheChapterAndCinematicBarsDoNot) {
     Tap();
     EXPECT_LT(SecondsToNextLine(), 0.1) << "cinematic rows advance at once";
     world->W().StepSeconds(1);
-    EXPECT_EQ(engine::RectOf(*top)->anchoredPosition.y, 230) << "bars out";
+    EXPECT_EQ(Bars(), "out");
 }
 
 TEST_F(BackgroundTest, AResumeShowsTheLatestPlainBackgroundUnshifted) {
@@ -173,9 +189,12 @@ TEST_F(BackgroundTest, AResumeShowsTheLatestPlainBackgroundUnshifted) {
         std::string shown;
     } cases[] = {
         {"plain then zoomed",
-         {Bg("in", "cafe"), Say("narrator", "A"), Bg("inzoomin", "beach"), Bg("cinematicin"), Say("narrator", "B")},
+         {Bg("in", "cafe"), Say("narrator", "A"), Bg("inzoomin", "beach"), Bg("cinematicin"),
+          Say("narrator", "B")},
          "remote/bg/cafe.png"},
-        {"only shifted", {Bg("inshiftleft", "beach"), Say("narrator", "A"), Say("narrator", "B")}, ""},
+        {"only shifted",
+         {Bg("inshiftleft", "beach"), Say("narrator", "A"), Say("narrator", "B")},
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,7 +208,7 @@ TEST_F(BackgroundTest, AResumeShowsTheLatestPlainBackgroundUnshifted) {
         EXPECT_EQ(Bgm().currentBGState, BGState::Centre);
         EXPECT_EQ(Frame().anchoredPosition.x, 0);
         EXPECT_EQ(Frame().localScale.x, 1);
-        EXPECT_EQ(engine::RectOf(*world->W().Find("Canvas/Effects/CinematicBars/Top"))->anchoredPosition.y, 230);
+        EXPECT_EQ(Bars(), "out");
     }
 }
 

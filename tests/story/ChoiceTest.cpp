@@ -15,14 +15,16 @@
 namespace storytest {
 namespace {
 
-std::string Choice(const std::string& value, const std::string& name, const std::string& text, const std::string& jump,
-                   const std::string& tag) {
-    return R"({"command":"choice","commandValue":")" + value + R"(","emotion":")" + name + R"(","content":")" + text +
-           R"(","choiceJumpTag":")" + jump + R"(","itemTag":")" + tag + R"("})";
+std::string Choice(const std::string& value, const std::string& name, const std::string& text,
+                   const std::string& jump, const std::string& tag) {
+    return R"({"command":"choice","commandValue":")" + value + R"(","emotion":")" + name +
+           R"(","content":")" + text + R"(","choiceJumpTag":")" + jump + R"(","itemTag":")" + tag +
+           R"("})";
 }
 std::string Ending(const std::string& tag, const std::string& line) {
-    return R"({"command":"tag","content":")" + tag + R"("},{"command":"narrator","commandValue":"narrator","content":")" +
-           line + R"("},{"command":"completechapter"})";
+    return R"({"command":"tag","content":")" + tag +
+           R"("},{"command":"narrator","commandValue":"narrator","content":")" + line +
+           R"("},{"command":"completechapter"})";
 }
 const std::string kQuestion = R"({"command":"choiceq","commandValue":"Ethan","content":"Well?"})";
 
@@ -45,8 +47,9 @@ class ChoiceTest : public ::testing::Test {
 // The three kinds side by side: background, frame, text colours, badge and overlay.
 TEST_F(ChoiceTest, EachKindHasItsOwnLook) {
     game.prefs.SetInt("affection_Book1Ch1Char_ethan", 20);
-    Play(kQuestion + "," + Choice("0", "", "Talk", "a", "c1") + "," + Choice("15", "", "Dance", "a", "c2") + "," +
-         Choice("30", "Ethan", "Secret", "a", "c3") + "," + Ending("a", "After."));
+    Play(kQuestion + "," + Choice("0", "", "Talk", "a", "c1") + "," +
+         Choice("15", "", "Dance", "a", "c2") + "," + Choice("30", "Ethan", "Secret", "a", "c3") +
+         "," + Ending("a", "After."));
     ASSERT_TRUE(WaitForChoices());
     ASSERT_EQ(Choices().activeChoiceSlot, 3);
     EXPECT_FALSE(Slot(3).choiceActive);
@@ -82,8 +85,9 @@ TEST_F(ChoiceTest, EachKindHasItsOwnLook) {
 }
 
 TEST_F(ChoiceTest, ABoughtPremiumOptionIsFreeWhenTheChapterIsReplayed) {
-    const std::string rows = Choice("0", "", "Stay", "a", "c1") + "," + Choice("15", "", "Dance", "b", "c2") + "," +
-                             Ending("a", "Stayed.") + "," + Ending("b", "Danced.");
+    const std::string rows = Choice("0", "", "Stay", "a", "c1") + "," +
+                             Choice("15", "", "Dance", "b", "c2") + "," + Ending("a", "Stayed.") +
+                             "," + Ending("b", "Danced.");
     Play(rows, 2, 2);
     ASSERT_TRUE(WaitForChoices());
     ASSERT_TRUE(Tap(1));
@@ -107,8 +111,8 @@ TEST_F(ChoiceTest, ABoughtPremiumOptionIsFreeWhenTheChapterIsReplayed) {
 }
 
 TEST_F(ChoiceTest, OptionsArriveOneFadeApartAndAPressDuringAFadeIsIgnored) {
-    Play(Choice("0", "", "One", "a", "c1") + "," + Choice("0", "", "Two", "b", "c2") + "," + Ending("a", "A.") + "," +
-         Ending("b", "B."));
+    Play(Choice("0", "", "One", "a", "c1") + "," + Choice("0", "", "Two", "b", "c2") + "," +
+         Ending("a", "A.") + "," + Ending("b", "B."));
     // The second option is read 0.5 s and two frames after the first.
     int frames = 0;
     while (!Slot(1).choiceActive && frames < 100) {
@@ -140,9 +144,10 @@ TEST_F(ChoiceTest, AnAffectionOptionBelowItsRequirementShowsItsLineAndRefusesThe
         std::string line;
         bool itemIcon;
     };
-    for (const Case& c : {Case{"", "Ethan   <color=#FF4C4C>20</color> / 30 affection", false},
-                          Case{R"({"command":"affectioniconbind","emotion":"sword","content":"Ethan"},)",
-                               "Ethan   <color=#FF4C4C>20</color> / 30", true}}) {
+    for (const Case& c :
+         {Case{"", "Ethan   <color=#FF4C4C>20</color> / 30 affection", false},
+          Case{R"({"command":"affectioniconbind","emotion":"sword","content":"Ethan"},)",
+               "Ethan   <color=#FF4C4C>20</color> / 30", true}}) {
         SCOPED_TRACE(c.line);
         GameplayTestWorld fresh;
         fresh.prefs.SetInt("affection_Book1Ch1Char_ethan", 20);
@@ -150,7 +155,8 @@ TEST_F(ChoiceTest, AnAffectionOptionBelowItsRequirementShowsItsLineAndRefusesThe
                             Choice("0", "", "Leave", "a", "c2") + "," + Ending("a", "Left.") + "," +
                             Ending("b", "Told.") + "]"});
         fresh.Start(1, 1);
-        ASSERT_TRUE(fresh.W().FastForwardUntil([] { return ChoiceManager::instance->IsWaitingForSelection(); }, 10));
+        ASSERT_TRUE(fresh.W().FastForwardUntil(
+            [] { return ChoiceManager::instance->IsWaitingForSelection(); }, 10));
         ChoiceSlot& slot = *ChoiceManager::instance->choiceSlots[0];
         EXPECT_TRUE(slot.notEnoughItemObj->activeSelf());
         EXPECT_EQ(slot.notEnoughItemContent->text, c.line);
@@ -180,17 +186,20 @@ TEST_F(ChoiceTest, APickPaysRecordsItsTagAndJumps) {
         SCOPED_TRACE(::testing::Message() << "slot " << c.slot << " with " << c.gems << " gems");
         GameplayTestWorld fresh;
         fresh.prefs.SetInt("PlayerGem", c.gems);
-        fresh.WriteBook(1, {"[" + Choice("0", "", "Free", "free", "n1") + "," + Choice("25", "", "Paid", "paid", "p1") +
-                            "," + Ending("free", "Free.") + "," + Ending("paid", "Paid.") + "]"});
+        fresh.WriteBook(1, {"[" + Choice("0", "", "Free", "free", "n1") + "," +
+                            Choice("25", "", "Paid", "paid", "p1") + "," + Ending("free", "Free.") +
+                            "," + Ending("paid", "Paid.") + "]"});
         fresh.Start(1, 1);
-        ASSERT_TRUE(fresh.W().FastForwardUntil([] { return ChoiceManager::instance->IsWaitingForSelection(); }, 10));
+        ASSERT_TRUE(fresh.W().FastForwardUntil(
+            [] { return ChoiceManager::instance->IsWaitingForSelection(); }, 10));
         ASSERT_TRUE(fresh.W().Tap(scenes::ChoiceSlotPath(c.slot)));
         EXPECT_EQ(ChoiceManager::instance->activeChoiceSlot == 0, c.taken);
         EXPECT_EQ(fresh.prefs.GetInt("PlayerGem", -1), c.gemsAfter);
         EXPECT_EQ(fresh.prefs.HasKey("purchasedChoice_Book1Ch1n1"), c.taken && c.slot == 0);
         EXPECT_EQ(fresh.prefs.HasKey("purchasedChoice_Book1Ch1p1"), c.taken && c.slot == 1);
         if (!c.taken) {
-            EXPECT_TRUE(ChoiceManager::instance->IsWaitingForSelection()) << "the options stay open";
+            EXPECT_TRUE(ChoiceManager::instance->IsWaitingForSelection())
+                << "the options stay open";
             continue;
         }
         ASSERT_TRUE(fresh.WaitForLine());

@@ -18,8 +18,8 @@ using stagetest::Say;
 class VfxTest : public ::testing::Test {
   protected:
     void Play(const std::vector<std::string>& rows, int resumeAt = 0) {
-        for (const char* picture : {"remote/vfx/dream.png", "remote/vfx/tv.png", "remote/vfx/blackout.png",
-                                    "remote/vfx/letter.png"})
+        for (const char* picture : {"remote/vfx/dream.png", "remote/vfx/tv.png",
+                                    "remote/vfx/blackout.png", "remote/vfx/letter.png"})
             world->game.Write(picture, "picture");
         world->WriteChapter(rows);
         if (resumeAt > 0) world->game.prefs.SetInt("chapterProgress_Book1Ch1", resumeAt);
@@ -34,7 +34,8 @@ class VfxTest : public ::testing::Test {
     void Tap() { ASSERT_TRUE(world->W().Tap("Canvas/NextButton")) << world->W().LastInputError(); }
     bool BackingShown() { return Vfx().blackBG->activeSelf(); }
 
-    std::unique_ptr<stagetest::StageTestWorld> world = std::make_unique<stagetest::StageTestWorld>();
+    std::unique_ptr<stagetest::StageTestWorld> world =
+        std::make_unique<stagetest::StageTestWorld>();
 };
 
 TEST_F(VfxTest, TimedRowsFadeInHoldAndFadeOutBeforeTheChapterMovesOn) {
@@ -68,8 +69,9 @@ TEST_F(VfxTest, TimedRowsFadeInHoldAndFadeOutBeforeTheChapterMovesOn) {
 }
 
 TEST_F(VfxTest, AnEffectPictureShowsOverTheBlackBackingUntilItHasFadedOut) {
-    Play({Say("narrator", "A"), Row("vfx", "in", "", "letter"), Say("narrator", "B"), Row("vfx", "out", "", "letter"),
-          Say("narrator", "C"), Row("vfx", "in", "", "dream"), Say("narrator", "D")});
+    Play({Say("narrator", "A"), Row("vfx", "in", "", "letter"), Say("narrator", "B"),
+          Row("vfx", "out", "", "letter"), Say("narrator", "C"), Row("vfx", "in", "", "dream"),
+          Say("narrator", "D")});
     EXPECT_FALSE(BackingShown());
     EXPECT_EQ(Vfx().vfxImage->color.a, 0) << "transparent at the start";
     ASSERT_TRUE(world->WaitForLine());
@@ -96,8 +98,9 @@ TEST_F(VfxTest, AnEffectPictureShowsOverTheBlackBackingUntilItHasFadedOut) {
 
 TEST_F(VfxTest, AResumeShowsTheOverlaysThatWereOn) {
     const std::vector<std::string> rows = {
-        Row("vfx", "in", "", "television"), Row("vfx", "in", "", "dream"),  Row("vfx", "in", "", "blackout"),
-        Row("vfx", "out", "", "blackout"),  Row("vfx", "in", "", "letter"), Say("narrator", "A")};
+        Row("vfx", "in", "", "television"), Row("vfx", "in", "", "dream"),
+        Row("vfx", "in", "", "blackout"),   Row("vfx", "out", "", "blackout"),
+        Row("vfx", "in", "", "letter"),     Say("narrator", "A")};
     Play(rows, 5);
     ASSERT_TRUE(world->WaitForLine());
     world->W().StepSeconds(0.5);
@@ -107,8 +110,8 @@ TEST_F(VfxTest, AResumeShowsTheOverlaysThatWereOn) {
 
     // A timed row restores nothing; neither does a picture faded out again.
     Fresh();
-    Play({Row("vfx", "in", "", "letter"), Row("vfx", "2", "", "dream"), Row("vfx", "out", "", "letter"),
-          Say("narrator", "A")},
+    Play({Row("vfx", "in", "", "letter"), Row("vfx", "2", "", "dream"),
+          Row("vfx", "out", "", "letter"), Say("narrator", "A")},
          3);
     ASSERT_TRUE(world->WaitForLine());
     world->W().StepSeconds(0.5);

@@ -1,0 +1,15 @@
+#pragma once
+// The gameplay screen's top bar: the gem ("rubies") and key counters on the left and
+// the shop button on the right. The counters follow the wallet.
+//
+// Widget paths:
+//   Canvas/TopBar, Canvas/TopBar/Gems/Count, Canvas/TopBar/Keys/Count, Canvas/TopBar/Shop
+#include "engine/core/GameObject.h"
+
+class GameplaySystemCanvasManager;
+
+namespace scenes {
+
+void BuildTopBar(engine::GameObject& canvas, GameplaySystemCanvasManager& bar);
+
+}  // namespace scenes
