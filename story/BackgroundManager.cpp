@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "playerdata/LowerCase.h"
+#include "story/PhoneCallManager.h"
 #include "story/StoryCommandManager.h"
 
 namespace {
@@ -182,7 +183,6 @@ bool BackgroundManager::ShowsPicture() const {
 }
 
 bool BackgroundManager::PhoneShown() const {
-    // The phone messenger and the phone call join the gameplay scene later; until then
-    // nothing covers the stage.
-    return false;
+    // The phone messenger joins the gameplay scene later; its flag goes here with it.
+    return PhoneCallManager::instance && PhoneCallManager::instance->ReadPhoneStatus();
 }

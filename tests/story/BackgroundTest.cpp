@@ -162,6 +162,16 @@ TEST_F(BackgroundTest, SpeakersNudgeTheBackgroundOnlyWhenTheSideChanges) {
     EXPECT_EQ(Bgm().currentBGState, BGState::Left);
 }
 
+TEST_F(BackgroundTest, LinesDuringAPhoneCallLeaveTheBackgroundAlone) {
+    Play({Bg("in", "cafe"), Say("player", "Me."), Row("phone", "callout", "", "Mia"), Say("Mia", "Hello?"),
+          Say("narrator", "A pause."), Row("phone", "end"), Say("Mia", "Bye.")});
+    for (BGState expected : {BGState::Left, BGState::Left, BGState::Left, BGState::Right}) {
+        ASSERT_TRUE(world->WaitForLine());
+        EXPECT_EQ(Bgm().currentBGState, expected) << world->game.LineText();
+        Tap();
+    }
+}
+
 TEST_F(BackgroundTest, PansHoldTheChapterAndCinematicBarsDoNot) {
     Play({Bg("in", "cafe"), Bg("cinematicin"), Say("narrator", "A"), Bg("pan"),
           Say("narrator", "B"), Bg("CinematicOut"), Say("narrator", "C")});
