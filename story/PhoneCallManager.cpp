@@ -140,12 +140,13 @@ engine::Routine PhoneCallManager::IEPhoneCallOut() {
 
 engine::Routine PhoneCallManager::IEPhoneCallTimer() {
     // Seconds are read off the clock rather than counted, so frame lengths never let
-    // the display fall behind the call.
+    // the display fall behind the call. The display runs one second ahead of the time
+    // spent: it reads 00:01 at once.
     const double start = GetWorld().clock.time;
     for (;;) {
         const double elapsed = GetWorld().clock.time - start;
         const int seconds = static_cast<int>(std::floor(elapsed + 1e-6));
-        if (phoneCallInfo) phoneCallInfo->text = FormatCallTime(seconds);
+        if (phoneCallInfo) phoneCallInfo->text = FormatCallTime(seconds + 1);
         co_await engine::WaitSeconds(start + seconds + 1 - GetWorld().clock.time);
     }
 }

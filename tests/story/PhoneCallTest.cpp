@@ -64,13 +64,13 @@ TEST_F(PhoneCallTest, AnIncomingCallWaitsForAcceptTimesTheCallAndHangsUpAtOnce) 
     ASSERT_TRUE(world->W().Tap("Canvas/PhoneCall/Incoming/Accept")) << world->W().LastInputError();
     EXPECT_FALSE(Ringing());
     EXPECT_TRUE(world->W().Find("Canvas/PhoneCall/Connected")->activeInHierarchy());
-    EXPECT_EQ(Info(), "00:00");
+    EXPECT_EQ(Info(), "00:01") << "the display starts at 00:01 at once";
     ASSERT_TRUE(world->WaitForLine());
     EXPECT_EQ(world->game.LineText(), "During");
     EXPECT_TRUE(ScreenOpen()) << "the lines of the call read over the call screen";
 
     world->W().StepSeconds(75);
-    EXPECT_EQ(Info(), "01:15");
+    EXPECT_EQ(Info(), "01:16") << "one second ahead of the time spent";
 
     ASSERT_TRUE(world->W().Tap("Canvas/NextButton"));
     EXPECT_FALSE(ScreenOpen());
@@ -78,7 +78,7 @@ TEST_F(PhoneCallTest, AnIncomingCallWaitsForAcceptTimesTheCallAndHangsUpAtOnce) 
     ASSERT_TRUE(world->WaitForLine());
     EXPECT_EQ(world->game.LineText(), "After");
     world->W().StepSeconds(3);
-    EXPECT_EQ(Info(), "01:15") << "the timer stopped with the call";
+    EXPECT_EQ(Info(), "01:16") << "the timer stopped with the call";
 }
 
 TEST_F(PhoneCallTest, AnOutgoingCallDialsForTwoSecondsThenConnects) {
@@ -93,7 +93,7 @@ TEST_F(PhoneCallTest, AnOutgoingCallDialsForTwoSecondsThenConnects) {
     std::vector<std::string> shown;
     for (const auto& [time, text] : seen) shown.push_back(text);
     EXPECT_EQ(shown, (std::vector<std::string>{"Calling.", "Calling..", "Calling...", "Calling.", "Calling..",
-                                               "00:00"}));
+                                               "00:01"}));
     ASSERT_EQ(seen.size(), 6u);
     EXPECT_NEAR(seen[5].first - seen[0].first, 2.0, 0.05) << "dialing lasts about two seconds";
     EXPECT_FALSE(Ringing());
@@ -143,7 +143,7 @@ TEST_F(PhoneCallTest, AResumeReopensAnOpenCallConnectedAndLeavesAnEndedOneClosed
         EXPECT_FALSE(Ringing()) << "a restored call is connected, whatever row opened it";
         EXPECT_EQ(Calls().phoneCallName->text, "Mia");
         world->W().StepSeconds(61);
-        EXPECT_EQ(Info(), "01:01");
+        EXPECT_EQ(Info(), "01:02") << "a restored call starts again at 00:01";
     }
 }
 
