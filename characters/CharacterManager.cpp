@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "playerdata/LowerCase.h"
 #include "playerdata/PlayerPrefManager.h"
+#include "story/MessengerManager.h"
 #include "story/PhoneCallManager.h"
 #include "story/RowNumber.h"
 #include "story/StoryCommandManager.h"
@@ -145,8 +146,8 @@ void CharacterManager::Advance() {
 }
 
 bool CharacterManager::PhoneShown() const {
-    // The phone messenger joins the gameplay scene later; its flag goes here with it.
-    return PhoneCallManager::instance && PhoneCallManager::instance->isPhoneOn;
+    return (PhoneCallManager::instance && PhoneCallManager::instance->isPhoneOn) ||
+           (MessengerManager::instance && MessengerManager::instance->isMessengerOn);
 }
 
 // ---------------------------------------------------------------- figures

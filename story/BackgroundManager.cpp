@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "playerdata/LowerCase.h"
+#include "story/MessengerManager.h"
 #include "story/PhoneCallManager.h"
 #include "story/StoryCommandManager.h"
 
@@ -183,6 +184,6 @@ bool BackgroundManager::ShowsPicture() const {
 }
 
 bool BackgroundManager::PhoneShown() const {
-    // The phone messenger joins the gameplay scene later; its flag goes here with it.
-    return PhoneCallManager::instance && PhoneCallManager::instance->ReadPhoneStatus();
+    return (PhoneCallManager::instance && PhoneCallManager::instance->ReadPhoneStatus()) ||
+           (MessengerManager::instance && MessengerManager::instance->isMessengerOn);
 }

@@ -11,6 +11,7 @@
 #include "playerdata/PlayerPrefManager.h"
 #include "story/ChoiceSlot.h"
 #include "story/DialogueManager.h"
+#include "story/MessengerManager.h"
 #include "story/RowNumber.h"
 #include "story/StoryCommandManager.h"
 
@@ -30,7 +31,8 @@ bool ChoiceManager::SlotInRange(int32_t index) const {
 
 void ChoiceManager::RunStoryCommand(CommandLine& _commandLine) {
     if (ToLowerText(_commandLine.command) != "choice") return;
-    // Later: return while MessengerManager::instance->isMessengerOn (its chat takes them).
+    // The phone messenger's chat takes them while it is open.
+    if (MessengerManager::instance && MessengerManager::instance->isMessengerOn) return;
     AddChoice(_commandLine);
     DetectNextCommand();
 }

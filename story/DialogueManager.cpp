@@ -13,6 +13,7 @@
 #include "playerdata/PlayerPrefManager.h"
 #include "story/AffectionManager.h"
 #include "story/BackgroundManager.h"
+#include "story/MessengerManager.h"
 #include "story/StoryCommandManager.h"
 
 namespace {
@@ -41,6 +42,7 @@ void DialogueManager::Awake() {
 
 void DialogueManager::RunStoryCommand(CommandLine& r) {
     // The phone messenger shows its own bubbles while it is open.
+    if (MessengerManager::instance && MessengerManager::instance->isMessengerOn) return;
     StartRoutine(IERefreshLayout());
     const std::string word = ToLowerText(r.command);
     if (word == "choiceq") {

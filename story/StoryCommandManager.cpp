@@ -3,6 +3,7 @@
 #include "assets/AudioInGameManager.h"
 #include "assets/ImageDatabase.h"
 #include "characters/CharacterManager.h"
+#include "characters/PlayerChooseOutfitManager.h"
 #include "characters/SpineCharacterDatabase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -20,6 +21,7 @@
 #include "story/DialogueManager.h"
 #include "story/LanguageManager.h"
 #include "story/ParticleVFXManager.h"
+#include "story/MessengerManager.h"
 #include "story/PhoneCallManager.h"
 #include "story/PlayerNameManager.h"
 #include "story/ProgressionManager.h"
@@ -94,6 +96,7 @@ engine::Routine StoryCommandManager::IEStartChapter() {
         if (TipsManager::instance) TipsManager::instance->RestoreProgress();
         if (ParticleVFXManager::instance) ParticleVFXManager::instance->RestoreProgress();
         if (PhoneCallManager::instance) PhoneCallManager::instance->RestoreProgress();
+        if (MessengerManager::instance) MessengerManager::instance->RestoreProgress();
         if (AffectionManager::instance) AffectionManager::instance->RestoreProgress();
     }
     if (stopAfterRestore) {
@@ -207,11 +210,13 @@ void StoryCommandManager::OfferToPresenters(CommandLine& r) {
     if (CharacterManager::instance) CharacterManager::instance->RunStoryCommand(r);
     if (DialogueManager::instance) DialogueManager::instance->RunStoryCommand(r);
     if (PlayerNameManager::instance) PlayerNameManager::instance->RunStoryCommand(r);
+    if (PlayerChooseOutfitManager::instance) PlayerChooseOutfitManager::instance->RunStoryCommand(r);
     if (TipsManager::instance) TipsManager::instance->RunStoryCommand(r);
     if (VfxManager::instance) VfxManager::instance->RunStoryCommand(r);
     if (ParticleVFXManager::instance) ParticleVFXManager::instance->RunStoryCommand(r);
     if (AffectionManager::instance) AffectionManager::instance->RunStoryCommand(r);
     if (PhoneCallManager::instance) PhoneCallManager::instance->RunStoryCommand(r);
+    if (MessengerManager::instance) MessengerManager::instance->RunStoryCommand(r);
     if (ProgressionManager::instance) ProgressionManager::instance->RunStoryCommand(r);
 }
 

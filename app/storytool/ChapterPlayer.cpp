@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "characters/CharacterManager.h"
+#include "characters/PlayerChooseOutfitManager.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -11,12 +12,16 @@
 #include "playerdata/PlayerPrefManager.h"
 #include "scenes/gameplay/ChoicePanel.h"
 #include "scenes/gameplay/GameplayScene.h"
+#include "scenes/gameplay/Messenger.h"
 #include "story/AffectionManager.h"
 #include "story/BackgroundManager.h"
 #include "story/BookDatabase.h"
 #include "story/ChoiceManager.h"
 #include "story/ChoiceSlot.h"
 #include "story/DialogueManager.h"
+#include "story/MessengerChoiceSlot.h"
+#include "story/MessengerManager.h"
+#include "story/MessengerSlot.h"
 #include "story/ParticleVFXManager.h"
 #include "story/PhoneCallManager.h"
 #include "story/PlayerNameManager.h"
@@ -95,12 +100,120 @@ ChoiceAnswer AnswerChoices(engine::HeadlessWorld& w, const std::vector<int>& cho
     return ChoiceAnswer::Stalled;
 }
 
+// ---- phone messenger
+
+// The chat waits for a tap on its own continue button.
+bool ChatLineWaiting() {
+    auto* chat = MessengerManager::instance;
+    return chat && chat->IsWaitingForTap() && !CharactersSliding();
+}
+
+// The chat's reply buttons take presses (the reply area has finished sliding).
+bool ChatRepliesWaiting() {
+    auto* chat = MessengerManager::instance;
+    return chat && chat->IsWaitingForReply();
+}
+
+// The newest bubble, as the player's or the contact's.
+void PrintChatLine(const PrintRow& print) {
+    auto* chat = MessengerManager::instance;
+    auto* story = StoryCommandManager::instance;
+    const auto& rows = story->bookCommandJson.commandLines;
+    const int row = story->currentCommandID;
+    const bool player = row >= 0 && row < static_cast<int>(rows.size()) &&
+                        ToLowerText(rows[row].commandValue) == "player";
+    const MessengerSlot* newest = chat->messengerSlotList.empty() ? nullptr : chat->messengerSlotList.back();
+    print(std::to_string(row),
+          {"chat", player ? "player" : "npc", newest && newest->messageContent ? newest->messageContent->text : ""});
+}
+
+// The chat's replies, printed and picked from `choose` as the choice panel's are.
+ChoiceAnswer AnswerReplies(engine::HeadlessWorld& w, const std::vector<int>& choose, size_t& nextChoice,
+                           const PrintRow& print) {
+    if (!ChatRepliesWaiting()) return ChoiceAnswer::None;
+    auto* chat = MessengerManager::instance;
+    auto* story = StoryCommandManager::instance;
+    const auto& rows = story->bookCommandJson.commandLines;
+    const int shown = chat->messengerChoiceAssignIndex;
+    int first = story->currentCommandID;
+    while (first > 0 && ToLowerText(rows[first - 1].command) == "choice") --first;
+    for (int i = 0; i < shown; ++i) {
+        const MessengerChoiceSlot* slot = chat->messengerChoiceText[i];
+        print(std::to_string(first + i),
+              {"choice", std::to_string(i + 1), std::to_string(slot->cost), slot->choiceContent->text});
+    }
+    std::vector<bool> refused(shown, false);
+    while (std::find(refused.begin(), refused.end(), false) != refused.end()) {
+        int pick = 0;
+        if (nextChoice < choose.size()) pick = choose[nextChoice++];
+        else pick = static_cast<int>(std::find(refused.begin(), refused.end(), false) - refused.begin()) + 1;
+        const bool taken = pick >= 1 && pick <= shown && w.Tap(scenes::MessengerReplyPath(pick - 1)) &&
+                           chat->messengerChoiceAssignIndex == 0;
+        if (taken) {
+            print("pick", {std::to_string(pick)});
+            return ChoiceAnswer::Picked;
+        }
+        print("refused", {std::to_string(pick)});
+        if (pick >= 1 && pick <= shown) refused[pick - 1] = true;
+    }
+    return ChoiceAnswer::Stalled;
+}
+
+// The contact of the open chat.
+void AddMessengerLines(std::vector<std::string>& lines) {
+    if (auto* chat = MessengerManager::instance; chat && chat->ReadMessengerStatus() && chat->messengerName)
+        lines.push_back("state\tmessenger\t" + EscapeText(chat->messengerName->text));
+}
+
 // One line per item icon bound to an affection name.
 void AddAffectionLines(std::vector<std::string>& lines) {
     auto* affection = AffectionManager::instance;
     if (!affection) return;
     for (const auto& [name, icon] : affection->affectionItemIconNameList)
         lines.push_back("state\taffectionicon\t" + name + "\t" + icon);
+}
+
+// ---- outfit chooser
+
+bool OutfitChooserWaiting() {
+    auto* chooser = PlayerChooseOutfitManager::instance;
+    return chooser && chooser->IsWaitingForPlayer() && Visible(chooser->chooseOutfitPanel) && !CharactersSliding();
+}
+
+// Prints the options listed, then pages to the next option of `outfits` (1-based;
+// option 1 once the list is used up) with the arrows and confirms it, as a player
+// does. A refused confirmation (gems short) uses up its entry and the next is tried.
+ChoiceAnswer AnswerOutfitChooser(engine::HeadlessWorld& w, const std::vector<int>& outfits, size_t& nextOutfit,
+                                 const PrintRow& print) {
+    if (!OutfitChooserWaiting()) return ChoiceAnswer::None;
+    auto* chooser = PlayerChooseOutfitManager::instance;
+    const int count = static_cast<int>(chooser->itemNameList.size());
+    for (int i = 0; i < count; ++i)
+        print(std::to_string(chooser->OptionRows()[i]),
+              {"outfit", std::to_string(i + 1), std::to_string(chooser->itemPriceList[i]), chooser->itemNameList[i]});
+    std::vector<bool> refused(count, false);
+    while (std::find(refused.begin(), refused.end(), false) != refused.end()) {
+        int pick = 1;
+        if (nextOutfit < outfits.size()) pick = outfits[nextOutfit++];
+        else pick = static_cast<int>(std::find(refused.begin(), refused.end(), false) - refused.begin()) + 1;
+        bool taken = false;
+        if (pick >= 1 && pick <= count) {
+            for (int step = 0; step < count && chooser->currentDisplayIndex != pick - 1; ++step)
+                if (!w.Tap("Canvas/OutfitChooser/Next")) break;
+            // A confirmation moves the chapter on; the next block may be listed in the
+            // same tap, so the chooser's own state does not tell.
+            const int32_t before = StoryCommandManager::instance->currentCommandID;
+            taken = chooser->currentDisplayIndex == pick - 1 && w.Tap("Canvas/OutfitChooser/Card/Confirm") &&
+                    (StoryCommandManager::instance->currentCommandID != before || !chooser->IsWaitingForPlayer());
+        }
+        if (taken) {
+            print("wear", {std::to_string(pick)});
+            return ChoiceAnswer::Picked;
+        }
+        print("refused", {"outfit", std::to_string(pick)});
+        if (pick >= 1 && pick <= count) refused[pick - 1] = true;
+    }
+    return ChoiceAnswer::Stalled;
 }
 
 // ---- name prompt, phone calls, tips
@@ -264,6 +377,7 @@ void ChapterPlayer::PrintState() {
     AddEffectLines(lines);
     AddAffectionLines(lines);
     AddCallAndTipLines(lines);
+    AddMessengerLines(lines);
     std::sort(lines.begin(), lines.end());
     for (const auto& l : lines) std::fprintf(out, "%s\n", l.c_str());
 }
@@ -314,6 +428,7 @@ int ChapterPlayer::Run(std::FILE* o, std::FILE* err) {
 
     int result = kStopped;
     size_t nextChoice = 0;  // the next entry of options.choose
+    size_t nextOutfit = 0;  // the next entry of options.outfits
     const PrintRow print = [this](const std::string& row, const std::vector<std::string>& fields) {
         Print(row, fields);
     };
@@ -323,6 +438,24 @@ int ChapterPlayer::Run(std::FILE* o, std::FILE* err) {
             Print("end", {std::to_string(options.chapter), options.chapter >= count ? "1" : "0"});
             result = kCompleted;
             break;
+        }
+        // The chooser covers the screen: it is answered before any line under it.
+        const ChoiceAnswer outfit = AnswerOutfitChooser(w, options.outfits, nextOutfit, print);
+        if (outfit == ChoiceAnswer::Stalled) {
+            std::fprintf(err, "storytool play: every outfit was refused; the chapter stalled at row %s\n",
+                         Row().c_str());
+            break;
+        }
+        if (outfit == ChoiceAnswer::Picked) continue;
+        if (ChatLineWaiting()) {
+            PrintChatLine(print);
+            ++shownLines;
+            if (options.stopAfterLines && shownLines >= options.stopAfterLines) break;
+            if (!w.Tap(scenes::kMessengerNextPath)) {
+                std::fprintf(err, "storytool play: %s\n", w.LastInputError().c_str());
+                break;
+            }
+            continue;
         }
         if (AnswerPrompt()) {
             if (options.stopAfterLines && shownLines >= options.stopAfterLines) break;
@@ -339,6 +472,13 @@ int ChapterPlayer::Run(std::FILE* o, std::FILE* err) {
             break;
         }
         if (choice == ChoiceAnswer::Picked) continue;
+        const ChoiceAnswer reply = AnswerReplies(w, options.choose, nextChoice, print);
+        if (reply == ChoiceAnswer::Stalled) {
+            std::fprintf(err, "storytool play: every reply was refused; the chapter stalled at row %s\n",
+                         Row().c_str());
+            break;
+        }
+        if (reply == ChoiceAnswer::Picked) continue;
         const ChoiceAnswer named = AnswerNamePrompt(w, options.playerName, print);
         const bool ringing = named == ChoiceAnswer::None && CallRinging();
         if (named == ChoiceAnswer::Stalled || (ringing && !AnswerIncomingCall(w))) {
@@ -352,7 +492,8 @@ int ChapterPlayer::Run(std::FILE* o, std::FILE* err) {
             auto* d = DialogueManager::instance;
             return state() == StoryCommandManager::ChapterState::Completed ||
                    (d && Visible(d->nextCommandButton) && !CharactersSliding() && !GaugeShowing()) ||
-                   ChoicesWaiting() || NamePromptWaiting() || CallRinging();
+                   ChoicesWaiting() || NamePromptWaiting() || CallRinging() || OutfitChooserWaiting() ||
+                   ChatLineWaiting() || ChatRepliesWaiting();
         };
         if (!w.FastForwardUntil(waitingForPlayer, kPatienceSeconds)) {
             std::fprintf(err, "storytool play: the chapter stalled at row %s\n", Row().c_str());

@@ -2,6 +2,7 @@
 
 #include "assets/AudioInGameManager.h"
 #include "characters/CharacterManager.h"
+#include "characters/PlayerChooseOutfitManager.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -14,6 +15,8 @@
 #include "scenes/gameplay/ChoicePanel.h"
 #include "scenes/gameplay/Effects.h"
 #include "scenes/gameplay/NamePrompt.h"
+#include "scenes/gameplay/OutfitChooser.h"
+#include "scenes/gameplay/Messenger.h"
 #include "scenes/gameplay/PhoneCall.h"
 #include "scenes/gameplay/Stage.h"
 #include "scenes/gameplay/Tips.h"
@@ -24,6 +27,7 @@
 #include "story/DialogueManager.h"
 #include "story/GameplaySystemCanvasManager.h"
 #include "story/LanguageDisplay.h"
+#include "story/MessengerManager.h"
 #include "story/ParticleVFXManager.h"
 #include "story/PhoneCallManager.h"
 #include "story/PlayerNameManager.h"
@@ -193,6 +197,7 @@ void BuildGameplayScene(GameObject& root) {
     BuildEffects(*effects, *managers->AddComponent<VfxManager>(), *managers->AddComponent<ParticleVFXManager>());
 
     BuildPhoneCall(*canvasObject, *managers->AddComponent<PhoneCallManager>());
+    BuildMessenger(*canvasObject, *managers->AddComponent<MessengerManager>());
     BuildCinematic(*canvasObject, *dialogue);
     BuildDialogue(*canvasObject, *dialogue);
     BuildTutorBox(*canvasObject, *dialogue);
@@ -203,6 +208,7 @@ void BuildGameplayScene(GameObject& root) {
     BuildTopBar(*canvasObject, *managers->AddComponent<GameplaySystemCanvasManager>());
     BuildAffectionGauge(*canvasObject, *managers->AddComponent<AffectionManager>());
     BuildNamePrompt(*canvasObject, *managers->AddComponent<PlayerNameManager>());
+    BuildOutfitChooser(*canvasObject, *managers->AddComponent<PlayerChooseOutfitManager>());
     managers->AddComponent<ProgressionManager>();
     BuildChapterEnd(*canvasObject, *story);
     BuildChapterError(*canvasObject, *story);

@@ -1,0 +1,357 @@
+#include "characters/PlayerChooseOutfitManager.h"
+
+#include <initializer_list>
+
+#include "assets/AudioManager.h"
+#include "characters/CharacterManager.h"
+#include "characters/SpineCharacterDatabase.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "playerdata/DataInventory.h"
+#include "playerdata/LowerCase.h"
+#include "playerdata/PlayerPrefManager.h"
+#include "story/LanguageManager.h"
+#include "story/ParticleVFXManager.h"
+#include "story/RowNumber.h"
+#include "story/StoryCommandManager.h"
+
+namespace {
+
+constexpr std::string_view kPremiumGlow = "premiumoutfit";
+constexpr std::string_view kPreviewEmotion = "happy";
+
+std::string ReadText(std::string_view key) {
+    return LanguageManager::instance ? LanguageManager::instance->ReadContent(key)
+                                     : std::string(key);
+}
+
+// "outfit_summer_dress" → "Summer dress": the stored names are art names.
+std::string Readable(std::string_view name) {
+    for (std::string_view prefix : {"outfit_", "hair_"})
+        if (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix)
+            name.remove_prefix(prefix.size());
+    std::string out(name);
+    for (char& c : out)
+        if (c == '_') c = ' ';
+    if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 'a' + 'A');
+    return out;
+}
+
+}  // namespace
+
+void PlayerChooseOutfitManager::Awake() {
+    if (chooseOutfitPanel) chooseOutfitPanel->SetActive(false);
+}
+
+// ---------------------------------------------------------------- rows
+
+void PlayerChooseOutfitManager::RunStoryCommand(CommandLine& _commandLine) {
+    const CommandLine& r = _commandLine;
+    const std::string word = ToLowerText(r.command);
+    auto* prefs = PlayerPrefManager::instance;
+    const int32_t book = StoryCommandManager::bookID;
+    if (word == "playerchooseoutfit" || word == "2playerchooseoutfit") {
+        OpenBlock(ChoosingMode::Outfit, word == "2playerchooseoutfit", "Gameplay_ChooseOutfit_Content");
+        StartRoutine(IEOutfitOption(r));
+    } else if (word == "2playerchooseoutfitbaseattachment") {
+        ChangeRSpineAttachment(r.emotion, Binding(r.content));
+        // The block's last row waits for the player like an option row.
+        ContinueBlock({"2playerchooseoutfitbaseattachment"});
+    } else if (word == "playerskin" || word == "2playerskin") {
+        // The book has no prefix while choosing, so the previews show the bare options.
+        if (prefs) prefs->ResetSkinPrefix(book);
+        OpenBlock(ChoosingMode::SkinPrefix, word == "2playerskin", "Gameplay_ChooseSkin_Content");
+        StartRoutine(IESkinOption(r));
+    } else if (word == "2playerchooseattachmentbasemodel") {
+        OpenBlock(ChoosingMode::Attachment, true, "Gameplay_ChooseSkin_Content");
+        StartRoutine(IEAttachmentBaseModel(r));
+    } else if (word == "2playerchooseattachment") {
+        AttachmentOption(r);
+    } else if (word == "bindoutfittag") {
+        if (prefs) prefs->SavePlayerOutfitBinding(book, r.emotion, r.content);
+        Advance();
+    } else if (word == "outfitjump") {
+        if (prefs && prefs->ReadPlayerOutfitBinding(book, r.emotion) == r.content && StoryCommandManager::instance)
+            StoryCommandManager::instance->Jump(r.choiceJumpTag);
+        else
+            Advance();
+    } else if (word == "skinjump") {
+        if (prefs && prefs->ReadSkinPrefix(book) == r.emotion && StoryCommandManager::instance)
+            StoryCommandManager::instance->Jump(r.choiceJumpTag);
+        else
+            Advance();
+    }
+}
+
+void PlayerChooseOutfitManager::OpenBlock(ChoosingMode mode, bool rSkin, std::string_view headingKey) {
+    if (CharacterManager::instance) CharacterManager::instance->PanAwayAllCharacter(false);
+    isRSkinSystem = rSkin;
+    choosingMode = mode;
+    waitingForPlayer = false;
+    if (chooseModeText) chooseModeText->text = ReadText(headingKey);
+    EnableChooseOutfitPanel(true);
+}
+
+engine::Routine PlayerChooseOutfitManager::IEOutfitOption(CommandLine row) {
+    co_await InitialSpawnCharacter();
+    InitialAssignCharacterSkinOutfit(isRSkinSystem, row.content, SkinPrefix());
+    outfitBindingTag = row.emotion;
+    AppendPricedOption(row, Binding(row.content));
+    rSkinPreviewList.push_back(SkinPrefix());
+    RefreshPanelInfo();
+    ContinueBlock({"playerchooseoutfit", "2playerchooseoutfit", "2playerchooseoutfitbaseattachment"});
+}
+
+engine::Routine PlayerChooseOutfitManager::IESkinOption(CommandLine row) {
+    co_await InitialSpawnCharacter();
+    InitialAssignCharacterSkinOutfit(isRSkinSystem, row.content, row.emotion);
+    itemIsPremiumList.push_back(false);
+    itemPriceList.push_back(0);
+    itemNameList.push_back(row.emotion);
+    outfitPreviewList.push_back(row.content);
+    optionRows.push_back(row.id);
+    RefreshPanelInfo();
+    ContinueBlock({"playerskin", "2playerskin"});
+}
+
+engine::Routine PlayerChooseOutfitManager::IEAttachmentBaseModel(CommandLine row) {
+    co_await InitialSpawnCharacter();
+    const std::string baseOutfit = Binding(row.content);
+    InitialAssignCharacterSkinOutfit(true, baseOutfit, SkinPrefix());
+    outfitPreviewList.push_back(baseOutfit);
+    Advance();
+}
+
+void PlayerChooseOutfitManager::AttachmentOption(const CommandLine& row) {
+    isRSkinSystem = true;
+    choosingMode = ChoosingMode::Attachment;
+    if (chooseModeText) chooseModeText->text = ReadText("Gameplay_ChooseSkin_Content");
+    outfitBindingTag = row.emotion;
+    attachmentSlotPreviewName = row.itemTag;
+    AppendPricedOption(row, row.content);
+    InitialAssignCharacterAttachment(row.itemTag, row.content);
+    RefreshPanelInfo();
+    ContinueBlock({"2playerchooseattachment"});
+}
+
+void PlayerChooseOutfitManager::AppendPricedOption(const CommandLine& row, std::string name) {
+    // A price that does not parse makes the option free rather than stopping the chapter.
+    const int32_t price = ReadRowInt(row, row.commandValue, "PlayerChooseOutfitManager").value_or(0);
+    const bool bought = PlayerPrefManager::instance &&
+                        PlayerPrefManager::instance->ReadPurchasedOutfit(
+                            StoryCommandManager::bookID, StoryCommandManager::bookChapterNumber, row.content);
+    itemIsPremiumList.push_back(price > 0);
+    itemPriceList.push_back(bought ? 0 : price);
+    itemNameList.push_back(std::move(name));
+    optionRows.push_back(row.id);
+}
+
+void PlayerChooseOutfitManager::ContinueBlock(std::initializer_list<std::string_view> words) {
+    auto* story = StoryCommandManager::instance;
+    if (!story) return;
+    const auto& rows = story->bookCommandJson.commandLines;
+    const int32_t next = story->currentCommandID + 1;
+    if (next < static_cast<int32_t>(rows.size())) {
+        const std::string word = ToLowerText(rows[next].command);
+        for (std::string_view w : words)
+            if (word == w) {
+                Advance();
+                return;
+            }
+    }
+    waitingForPlayer = !itemNameList.empty();
+}
+
+void PlayerChooseOutfitManager::Advance() {
+    if (StoryCommandManager::instance) StoryCommandManager::instance->NextCommand();
+}
+
+std::string PlayerChooseOutfitManager::Binding(std::string_view tag) const {
+    if (!PlayerPrefManager::instance) return std::string(tag);
+    return PlayerPrefManager::instance->ReadPlayerOutfitBinding(StoryCommandManager::bookID, tag);
+}
+
+std::string PlayerChooseOutfitManager::SkinPrefix() const {
+    if (!PlayerPrefManager::instance) return {};
+    return PlayerPrefManager::instance->ReadSkinPrefix(StoryCommandManager::bookID);
+}
+
+// ---------------------------------------------------------------- preview figure
+
+engine::Routine PlayerChooseOutfitManager::InitialSpawnCharacter() {
+    if (playerSpineObj.Get()) co_return;
+    const int32_t number = CharacterManager::instance ? CharacterManager::instance->ReadPlayerSpineIndex() : 1;
+    engine::Template figureTemplate;
+    if (SpineCharacterDatabase::instance) {
+        figureTemplate = co_await SpineCharacterDatabase::instance->GetCharacterSpineObject(number);
+    } else {
+        engine::LogError("PlayerChooseOutfitManager: no SpineCharacterDatabase; the preview stays empty");
+        figureTemplate = SpineCharacterDatabase::EmptyFallback();
+    }
+    // Another row of the block may have made it while this one waited.
+    if (playerSpineObj.Get()) co_return;
+    engine::GameObject* figure = GetWorld().Instantiate(
+        figureTemplate, playerSpineSpawnLoc ? &playerSpineSpawnLoc->Object() : nullptr, "PreviewFigure");
+    engine::EnsureRectTransform(*figure).anchoredPosition = {0, 0};
+    playerSpineObj = engine::WeakRef<engine::GameObject>(figure);
+    // The stand-in of a template that did not load has no skeleton: the options can
+    // still be paged and confirmed, only nothing is dressed.
+    playerSpine = figure->GetComponent<engine::SkeletonAnimation>();
+}
+
+void PlayerChooseOutfitManager::InitialAssignCharacterSkinOutfit(bool _isRSkin, std::string_view _defaultOutfit,
+                                                                 std::string_view _defaultRSkinName) {
+    if (initialPlayerSpineSkinAniAssigned) return;
+    initialPlayerSpineSkinAniAssigned = true;
+    if (_isRSkin) {
+        ChangeRSpineSkin(_defaultRSkinName);
+        ChangeRSpineOutfit(_defaultOutfit);
+    } else {
+        ChangeSpineOutfit(_defaultOutfit);
+    }
+    if (playerSpine) playerSpine->SetAnimation(kPreviewEmotion);
+}
+
+void PlayerChooseOutfitManager::InitialAssignCharacterAttachment(std::string_view _attachmentSlotName,
+                                                                 std::string_view _attachmentName) {
+    if (initialPlayerSpineAttachmentAssigned) return;
+    initialPlayerSpineAttachmentAssigned = true;
+    ChangeRSpineAttachment(_attachmentSlotName, _attachmentName);
+}
+
+void PlayerChooseOutfitManager::ChangeSpineOutfit(std::string_view _skinName) {
+    if (!playerSpine) return;
+    playerSpine->SetSkin(SkinPrefix() + std::string(_skinName));
+    playerSpine->SetSlotsToSetupPose();
+}
+
+void PlayerChooseOutfitManager::ChangeRSpineSkin(std::string_view _skinName) {
+    if (!playerSpine) return;
+    // Before a prefix is chosen the figure keeps the skin it wears rather than asking
+    // for a skin named "" (as the stage does).
+    if (!_skinName.empty()) playerSpine->SetSkin(_skinName);
+    playerSpine->SetSlotsToSetupPose();
+}
+
+void PlayerChooseOutfitManager::ChangeRSpineOutfit(std::string_view _outfitName) {
+    if (playerSpine) playerSpine->SetAttachment("outfit", _outfitName);
+}
+
+void PlayerChooseOutfitManager::ChangeRSpineAttachment(std::string_view _attachmentSlotName,
+                                                       std::string_view _attachmentName) {
+    if (!playerSpine) return;
+    playerSpine->SetAttachment(_attachmentSlotName, _attachmentName);
+    // The back and the front of a hairstyle share the attachment's name.
+    if (_attachmentSlotName == "hair" && playerSpine->SlotAttachment("hair") == _attachmentName)
+        playerSpine->SetAttachment("hair_top", _attachmentName);
+}
+
+// ---------------------------------------------------------------- panel
+
+void PlayerChooseOutfitManager::RefreshPanelInfo() {
+    const size_t count = itemNameList.size();
+    if (count == 0) return;
+    const size_t i = static_cast<size_t>(currentDisplayIndex) < count ? static_cast<size_t>(currentDisplayIndex) : 0;
+    if (outfitIndexText)
+        outfitIndexText->text = "(" + std::to_string(i + 1) + "/" + std::to_string(count) + ")";
+    const bool premium = i < itemIsPremiumList.size() && itemIsPremiumList[i];
+    if (ParticleVFXManager::instance) ParticleVFXManager::instance->EnableParticle(kPremiumGlow, premium);
+    const int32_t price = i < itemPriceList.size() ? itemPriceList[i] : 0;
+    if (costLabelObj) costLabelObj->SetActive(price > 0);
+    if (price > 0 && costText) costText->text = std::to_string(price);
+    if (optionNameText) optionNameText->text = Readable(itemNameList[i]);
+}
+
+void PlayerChooseOutfitManager::EnableChooseOutfitPanel(bool _stat) {
+    if (chooseOutfitPanel) chooseOutfitPanel->SetActive(_stat);
+}
+
+void PlayerChooseOutfitManager::ButtonChangeOutfit(bool _isNext) {
+    const int32_t count = static_cast<int32_t>(itemNameList.size());
+    if (count == 0) return;
+    currentDisplayIndex = ((_isNext ? currentDisplayIndex + 1 : currentDisplayIndex - 1) + count) % count;
+    const size_t i = static_cast<size_t>(currentDisplayIndex);
+    auto at = [](const std::vector<std::string>& list, size_t k) {
+        return k < list.size() ? list[k] : std::string();
+    };
+    if (isRSkinSystem && choosingMode == ChoosingMode::Attachment) {
+        ChangeRSpineSkin(SkinPrefix());
+        ChangeRSpineOutfit(at(outfitPreviewList, 0));
+        ChangeRSpineAttachment(attachmentSlotPreviewName, itemNameList[i]);
+    } else if (isRSkinSystem && choosingMode == ChoosingMode::SkinPrefix) {
+        ChangeRSpineSkin(itemNameList[i]);
+        ChangeRSpineOutfit(at(outfitPreviewList, i));
+    } else if (isRSkinSystem && choosingMode == ChoosingMode::Outfit) {
+        ChangeRSpineOutfit(itemNameList[i]);
+    } else if (!isRSkinSystem && choosingMode == ChoosingMode::SkinPrefix) {
+        ChangeSpineOutfit(at(outfitPreviewList, i));
+    } else if (!isRSkinSystem && choosingMode == ChoosingMode::Outfit) {
+        ChangeSpineOutfit(itemNameList[i]);
+    } else {
+        engine::LogWarning("player choose outfit manager: incorrect changebutton state");
+    }
+    RefreshPanelInfo();
+}
+
+void PlayerChooseOutfitManager::ButtonConfirmOutfit() {
+    // Only a block listed in full confirms: a tap while the rows still arrive (or in
+    // the frame that closed the panel) is ignored.
+    if (!waitingForPlayer || itemNameList.empty()) return;
+    const size_t i = static_cast<size_t>(currentDisplayIndex) < itemNameList.size()
+                         ? static_cast<size_t>(currentDisplayIndex)
+                         : 0;
+    const int32_t price = i < itemPriceList.size() ? itemPriceList[i] : 0;
+    const std::string name = itemNameList[i];
+    const bool premium = i < itemIsPremiumList.size() && itemIsPremiumList[i];
+    auto* prefs = PlayerPrefManager::instance;
+    const int32_t book = StoryCommandManager::bookID;
+
+    if (choosingMode == ChoosingMode::Outfit || choosingMode == ChoosingMode::Attachment) {
+        auto* wallet = DataInventory::instance;
+        const int32_t gems = wallet ? wallet->ReadGemCount() : 0;
+        if (gems < price) {
+            // Later: PopupNotEnoughItem::instance->EnableNotEnoughItemPanel(true, true).
+            engine::LogInfo("PlayerChooseOutfitManager: {} gems short for \"{}\"", price - gems, name);
+            return;
+        }
+        if (wallet) wallet->AddGem(-price);
+        if (prefs) prefs->SavePurchasedOutfit(book, StoryCommandManager::bookChapterNumber, name);
+        // Later, when price > 0: AchievementManager::Achievement_Set_UnlockPremiumOutfit().
+        if (prefs) prefs->SavePlayerOutfitBinding(book, outfitBindingTag, name);
+        // Later: AnalyticsManager::AnalyticsPremiumOutfit(book, name, price), every confirmation.
+        EnableChooseOutfitPanel(false);
+        if (premium && AudioManager::instance) AudioManager::instance->PlayPremiumButtonSFX();
+        // Later: DailyMissionManager::instance->TriggerMission(3).
+    } else if (choosingMode == ChoosingMode::SkinPrefix) {
+        if (prefs) prefs->SaveSkinPrefix(book, name);
+        EnableChooseOutfitPanel(false);
+    } else {
+        engine::LogWarning("player choose outfit manager: incorrect confirmbutton state");
+        return;
+    }
+    ResetAfterConfirm();
+    Advance();
+}
+
+void PlayerChooseOutfitManager::ResetAfterConfirm() {
+    currentDisplayIndex = 0;
+    itemIsPremiumList.clear();
+    itemPriceList.clear();
+    itemNameList.clear();
+    outfitPreviewList.clear();
+    rSkinPreviewList.clear();
+    optionRows.clear();
+    outfitBindingTag.clear();
+    attachmentSlotPreviewName.clear();
+    if (engine::GameObject* figure = playerSpineObj.Get()) GetWorld().Destroy(figure);
+    playerSpineObj = {};
+    playerSpine = nullptr;
+    initialPlayerSpineSkinAniAssigned = false;
+    initialPlayerSpineAttachmentAssigned = false;
+    waitingForPlayer = false;
+    if (ParticleVFXManager::instance) ParticleVFXManager::instance->EnableParticle(kPremiumGlow, false);
+}
