@@ -158,3 +158,56 @@ TEST(StorytoolContentTest, TheShippedChaptersValidateWithoutErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped demo book: each chapter plays to its end with default answers and with
+// other answers, and a run stopped after any line resumes to the same ending.
+class StorytoolDemoBookTest : public StorytoolTest {
+  protected:
+    std::string PlayDemo(int chapter, const std::string& extra = "") {
+        fs::path content = fs::path(std::getenv("STORYGAME_BUILD")) / "content";
+        return "play --content " + Quote(content.string()) + " --data " + Data() + " --book 1 --chapter " +
+               std::to_string(chapter) + " " + extra;
+    }
+};
+
+TEST_F(StorytoolDemoBookTest, EveryChapterPlaysThroughWithAnyAnswers) {
+    struct Case {
+        int chapter;
+        std::string answers;
+        std::string ending;
+    } cases[] = {{1, "", "end\t1\t0"},
+                 {2, "", "end\t2\t0"},
+                 {2, "--choose 2,2,1", "end\t2\t0"},
+                 {3, "", "end\t3\t1"},
+                 {3, "--choose 2 --outfit 3,2,2,2 --name Zoë", "end\t3\t1"}};
+    for (const auto& c : cases) {
+        fs::remove_all(folder.Path() / "data");
+        auto r = Tool(PlayDemo(c.chapter, c.answers), true);
+        EXPECT_EQ(r.status, 0) << c.chapter << " " << c.answers << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.ending + "\n"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("error"), std::string::npos) << r.output;
+    }
+}
+
+TEST_F(StorytoolDemoBookTest, AStopAfterAnyLineResumesToTheSameEnding) {
+    for (int chapter = 1; chapter <= 3; ++chapter) {
+        fs::remove_all(folder.Path() / "data");
+        const auto whole = Lines(Tool(PlayDemo(chapter)).output);
+        ASSERT_GT(whole.size(), 5u);
+        for (size_t k = 1; k + 1 < whole.size(); k += 3) {
+            fs::remove_all(folder.Path() / "data");
+            auto stopped = Tool(PlayDemo(chapter, "--stop-after-lines " + std::to_string(k)));
+            if (stopped.status == 0) continue;  // k counted past the last shown line
+            auto resumed = Lines(Tool(PlayDemo(chapter)).output);
+            ASSERT_FALSE(resumed.empty());
+            EXPECT_EQ(resumed.back(), whole.back()) << "chapter " << chapter << " stopped after " << k;
+            for (const auto& line : resumed)
+                EXPECT_NE(std::find(whole.begin(), whole.end(), line), whole.end())
+                    << "chapter " << chapter << " stopped after " << k << ": " << line;
+        }
+    }
+}
+
+}  // namespace
