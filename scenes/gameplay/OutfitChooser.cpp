@@ -19,13 +19,13 @@ constexpr float kScreenH = 1920;
 constexpr float kCardH = 420;
 constexpr float kCardY = kScreenH - kCardH - 40;
 // The preview stands on the card's top edge and fills the screen above it up to the
-// heading: 1500-unit figures at 0.92 are 1380 tall.
-constexpr float kPreviewScale = 0.92f;
+// heading: 1500-unit figures at 0.8 are 1200 tall.
+constexpr float kPreviewScale = 0.8f;
 constexpr float kArrow = 150;
 
 Button* AddArrow(GameObject& panel, std::string name, std::string label, float x,
                  WeakRef<PlayerChooseOutfitManager> manager, bool next) {
-    Button* arrow = AddButton(panel, std::move(name), "UI/button_round.png", std::move(label), palette::kCream, x,
+    Button* arrow = AddButton(panel, std::move(name), "UI/button_round.png", std::move(label), palette::kRose, x,
                               kCardY - 700, kArrow, kArrow);
     if (Text* text = arrow->Object().Find("Label")->GetComponent<Text>()) text->fontSize = 72;
     arrow->onClick.AddListener([manager, next] {
@@ -73,10 +73,6 @@ void BuildOutfitChooser(GameObject& canvas, PlayerChooseOutfitManager& chooser) 
     GameObject* panel = AddFill(canvas, "OutfitChooser");
     AddImage(*panel, "", Color::FromHex(0x120A1C, 0.55f));
 
-    GameObject* heading = AddBox(*panel, "Heading", 60, 70, kScreenW - 120, 110);
-    chooser.chooseModeText =
-        AddText(*heading, "", {64, palette::kCream, TextAnchor::MiddleCenter, FontStyle::Normal, "title"});
-
     // A point just above the card's top edge, in the middle (y counts up from the bottom); the figure hangs from its feet.
     GameObject* preview = panel->AddChild("Preview");
     RectTransform& anchor = EnsureRectTransform(*preview);
@@ -84,6 +80,11 @@ void BuildOutfitChooser(GameObject& canvas, PlayerChooseOutfitManager& chooser) 
     anchor.pivot = {0.5f, 0};
     anchor.localScale = {kPreviewScale, kPreviewScale};
     chooser.playerSpineSpawnLoc = &anchor;
+
+    // Below the top bar, and drawn over the figure's head.
+    GameObject* heading = AddBox(*panel, "Heading", 60, 150, kScreenW - 120, 110);
+    chooser.chooseModeText =
+        AddText(*heading, "", {64, palette::kCream, TextAnchor::MiddleCenter, FontStyle::Normal, "title"});
 
     WeakRef<PlayerChooseOutfitManager> manager(&chooser);
     AddArrow(*panel, "Previous", "<", 30, manager, false);
