@@ -329,11 +329,17 @@ engine::Routine StoryCommandManager::IEReturnToLibraryAfterBonus() {
 
 void StoryCommandManager::ReturnToLibrary() {
     auto& world = GetWorld();
-    if (world.BuildIndexOf("Library") < 0) {
-        LogInfo("StoryCommandManager: the library is not part of this build");
+    if (world.BuildIndexOf("Library") >= 0) {
+        world.LoadSceneAsync("Library");
         return;
     }
-    world.LoadSceneAsync("Library");
+    // A build without the library goes on with the book: the next chapter, or the
+    // first one again after the last.
+    const int32_t count = BookDatabase::instance ? BookDatabase::instance->ReadBookChapterLength(bookID) : 0;
+    bookChapterNumber = bookChapterNumber < count ? bookChapterNumber + 1 : 1;
+    LogInfo("StoryCommandManager: no library in this build; opening chapter {} of book {}",
+            bookChapterNumber, bookID);
+    world.LoadSceneAsync("Gameplay");
 }
 
 // ---------------------------------------------------------------- debug console

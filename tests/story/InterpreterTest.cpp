@@ -88,6 +88,17 @@ TEST_F(InterpreterTest, TheChapterEndBonusPaysFiveGemsAndReturnsAfterASecondAndA
     EXPECT_EQ(game.W().world().ActiveSceneName(), "Library");
 }
 
+TEST_F(InterpreterTest, WithoutALibraryTheChapterEndGoesOnToTheNextChapter) {
+    game.WriteBook(1, {Rows({Say("one"), kEnd}), Rows({Say("two"), kEnd})});
+    game.Start(1, 1);
+    game.TapThrough();
+    ASSERT_TRUE(game.WaitForLine());
+    ASSERT_TRUE(game.W().Tap("Canvas/ChapterEnd/Panel/Continue")) << game.W().LastInputError();
+    game.W().StepSeconds(0.2);
+    EXPECT_EQ(StoryCommandManager::bookChapterNumber, 2);
+    EXPECT_EQ(game.TapThrough(), "two");
+}
+
 TEST_F(InterpreterTest, CompletionMovesTheBookOnAndShowsThePanel) {
     const std::string chapter = Rows({Say("line"), kEnd});
     game.WriteBook(1, {chapter}, 3);
