@@ -55,6 +55,30 @@ bool ChoicesWaiting() {
 enum class ChoiceAnswer { None, Picked, Stalled };
 using PrintRow = std::function<void(const std::string&, const std::vector<std::string>&)>;
 
+// Tries options of `count` (1-based) from `list` in order, then the first one not
+// refused yet once the list is used up, until `take` succeeds. A refused pick uses up
+// its entry and is printed with `refusedWords` before its number; a taken one with
+// `takenWord`. Stalls when every option was refused.
+ChoiceAnswer PickInOrder(int count, const std::vector<int>& list, size_t& next, const PrintRow& print,
+                         const std::string& takenWord, const std::vector<std::string>& refusedWords,
+                         const std::function<bool(int)>& take) {
+    std::vector<bool> refused(count, false);
+    while (std::find(refused.begin(), refused.end(), false) != refused.end()) {
+        int pick = 0;
+        if (next < list.size()) pick = list[next++];
+        else pick = static_cast<int>(std::find(refused.begin(), refused.end(), false) - refused.begin()) + 1;
+        if (pick >= 1 && pick <= count && take(pick)) {
+            print(takenWord, {std::to_string(pick)});
+            return ChoiceAnswer::Picked;
+        }
+        std::vector<std::string> fields = refusedWords;
+        fields.push_back(std::to_string(pick));
+        print("refused", fields);
+        if (pick >= 1 && pick <= count) refused[pick - 1] = true;
+    }
+    return ChoiceAnswer::Stalled;
+}
+
 // Prints the question and the options shown, then picks the next slot of `choose`
 // (1-based, one entry per pick; once the list is used up, slot 1 or the first one not
 // refused yet) by tapping it. A refused pick uses up its entry and the next is tried;
@@ -83,21 +107,9 @@ ChoiceAnswer AnswerChoices(engine::HeadlessWorld& w, const std::vector<int>& cho
               {"choice", std::to_string(i + 1), std::to_string(cost), slot->choiceContentText->text});
     }
 
-    std::vector<bool> refused(shown, false);
-    while (std::find(refused.begin(), refused.end(), false) != refused.end()) {
-        int pick = 0;
-        if (nextChoice < choose.size()) pick = choose[nextChoice++];
-        else pick = static_cast<int>(std::find(refused.begin(), refused.end(), false) - refused.begin()) + 1;
-        const bool taken = pick >= 1 && pick <= shown && w.Tap(scenes::ChoiceSlotPath(pick - 1)) &&
-                           choices->activeChoiceSlot == 0;
-        if (taken) {
-            print("pick", {std::to_string(pick)});
-            return ChoiceAnswer::Picked;
-        }
-        print("refused", {std::to_string(pick)});
-        if (pick >= 1 && pick <= shown) refused[pick - 1] = true;
-    }
-    return ChoiceAnswer::Stalled;
+    return PickInOrder(shown, choose, nextChoice, print, "pick", {}, [&](int pick) {
+        return w.Tap(scenes::ChoiceSlotPath(pick - 1)) && choices->activeChoiceSlot == 0;
+    });
 }
 
 // ---- phone messenger
@@ -142,21 +154,9 @@ ChoiceAnswer AnswerReplies(engine::HeadlessWorld& w, const std::vector<int>& cho
         print(std::to_string(first + i),
               {"choice", std::to_string(i + 1), std::to_string(slot->cost), slot->choiceContent->text});
     }
-    std::vector<bool> refused(shown, false);
-    while (std::find(refused.begin(), refused.end(), false) != refused.end()) {
-        int pick = 0;
-        if (nextChoice < choose.size()) pick = choose[nextChoice++];
-        else pick = static_cast<int>(std::find(refused.begin(), refused.end(), false) - refused.begin()) + 1;
-        const bool taken = pick >= 1 && pick <= shown && w.Tap(scenes::MessengerReplyPath(pick - 1)) &&
-                           chat->messengerChoiceAssignIndex == 0;
-        if (taken) {
-            print("pick", {std::to_string(pick)});
-            return ChoiceAnswer::Picked;
-        }
-        print("refused", {std::to_string(pick)});
-        if (pick >= 1 && pick <= shown) refused[pick - 1] = true;
-    }
-    return ChoiceAnswer::Stalled;
+    return PickInOrder(shown, choose, nextChoice, print, "pick", {}, [&](int pick) {
+        return w.Tap(scenes::MessengerReplyPath(pick - 1)) && chat->messengerChoiceAssignIndex == 0;
+    });
 }
 
 // The contact of the open chat.
@@ -191,29 +191,15 @@ ChoiceAnswer AnswerOutfitChooser(engine::HeadlessWorld& w, const std::vector<int
     for (int i = 0; i < count; ++i)
         print(std::to_string(chooser->OptionRows()[i]),
               {"outfit", std::to_string(i + 1), std::to_string(chooser->itemPriceList[i]), chooser->itemNameList[i]});
-    std::vector<bool> refused(count, false);
-    while (std::find(refused.begin(), refused.end(), false) != refused.end()) {
-        int pick = 1;
-        if (nextOutfit < outfits.size()) pick = outfits[nextOutfit++];
-        else pick = static_cast<int>(std::find(refused.begin(), refused.end(), false) - refused.begin()) + 1;
-        bool taken = false;
-        if (pick >= 1 && pick <= count) {
-            for (int step = 0; step < count && chooser->currentDisplayIndex != pick - 1; ++step)
-                if (!w.Tap("Canvas/OutfitChooser/Next")) break;
-            // A confirmation moves the chapter on; the next block may be listed in the
-            // same tap, so the chooser's own state does not tell.
-            const int32_t before = StoryCommandManager::instance->currentCommandID;
-            taken = chooser->currentDisplayIndex == pick - 1 && w.Tap("Canvas/OutfitChooser/Card/Confirm") &&
-                    (StoryCommandManager::instance->currentCommandID != before || !chooser->IsWaitingForPlayer());
-        }
-        if (taken) {
-            print("wear", {std::to_string(pick)});
-            return ChoiceAnswer::Picked;
-        }
-        print("refused", {"outfit", std::to_string(pick)});
-        if (pick >= 1 && pick <= count) refused[pick - 1] = true;
-    }
-    return ChoiceAnswer::Stalled;
+    return PickInOrder(count, outfits, nextOutfit, print, "wear", {"outfit"}, [&](int pick) {
+        for (int step = 0; step < count && chooser->currentDisplayIndex != pick - 1; ++step)
+            if (!w.Tap("Canvas/OutfitChooser/Next")) break;
+        // A confirmation moves the chapter on; the next block may be listed in the same
+        // tap, so the chooser's own state does not tell.
+        const int32_t before = StoryCommandManager::instance->currentCommandID;
+        return chooser->currentDisplayIndex == pick - 1 && w.Tap("Canvas/OutfitChooser/Card/Confirm") &&
+               (StoryCommandManager::instance->currentCommandID != before || !chooser->IsWaitingForPlayer());
+    });
 }
 
 // ---- name prompt, phone calls, tips
