@@ -1,5 +1,7 @@
 #include "app/storytool/ChapterPlayer.h"
 
+#include "assets/AudioManager.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -250,9 +252,11 @@ void AddCallAndTipLines(std::vector<std::string>& lines) {
         lines.push_back("state\tcall\t" + EscapeText(phone->phoneCallName->text));
 }
 
-// The background shown ("" for none), each overlay at full alpha, each playing effect.
+// The background shown ("" for none), the music playing ("" for none), each overlay at
+// full alpha, each playing effect.
 void AddEffectLines(std::vector<std::string>& lines) {
     if (auto* bg = BackgroundManager::instance) lines.push_back("state\tbg\t" + bg->ShownBackground());
+    if (auto* audio = AudioManager::instance) lines.push_back("state\tbgm\t" + audio->currentBGMName);
     if (auto* vfx = VfxManager::instance)
         for (const std::string& name : vfx->ShownOverlays()) lines.push_back("state\tvfx\t" + name);
     if (auto* particles = ParticleVFXManager::instance)

@@ -70,7 +70,7 @@ class BackgroundStateTest : public ::testing::Test {
 
 TEST_F(BackgroundStateTest, TheStateNamesTheBackgroundOverlaysAndEffectsOnScreen) {
     EXPECT_EQ(State("full", "", 0),
-              (std::vector<std::string>{"state\tbg\tcafe", "state\tparticle\tpetals",
+              (std::vector<std::string>{"state\tbg\tcafe", "state\tbgm\t", "state\tparticle\tpetals",
                                         "state\tparticle\tsnow", "state\tvfx\tdream",
                                         "state\tvfx\tletter"}));
 
@@ -78,7 +78,7 @@ TEST_F(BackgroundStateTest, TheStateNamesTheBackgroundOverlaysAndEffectsOnScreen
     // dream overlay and the one effect the latest row started.
     State("resume", "--stop-after-lines 1", 3);
     EXPECT_EQ(State("resume", "--restore-only", 0),
-              (std::vector<std::string>{"state\tbg\tcafe", "state\tparticle\tsnow",
+              (std::vector<std::string>{"state\tbg\tcafe", "state\tbgm\t", "state\tparticle\tsnow",
                                         "state\tvfx\tdream"}));
 }
 
