@@ -2,57 +2,13 @@
 
 #include <string>
 
+#include "engine/core/JsonText.h"
 #include "playerdata/Utf8Text.h"
 
-namespace {
-
-void AppendEscaped(std::string& out, std::string_view value) {
-    static constexpr char hex[] = "0123456789abcdef";
-    for (char ch : value) {
-        auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    out += "\\u00";
-                    out += hex[c >> 4];
-                    out += hex[c & 0xF];
-                } else {
-                    out += ch;
-                }
-        }
-    }
-}
-
-}  // namespace
 
 void AppendJsonString(std::string& out, std::string_view value) {
-    out += '"';
-    if (IsValidUtf8(value))
-        AppendEscaped(out, value);
-    else
-        AppendEscaped(out, ReplaceInvalidUtf8(value));
-    out += '"';
+    if (IsValidUtf8(value)) engine::AppendJsonString(out, value);
+    else engine::AppendJsonString(out, ReplaceInvalidUtf8(value));
 }
 
 void JsonWriter::BeforeValue() {

@@ -1,5 +1,7 @@
 #include "engine/assets/CatalogueJson.h"
 
+#include "engine/core/JsonText.h"
+
 #include <fmt/format.h>
 #include <simdjson.h>
 
@@ -110,34 +112,6 @@ CatalogueParse ParseCatalogue(std::string_view json, std::string_view fileName) 
     return out;
 }
 
-std::string JsonQuote(std::string_view text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20)
-                    out += fmt::format("\\u{:04x}", c);
-                else
-                    out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
 
 std::string CatalogueToJson(const CatalogueContents& contents) {
     std::string out = "{\n  \"version\": " + JsonQuote(contents.version) + ",\n  \"entries\": [";

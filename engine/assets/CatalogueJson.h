@@ -32,7 +32,5 @@ CatalogueParse ParseCatalogue(std::string_view json, std::string_view fileName);
 // The same format, one entry a line, entries in the given order.
 std::string CatalogueToJson(const CatalogueContents& contents);
 
-// `text` as a JSON string literal, quotes included.
-std::string JsonQuote(std::string_view text);
 
 }  // namespace engine

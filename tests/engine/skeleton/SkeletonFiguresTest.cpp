@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 const std::vector<std::string> kEmotions = {"happy", "sad",  "angry",   "surprised", "shy",
                                             "laugh", "wink", "serious", "idle"};
 
-struct FigureSpec {
+struct FigureCase {
     std::string name;
     std::string baseSkin;  // what attachment outfits start from
     std::vector<std::string> skins;
@@ -34,11 +34,11 @@ struct FigureSpec {
 };
 
 // Test names and messages show the figure's name, not the struct's bytes.
-void PrintTo(const FigureSpec& spec, std::ostream* out) {
-    *out << spec.name;
+void PrintTo(const FigureCase& cast, std::ostream* out) {
+    *out << cast.name;
 }
 
-std::vector<FigureSpec> Figures() {
+std::vector<FigureCase> Figures() {
     return {
         {"heroine",
          "skin1",
@@ -67,18 +67,18 @@ std::string ReadText(const fs::path& path) {
     return text.str();
 }
 
-class SkeletonFiguresTest : public ::testing::TestWithParam<FigureSpec> {
+class SkeletonFiguresTest : public ::testing::TestWithParam<FigureCase> {
   protected:
     void SetUp() override {
-        const FigureSpec& spec = GetParam();
-        fs::path file = ContentRoot() / "Characters" / spec.name / (spec.name + ".skel.json");
+        const FigureCase& cast = GetParam();
+        fs::path file = ContentRoot() / "Characters" / cast.name / (cast.name + ".skel.json");
         ASSERT_TRUE(fs::exists(file)) << file;
         LogCapture log;
         data = LoadSkeletonData(ReadText(file),
-                                "Characters/" + spec.name + "/" + spec.name + ".skel.json");
+                                "Characters/" + cast.name + "/" + cast.name + ".skel.json");
         ASSERT_TRUE(data);
         EXPECT_TRUE(log.Entries().empty()) << log.Entries().front().message;
-        figure = world.Instantiate(SkeletonTemplate(data), nullptr, spec.name)
+        figure = world.Instantiate(SkeletonTemplate(data), nullptr, cast.name)
                      ->GetComponent<SkeletonAnimation>();
     }
     // What the stage does for an attachment outfit: base skin, setup pose, outfit.
@@ -98,11 +98,11 @@ class SkeletonFiguresTest : public ::testing::TestWithParam<FigureSpec> {
 };
 
 TEST_P(SkeletonFiguresTest, HasEverySkinAttachmentAndEmotion) {
-    const FigureSpec& spec = GetParam();
-    EXPECT_EQ(data->name, spec.name);
-    EXPECT_EQ(figure->CurrentSkin(), spec.baseSkin) << "a new figure wears its base skin";
+    const FigureCase& cast = GetParam();
+    EXPECT_EQ(data->name, cast.name);
+    EXPECT_EQ(figure->CurrentSkin(), cast.baseSkin) << "a new figure wears its base skin";
     auto skins = figure->Skins();
-    for (const auto& skin : spec.skins)
+    for (const auto& skin : cast.skins)
         EXPECT_NE(std::find(skins.begin(), skins.end(), skin), skins.end()) << skin;
     auto animations = figure->Animations();
     for (const auto& emotion : kEmotions)
@@ -110,13 +110,13 @@ TEST_P(SkeletonFiguresTest, HasEverySkinAttachmentAndEmotion) {
             << emotion;
 
     LogCapture log;
-    for (const auto& skin : spec.skins) {
+    for (const auto& skin : cast.skins) {
         Dress(skin);
         // Every skin dresses the whole figure in its setup pose.
         for (const char* slot :
              {"hair", "body", "outfit", "head", "eyes", "brows", "mouth", "hair_top"})
             EXPECT_NE(PictureIn(slot), "") << skin << " leaves " << slot << " empty";
-        for (const auto& [slot, names] : spec.attachments)
+        for (const auto& [slot, names] : cast.attachments)
             for (const auto& name : names) {
                 figure->SetAttachment(slot, name);
                 EXPECT_EQ(figure->SlotAttachment(slot), name) << skin << " " << slot;

@@ -8,7 +8,7 @@ import outfits_heroine as oh
 import accessories as acc
 from figure import Figure
 from emotions import emotions
-exec(open("/tmp/figure-art/heroine_spec.py").read())
+exec(open("/tmp/figure-art/heroine_parts.py").read())
 
 FACE["ear_near"] = (270, 300)
 FACE["ear_far"] = (530, 300)
