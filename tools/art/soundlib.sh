@@ -100,15 +100,15 @@ hits() {
     delay "${delays[@]}" remix -m "1-${#delays[@]}" highpass 5000 lowpass 11000 "$@"
 }
 
-# mix OUT SPEC...: sums layers into one stereo file; shorter layers are padded with
-# silence. SPEC is FILE:GAIN (centred) or FILE:LEFT:RIGHT (a mono layer placed in the
+# mix OUT LAYER...: sums layers into one stereo file; shorter layers are padded with
+# silence. LAYER is FILE:GAIN (centred) or FILE:LEFT:RIGHT (a mono layer placed in the
 # stereo field by its two channel gains).
 mix() {
-  local out="$1" spec file rest i=0
+  local out="$1" layer file rest i=0
   shift
   local -a args=()
-  for spec in "$@"; do
-    file="${spec%%:*}" rest="${spec#*:}"
+  for layer in "$@"; do
+    file="${layer%%:*}" rest="${layer#*:}"
     i=$((i + 1))
     if [ "${rest#*:}" != "$rest" ]; then
       sx "$file" -b 32 "mix.$i.wav" remix "1v${rest%%:*}" "1v${rest#*:}"
