@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "tests/engine/storage/TempFolder.h"
 #include "tests/support/RunCommand.h"
@@ -22,29 +23,42 @@ std::string ReadFile(const fs::path& p) {
     return out.str();
 }
 
-TEST(ChapterEndToEndTest, ChapterThreePlaysToItsEndWithEveryPresenterOnScreen) {
+// Plays chapter C of demo book 1 with tests/e2e/chapterC.input; the screenshots go to
+// build/e2e-screenshots/chapterC/. Checks that the run ended well with no error logged
+// and that each screenshot differs from the one before it.
+void PlayChapter(int chapter, const std::vector<std::string>& names) {
     const fs::path build = std::getenv("STORYGAME_BUILD");
     const fs::path source = std::getenv("STORYGAME_SOURCE");
-    const fs::path shots = build / "e2e-screenshots/chapter3";
+    const std::string tag = "chapter" + std::to_string(chapter);
+    const fs::path shots = build / "e2e-screenshots" / tag;
     fs::remove_all(shots);
     enginetest::TempFolder data;
     auto run = testsupport::RunCommand(
-        Quote((build / "app/storygame/storygame").string()) + " --headless --book 1 --chapter 3 --data " +
-        Quote(data.Path().string()) + " --input " + Quote((source / "tests/e2e/chapter3.input").string()) +
-        " --screenshot-dir " + Quote(shots.string()) + " 2>&1");
+        Quote((build / "app/storygame/storygame").string()) + " --headless --book 1 --chapter " +
+        std::to_string(chapter) + " --data " + Quote(data.Path().string()) + " --input " +
+        Quote((source / "tests/e2e" / (tag + ".input")).string()) + " --screenshot-dir " +
+        Quote(shots.string()) + " 2>&1");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("[warning]"), std::string::npos) << run.output;
 
-    const char* names[] = {"01-tip", "02-name-prompt", "03-skin-chooser", "04-chat", "05-outfit-chooser",
-                           "06-call", "07-gala", "08-chapter-end"};
     std::string previous;
-    for (const char* name : names) {
+    for (const std::string& name : names) {
         fs::path shot = shots / (std::string(name) + ".png");
         ASSERT_TRUE(fs::exists(shot)) << shot;
         std::string bytes = ReadFile(shot);
         EXPECT_NE(bytes, previous) << name << " shows the same as the screenshot before it";
         previous = bytes;
     }
+}
+
+TEST(ChapterEndToEndTest, ChapterTwoShowsChoicesTheGaugeBackgroundsAndEffects) {
+    PlayChapter(2, {"01-heart-gauge", "02-shifted-background", "03-petals", "04-choice-kinds", "05-dream"});
+}
+
+TEST(ChapterEndToEndTest, ChapterThreePlaysToItsEndWithEveryPresenterOnScreen) {
+    PlayChapter(3, {"01-tip", "02-name-prompt", "03-skin-chooser", "04-chat", "05-outfit-chooser", "06-call",
+                    "07-gala", "08-chapter-end"});
 }
 
 }  // namespace
