@@ -114,6 +114,15 @@ class StageTestWorld {
                                                game.folder.Path() / "catalogue.json"));
     }
     engine::HeadlessWorld& Start() { return game.Start(1, 1); }
+    // Writes the remote pictures (as stand-in bytes) and the chapter, sets the resume
+    // point when given, and starts the chapter.
+    engine::HeadlessWorld& Play(const std::vector<std::string>& pictures, const std::vector<std::string>& rows,
+                                int resumeAt = 0) {
+        for (const std::string& picture : pictures) game.Write(picture, "picture");
+        WriteChapter(rows);
+        if (resumeAt > 0) game.prefs.SetInt("chapterProgress_Book1Ch1", resumeAt);
+        return Start();
+    }
     // A scene of the game-wide managers only (no chapter, no presenters), for the
     // catalogues on their own.
     engine::HeadlessWorld& StartManagersOnly() {

@@ -12,14 +12,10 @@ namespace {
 
 using engine::PrefEntry;
 using engine::PrefType;
+using playerdatatest::Int;
+using playerdatatest::Text;
 using playerdatatest::TestWorld;
 
-PrefEntry Int(std::string key, int32_t v) {
-    return {std::move(key), PrefType::Int, v, 0, ""};
-}
-PrefEntry Text(std::string key, std::string v) {
-    return {std::move(key), PrefType::String, 0, 0, std::move(v)};
-}
 
 class AccountRecordsTest : public ::testing::Test {
   protected:

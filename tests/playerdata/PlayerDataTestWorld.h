@@ -4,6 +4,7 @@
 // manager instance.
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/World.h"
@@ -19,6 +20,14 @@
 #include "tests/engine/storage/TempFolder.h"
 
 namespace playerdatatest {
+
+// Expected entries of the preference store, for comparing with All().
+inline engine::PrefEntry Int(std::string key, int32_t v) {
+    return {std::move(key), engine::PrefType::Int, v, 0, ""};
+}
+inline engine::PrefEntry Text(std::string key, std::string v) {
+    return {std::move(key), engine::PrefType::String, 0, 0, std::move(v)};
+}
 
 class TestWorld {
   public:

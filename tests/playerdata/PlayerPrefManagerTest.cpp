@@ -13,14 +13,10 @@ using engine::LogCapture;
 using engine::LogLevel;
 using engine::PrefEntry;
 using engine::PrefType;
+using playerdatatest::Int;
+using playerdatatest::Text;
 using playerdatatest::TestWorld;
 
-PrefEntry Int(std::string key, int32_t v) {
-    return {std::move(key), PrefType::Int, v, 0, ""};
-}
-PrefEntry Text(std::string key, std::string v) {
-    return {std::move(key), PrefType::String, 0, 0, std::move(v)};
-}
 
 class PlayerPrefManagerTest : public ::testing::Test {
   protected:

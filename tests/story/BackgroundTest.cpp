@@ -29,11 +29,7 @@ std::string Cinematic(const std::string& text) {
 class BackgroundTest : public ::testing::Test {
   protected:
     void Play(const std::vector<std::string>& rows, int resumeAt = 0) {
-        for (const char* picture : {"remote/bg/cafe.png", "remote/bg/beach.png"})
-            world->game.Write(picture, "picture");
-        world->WriteChapter(rows);
-        if (resumeAt > 0) world->game.prefs.SetInt("chapterProgress_Book1Ch1", resumeAt);
-        world->Start();
+        world->Play({"remote/bg/cafe.png", "remote/bg/beach.png"}, rows, resumeAt);
     }
     // A new world for the next case of a table (the old one ends first: one stage at a time).
     void Fresh() {

@@ -18,12 +18,9 @@ using stagetest::Say;
 class VfxTest : public ::testing::Test {
   protected:
     void Play(const std::vector<std::string>& rows, int resumeAt = 0) {
-        for (const char* picture : {"remote/vfx/dream.png", "remote/vfx/tv.png",
-                                    "remote/vfx/blackout.png", "remote/vfx/letter.png"})
-            world->game.Write(picture, "picture");
-        world->WriteChapter(rows);
-        if (resumeAt > 0) world->game.prefs.SetInt("chapterProgress_Book1Ch1", resumeAt);
-        world->Start();
+        world->Play({"remote/vfx/dream.png", "remote/vfx/tv.png", "remote/vfx/blackout.png",
+                     "remote/vfx/letter.png"},
+                    rows, resumeAt);
     }
     void Fresh() {
         world.reset();
