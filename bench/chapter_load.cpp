@@ -23,17 +23,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 // Rows like an authored chapter: dialogue in every language, with the odd command row.
 std::string ChapterText(int rows) {
     std::string out = "[";
     for (int i = 0; i < rows; ++i) {
         if (i) out += ",\n";
-        out += fmt::format(R"({{"id":{},"command":"character","commandValue":"ethan","emotion":"happy",)"
-                           R"("content":"Line {} of the chapter, where Ethan says something warm to @player.")",
-                           i, i);
+        out += fmt::format(
+            R"({{"id":{},"command":"character","commandValue":"ethan","emotion":"happy",)"
+            R"("content":"Line {} of the chapter, where Ethan says something warm to @player.")",
+            i, i);
         for (int l = 1; l <= 11; ++l)
-            out += fmt::format(R"(,"lang{}":"Translated line {} in language {}, a sentence of ordinary length.")", l, i, l);
+            out += fmt::format(
+                R"(,"lang{}":"Translated line {} in language {}, a sentence of ordinary length.")",
+                l, i, l);
         out += R"(,"choiceJumpTag":"","itemTag":""})";
     }
     return out + "]";
@@ -106,12 +108,15 @@ void BM_InterpreterRows(benchmark::State& state) {
     std::string text = "[";
     for (int i = 0; i < rows / 4; ++i) {
         text += fmt::format(R"({{"command":"tag","content":"t{}"}},)", i);
-        text += fmt::format(R"({{"command":"flagset","commandValue":"f","content":"v{}"}},)", i % 7);
-        text += fmt::format(R"({{"command":"flagjump","commandValue":"f","content":"never","choiceJumpTag":"t0"}},)");
+        text +=
+            fmt::format(R"({{"command":"flagset","commandValue":"f","content":"v{}"}},)", i % 7);
+        text += fmt::format(
+            R"({{"command":"flagjump","commandValue":"f","content":"never","choiceJumpTag":"t0"}},)");
         text += fmt::format(R"({{"command":"jump","content":"t{}"}},)", i + 1);
     }
     text += fmt::format(R"({{"command":"tag","content":"t{}"}},)", rows / 4);
-    text += R"({"command":"narrator","commandValue":"narrator","content":"done"},{"command":"completechapter"}])";
+    text +=
+        R"({"command":"narrator","commandValue":"narrator","content":"done"},{"command":"completechapter"}])";
     std::ofstream(root / "Books/1/chapter1.json") << text;
     std::ofstream(root / "Books/books.json")
         << R"({"books":[{"bookID":1,"chapters":["Books/1/chapter1.json"],"records":[{"langID":0,"bookName":"Bench","bookAvailable":true,"bookDesc":["one"]}]}]})";

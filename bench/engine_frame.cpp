@@ -9,10 +9,10 @@ namespace {
 using namespace engine;
 
 class Ticker : public Behaviour {
-public:
+  public:
     int ticks = 0;
 
-protected:
+  protected:
     void Update() override { ++ticks; }
 };
 
@@ -40,9 +40,8 @@ void BM_Frame(benchmark::State& state) {
     for (auto _ : state) world.Step(1.0 / 60);
     // Reported per object: one behaviour update plus one waiting routine check.
     // Seconds per object per frame (printed with an SI prefix: 12n = 12 ns).
-    state.counters["per_object"] =
-        benchmark::Counter(objects, benchmark::Counter::kIsIterationInvariantRate |
-                                               benchmark::Counter::kInvert);
+    state.counters["per_object"] = benchmark::Counter(
+        objects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Frame)->Arg(10000);
 

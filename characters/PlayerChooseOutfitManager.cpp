@@ -37,7 +37,8 @@ std::string Readable(std::string_view name) {
     std::string out(name);
     for (char& c : out)
         if (c == '_') c = ' ';
-    if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 'a' + 'A');
+    if (!out.empty() && out[0] >= 'a' && out[0] <= 'z')
+        out[0] = static_cast<char>(out[0] - 'a' + 'A');
     return out;
 }
 
@@ -55,7 +56,8 @@ void PlayerChooseOutfitManager::RunStoryCommand(CommandLine& _commandLine) {
     auto* prefs = PlayerPrefManager::instance;
     const int32_t book = StoryCommandManager::bookID;
     if (word == "playerchooseoutfit" || word == "2playerchooseoutfit") {
-        OpenBlock(ChoosingMode::Outfit, word == "2playerchooseoutfit", "Gameplay_ChooseOutfit_Content");
+        OpenBlock(ChoosingMode::Outfit, word == "2playerchooseoutfit",
+                  "Gameplay_ChooseOutfit_Content");
         StartRoutine(IEOutfitOption(r));
     } else if (word == "2playerchooseoutfitbaseattachment") {
         ChangeRSpineAttachment(r.emotion, Binding(r.content));
@@ -75,7 +77,8 @@ void PlayerChooseOutfitManager::RunStoryCommand(CommandLine& _commandLine) {
         if (prefs) prefs->SavePlayerOutfitBinding(book, r.emotion, r.content);
         Advance();
     } else if (word == "outfitjump") {
-        if (prefs && prefs->ReadPlayerOutfitBinding(book, r.emotion) == r.content && StoryCommandManager::instance)
+        if (prefs && prefs->ReadPlayerOutfitBinding(book, r.emotion) == r.content &&
+            StoryCommandManager::instance)
             StoryCommandManager::instance->Jump(r.choiceJumpTag);
         else
             Advance();
@@ -87,7 +90,8 @@ void PlayerChooseOutfitManager::RunStoryCommand(CommandLine& _commandLine) {
     }
 }
 
-void PlayerChooseOutfitManager::OpenBlock(ChoosingMode mode, bool rSkin, std::string_view headingKey) {
+void PlayerChooseOutfitManager::OpenBlock(ChoosingMode mode, bool rSkin,
+                                          std::string_view headingKey) {
     if (CharacterManager::instance) CharacterManager::instance->PanAwayAllCharacter(false);
     isRSkinSystem = rSkin;
     choosingMode = mode;
@@ -103,7 +107,8 @@ engine::Routine PlayerChooseOutfitManager::IEOutfitOption(CommandLine row) {
     AppendPricedOption(row, Binding(row.content));
     rSkinPreviewList.push_back(SkinPrefix());
     RefreshPanelInfo();
-    ContinueBlock({"playerchooseoutfit", "2playerchooseoutfit", "2playerchooseoutfitbaseattachment"});
+    ContinueBlock(
+        {"playerchooseoutfit", "2playerchooseoutfit", "2playerchooseoutfitbaseattachment"});
 }
 
 engine::Routine PlayerChooseOutfitManager::IESkinOption(CommandLine row) {
@@ -140,10 +145,12 @@ void PlayerChooseOutfitManager::AttachmentOption(const CommandLine& row) {
 
 void PlayerChooseOutfitManager::AppendPricedOption(const CommandLine& row, std::string name) {
     // A price that does not parse makes the option free rather than stopping the chapter.
-    const int32_t price = ReadRowInt(row, row.commandValue, "PlayerChooseOutfitManager").value_or(0);
-    const bool bought = PlayerPrefManager::instance &&
-                        PlayerPrefManager::instance->ReadPurchasedOutfit(
-                            StoryCommandManager::bookID, StoryCommandManager::bookChapterNumber, row.content);
+    const int32_t price =
+        ReadRowInt(row, row.commandValue, "PlayerChooseOutfitManager").value_or(0);
+    const bool bought =
+        PlayerPrefManager::instance &&
+        PlayerPrefManager::instance->ReadPurchasedOutfit(
+            StoryCommandManager::bookID, StoryCommandManager::bookChapterNumber, row.content);
     itemIsPremiumList.push_back(price > 0);
     itemPriceList.push_back(bought ? 0 : price);
     itemNameList.push_back(std::move(name));
@@ -184,18 +191,21 @@ std::string PlayerChooseOutfitManager::SkinPrefix() const {
 
 engine::Routine PlayerChooseOutfitManager::InitialSpawnCharacter() {
     if (playerSpineObj.Get()) co_return;
-    const int32_t number = CharacterManager::instance ? CharacterManager::instance->ReadPlayerSpineIndex() : 1;
+    const int32_t number =
+        CharacterManager::instance ? CharacterManager::instance->ReadPlayerSpineIndex() : 1;
     engine::Template figureTemplate;
     if (SpineCharacterDatabase::instance) {
         figureTemplate = co_await SpineCharacterDatabase::instance->GetCharacterSpineObject(number);
     } else {
-        engine::LogError("PlayerChooseOutfitManager: no SpineCharacterDatabase; the preview stays empty");
+        engine::LogError(
+            "PlayerChooseOutfitManager: no SpineCharacterDatabase; the preview stays empty");
         figureTemplate = SpineCharacterDatabase::EmptyFallback();
     }
     // Another row of the block may have made it while this one waited.
     if (playerSpineObj.Get()) co_return;
     engine::GameObject* figure = GetWorld().Instantiate(
-        figureTemplate, playerSpineSpawnLoc ? &playerSpineSpawnLoc->Object() : nullptr, "PreviewFigure");
+        figureTemplate, playerSpineSpawnLoc ? &playerSpineSpawnLoc->Object() : nullptr,
+        "PreviewFigure");
     engine::EnsureRectTransform(*figure).anchoredPosition = {0, 0};
     playerSpineObj = engine::WeakRef<engine::GameObject>(figure);
     // The stand-in of a template that did not load has no skeleton: the options can
@@ -203,8 +213,8 @@ engine::Routine PlayerChooseOutfitManager::InitialSpawnCharacter() {
     playerSpine = figure->GetComponent<engine::SkeletonAnimation>();
 }
 
-void PlayerChooseOutfitManager::InitialAssignCharacterSkinOutfit(bool _isRSkin, std::string_view _defaultOutfit,
-                                                                 std::string_view _defaultRSkinName) {
+void PlayerChooseOutfitManager::InitialAssignCharacterSkinOutfit(
+    bool _isRSkin, std::string_view _defaultOutfit, std::string_view _defaultRSkinName) {
     if (initialPlayerSpineSkinAniAssigned) return;
     initialPlayerSpineSkinAniAssigned = true;
     if (_isRSkin) {
@@ -216,8 +226,8 @@ void PlayerChooseOutfitManager::InitialAssignCharacterSkinOutfit(bool _isRSkin, 
     if (playerSpine) playerSpine->SetAnimation(kPreviewEmotion);
 }
 
-void PlayerChooseOutfitManager::InitialAssignCharacterAttachment(std::string_view _attachmentSlotName,
-                                                                 std::string_view _attachmentName) {
+void PlayerChooseOutfitManager::InitialAssignCharacterAttachment(
+    std::string_view _attachmentSlotName, std::string_view _attachmentName) {
     if (initialPlayerSpineAttachmentAssigned) return;
     initialPlayerSpineAttachmentAssigned = true;
     ChangeRSpineAttachment(_attachmentSlotName, _attachmentName);
@@ -255,11 +265,14 @@ void PlayerChooseOutfitManager::ChangeRSpineAttachment(std::string_view _attachm
 void PlayerChooseOutfitManager::RefreshPanelInfo() {
     const size_t count = itemNameList.size();
     if (count == 0) return;
-    const size_t i = static_cast<size_t>(currentDisplayIndex) < count ? static_cast<size_t>(currentDisplayIndex) : 0;
+    const size_t i = static_cast<size_t>(currentDisplayIndex) < count
+                         ? static_cast<size_t>(currentDisplayIndex)
+                         : 0;
     if (outfitIndexText)
         outfitIndexText->text = "(" + std::to_string(i + 1) + "/" + std::to_string(count) + ")";
     const bool premium = i < itemIsPremiumList.size() && itemIsPremiumList[i];
-    if (ParticleVFXManager::instance) ParticleVFXManager::instance->EnableParticle(kPremiumGlow, premium);
+    if (ParticleVFXManager::instance)
+        ParticleVFXManager::instance->EnableParticle(kPremiumGlow, premium);
     const int32_t price = i < itemPriceList.size() ? itemPriceList[i] : 0;
     if (costLabelObj) costLabelObj->SetActive(price > 0);
     if (price > 0 && costText) costText->text = std::to_string(price);
@@ -273,7 +286,8 @@ void PlayerChooseOutfitManager::EnableChooseOutfitPanel(bool _stat) {
 void PlayerChooseOutfitManager::ButtonChangeOutfit(bool _isNext) {
     const int32_t count = static_cast<int32_t>(itemNameList.size());
     if (count == 0) return;
-    currentDisplayIndex = ((_isNext ? currentDisplayIndex + 1 : currentDisplayIndex - 1) + count) % count;
+    currentDisplayIndex =
+        ((_isNext ? currentDisplayIndex + 1 : currentDisplayIndex - 1) + count) % count;
     const size_t i = static_cast<size_t>(currentDisplayIndex);
     auto at = [](const std::vector<std::string>& list, size_t k) {
         return k < list.size() ? list[k] : std::string();
@@ -315,7 +329,8 @@ void PlayerChooseOutfitManager::ButtonConfirmOutfit() {
         const int32_t gems = wallet ? wallet->ReadGemCount() : 0;
         if (gems < price) {
             // Later: PopupNotEnoughItem::instance->EnableNotEnoughItemPanel(true, true).
-            engine::LogInfo("PlayerChooseOutfitManager: {} gems short for \"{}\"", price - gems, name);
+            engine::LogInfo("PlayerChooseOutfitManager: {} gems short for \"{}\"", price - gems,
+                            name);
             return;
         }
         if (wallet) wallet->AddGem(-price);
@@ -353,5 +368,6 @@ void PlayerChooseOutfitManager::ResetAfterConfirm() {
     initialPlayerSpineSkinAniAssigned = false;
     initialPlayerSpineAttachmentAssigned = false;
     waitingForPlayer = false;
-    if (ParticleVFXManager::instance) ParticleVFXManager::instance->EnableParticle(kPremiumGlow, false);
+    if (ParticleVFXManager::instance)
+        ParticleVFXManager::instance->EnableParticle(kPremiumGlow, false);
 }

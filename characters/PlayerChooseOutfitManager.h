@@ -43,8 +43,8 @@ class PlayerChooseOutfitManager : public engine::SceneSingleton<PlayerChooseOutf
     bool initialPlayerSpineSkinAniAssigned = false;
     bool initialPlayerSpineAttachmentAssigned = false;
     // One entry per option listed so far.
-    std::vector<bool> itemIsPremiumList;  // listed price above 0
-    std::vector<int32_t> itemPriceList;   // to pay now (0 when free or bought before)
+    std::vector<bool> itemIsPremiumList;    // listed price above 0
+    std::vector<int32_t> itemPriceList;     // to pay now (0 when free or bought before)
     std::vector<std::string> itemNameList;  // what confirming stores
     int32_t currentDisplayIndex = 0;
     bool isRSkinSystem = false;  // the block uses attachment outfits ("2..." words)

@@ -66,7 +66,9 @@ bool Repeats(Key k) {
 }
 }  // namespace
 
-SdlInput::SdlInput(SdlWindow& w, Input& i) : window(w), input(i) { SDL_StopTextInput(); }
+SdlInput::SdlInput(SdlWindow& w, Input& i) : window(w), input(i) {
+    SDL_StopTextInput();
+}
 
 AppEvents SdlInput::Poll() {
     AppEvents out;

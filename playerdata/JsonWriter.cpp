@@ -5,10 +5,11 @@
 #include "engine/core/JsonText.h"
 #include "playerdata/Utf8Text.h"
 
-
 void AppendJsonString(std::string& out, std::string_view value) {
-    if (IsValidUtf8(value)) engine::AppendJsonString(out, value);
-    else engine::AppendJsonString(out, ReplaceInvalidUtf8(value));
+    if (IsValidUtf8(value))
+        engine::AppendJsonString(out, value);
+    else
+        engine::AppendJsonString(out, ReplaceInvalidUtf8(value));
 }
 
 void JsonWriter::BeforeValue() {

@@ -5,4 +5,6 @@
 
 #include "engine/core/TextCase.h"
 
-inline std::string ToLowerText(std::string_view text) { return engine::ToLowerUtf8(text); }
+inline std::string ToLowerText(std::string_view text) {
+    return engine::ToLowerUtf8(text);
+}

@@ -7,9 +7,9 @@
 #include <limits>
 
 #include "engine/core/Log.h"
-#include "engine/storage/Gzip.h"
 #include "engine/core/World.h"
 #include "engine/storage/ContentFolder.h"
+#include "engine/storage/Gzip.h"
 #include "engine/storage/SafePath.h"
 #include "story/LanguageManager.h"
 

@@ -1,8 +1,8 @@
 #include "story/ChapterValidator.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <deque>
-#include <fmt/format.h>
 #include <unordered_map>
 
 #include "playerdata/LowerCase.h"
@@ -17,7 +17,7 @@ struct Checker {
     const BookCommandJson& chapter;
     const ChapterValidatorOptions& options;
     std::vector<ValidationIssue> issues;
-    std::vector<std::string> words;  // lower-cased command of each row
+    std::vector<std::string> words;             // lower-cased command of each row
     std::unordered_map<std::string, int> tags;  // lower-cased tag name -> first row
 
     int FindTag(std::string_view name) const {
@@ -34,7 +34,8 @@ struct Checker {
     void CheckWords() {
         for (int i = 0; i < Count(); ++i)
             if (!IsChapterCommandWord(words[i]))
-                Add(i, Severity::Error, fmt::format("unknown command word \"{}\"", Rows()[i].command));
+                Add(i, Severity::Error,
+                    fmt::format("unknown command word \"{}\"", Rows()[i].command));
     }
 
     void CheckTags() {
@@ -61,12 +62,14 @@ struct Checker {
     void CheckTargets() {
         for (int i = 0; i < Count(); ++i)
             if (auto tag = JumpTarget(i); tag && FindTag(*tag) < 0)
-                Add(i, Severity::Error, fmt::format("{} target \"{}\" matches no tag", words[i], *tag));
+                Add(i, Severity::Error,
+                    fmt::format("{} target \"{}\" matches no tag", words[i], *tag));
     }
 
     void NeedInt(int i, std::string_view field, std::string_view text) {
         if (!ParseRowInt(text))
-            Add(i, Severity::Error, fmt::format("{}: {} \"{}\" is not a whole number", words[i], field, text));
+            Add(i, Severity::Error,
+                fmt::format("{}: {} \"{}\" is not a whole number", words[i], field, text));
     }
     // "in", "out" or a number of seconds.
     void NeedSwitchOrSeconds(int i, std::string_view text) {
@@ -74,7 +77,8 @@ struct Checker {
         if (lower == "in" || lower == "out") return;
         if (!ParseRowFloat(text))
             Add(i, Severity::Error,
-                fmt::format("{}: commandValue \"{}\" is neither in, out nor a number of seconds", words[i], text));
+                fmt::format("{}: commandValue \"{}\" is neither in, out nor a number of seconds",
+                            words[i], text));
     }
 
     void CheckNumbers() {
@@ -91,7 +95,8 @@ struct Checker {
                 NeedSwitchOrSeconds(i, r.commandValue);
             else if (w == "vfxpopup" && !ParseRowFloat(r.commandValue))
                 Add(i, Severity::Error,
-                    fmt::format("vfxpopup: commandValue \"{}\" is not a number of seconds", r.commandValue));
+                    fmt::format("vfxpopup: commandValue \"{}\" is not a number of seconds",
+                                r.commandValue));
         }
     }
 
@@ -99,7 +104,8 @@ struct Checker {
         for (int i = 0; i < Count(); ++i) {
             if (words[i] != "contenttagbind") continue;
             std::string key = ToLowerText(Rows()[i].commandValue);
-            bool ok = key.size() == 9 && key.rfind("@content", 0) == 0 && key[8] >= '1' && key[8] <= '5';
+            bool ok =
+                key.size() == 9 && key.rfind("@content", 0) == 0 && key[8] >= '1' && key[8] <= '5';
             if (!ok)
                 Add(i, Severity::Error,
                     fmt::format("contenttagbind key \"{}\" is not one of @content1 to @content5",
@@ -172,16 +178,51 @@ struct Checker {
 }  // namespace
 
 const std::vector<std::string_view>& ChapterCommandWords() {
-    static const std::vector<std::string_view> words = {
-        "tag", "jump", "flagset", "flagjump", "contenttagbind", "systemawardrubies",
-        "systemawardkeys", "systemawardlilacs", "completechapter", "completebook", "narrator",
-        "character", "choiceq", "choice", "bg", "characterspawn", "characteroutfit",
-        "2characteroutfit", "2characterattachment", "characternamebind", "skinoverride",
-        "playerchooseoutfit", "2playerchooseoutfit", "2playerchooseoutfitbaseattachment",
-        "playerskin", "2playerskin", "2playerchooseattachmentbasemodel", "2playerchooseattachment",
-        "bindoutfittag", "outfitjump", "skinjump", "inputplayername", "sfx", "bgm", "tips", "vfx",
-        "vfxpopup", "particlevfx", "affectionadd", "affectionreset", "affectioniconbind", "phone",
-        "messenger", "progresscg", "progressitem"};
+    static const std::vector<std::string_view> words = {"tag",
+                                                        "jump",
+                                                        "flagset",
+                                                        "flagjump",
+                                                        "contenttagbind",
+                                                        "systemawardrubies",
+                                                        "systemawardkeys",
+                                                        "systemawardlilacs",
+                                                        "completechapter",
+                                                        "completebook",
+                                                        "narrator",
+                                                        "character",
+                                                        "choiceq",
+                                                        "choice",
+                                                        "bg",
+                                                        "characterspawn",
+                                                        "characteroutfit",
+                                                        "2characteroutfit",
+                                                        "2characterattachment",
+                                                        "characternamebind",
+                                                        "skinoverride",
+                                                        "playerchooseoutfit",
+                                                        "2playerchooseoutfit",
+                                                        "2playerchooseoutfitbaseattachment",
+                                                        "playerskin",
+                                                        "2playerskin",
+                                                        "2playerchooseattachmentbasemodel",
+                                                        "2playerchooseattachment",
+                                                        "bindoutfittag",
+                                                        "outfitjump",
+                                                        "skinjump",
+                                                        "inputplayername",
+                                                        "sfx",
+                                                        "bgm",
+                                                        "tips",
+                                                        "vfx",
+                                                        "vfxpopup",
+                                                        "particlevfx",
+                                                        "affectionadd",
+                                                        "affectionreset",
+                                                        "affectioniconbind",
+                                                        "phone",
+                                                        "messenger",
+                                                        "progresscg",
+                                                        "progressitem"};
     return words;
 }
 
@@ -206,7 +247,8 @@ std::vector<ValidationIssue> ValidateChapter(const BookCommandJson& chapter,
     return c.issues;
 }
 
-std::vector<ValidationIssue> ValidateChapterAsset(std::string_view assetName, std::string_view bytes,
+std::vector<ValidationIssue> ValidateChapterAsset(std::string_view assetName,
+                                                  std::string_view bytes,
                                                   const ChapterValidatorOptions& options) {
     std::string text;
     if (assetName.size() >= 3 && assetName.substr(assetName.size() - 3) == ".gz") {
@@ -222,7 +264,8 @@ std::vector<ValidationIssue> ValidateChapterAsset(std::string_view assetName, st
     if (!chapter) {
         // "row N: reason at byte X" names the row when the parser got that far.
         int row = 0;
-        if (error.rfind("row ", 0) == 0) row = ParseRowInt(error.substr(4, error.find(':') - 4)).value_or(0);
+        if (error.rfind("row ", 0) == 0)
+            row = ParseRowInt(error.substr(4, error.find(':') - 4)).value_or(0);
         return {{row, Severity::Error, "JSON: " + error}};
     }
     return ValidateChapter(*chapter, options);

@@ -29,5 +29,6 @@ bool IsChapterCommandWord(std::string_view lowerWord);
 std::vector<ValidationIssue> ValidateChapter(const BookCommandJson& chapter,
                                              const ChapterValidatorOptions& options = {});
 // Reads the asset bytes (gzip when `assetName` ends in ".gz"), parses and checks them.
-std::vector<ValidationIssue> ValidateChapterAsset(std::string_view assetName, std::string_view bytes,
+std::vector<ValidationIssue> ValidateChapterAsset(std::string_view assetName,
+                                                  std::string_view bytes,
                                                   const ChapterValidatorOptions& options = {});

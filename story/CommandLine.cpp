@@ -172,8 +172,7 @@ struct ScriptReader {
 
 }  // namespace
 
-std::optional<BookCommandJson> BookCommandJson::FromScriptText(std::string text,
-                                                               std::string& error,
+std::optional<BookCommandJson> BookCommandJson::FromScriptText(std::string text, std::string& error,
                                                                int onlyLanguage) {
     if (std::string_view(text).starts_with(kUtf8Bom)) text.erase(0, kUtf8Bom.size());
     size_t length = text.size();
@@ -182,7 +181,8 @@ std::optional<BookCommandJson> BookCommandJson::FromScriptText(std::string text,
     // One parser for the whole run: its buffers are reused from chapter to chapter.
     thread_local simdjson::ondemand::parser parser;
     simdjson::ondemand::document doc;
-    auto e = parser.iterate(simdjson::padded_string_view(text.data(), length, text.size())).get(doc);
+    auto e =
+        parser.iterate(simdjson::padded_string_view(text.data(), length, text.size())).get(doc);
     if (e == simdjson::UTF8_ERROR) {
         // Decode like the platform does: bad bytes become U+FFFD instead of failing.
         text = ReplaceInvalidUtf8(std::string_view(text.data(), length));
@@ -218,7 +218,7 @@ std::optional<BookCommandJson> BookCommandJson::FromScriptText(std::string text,
     // Every row opens a brace, so counting them (memchr: a fast pass over the bytes)
     // reserves enough rows without moving them around as the list grows.
     size_t braces = 0;
-    for (const char* p = text.data(), *end = text.data() + length;
+    for (const char *p = text.data(), *end = text.data() + length;
          (p = static_cast<const char*>(std::memchr(p, '{', static_cast<size_t>(end - p)))); ++p)
         ++braces;
     chapter.commandLines.reserve(braces);

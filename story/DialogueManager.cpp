@@ -30,7 +30,8 @@ void Show(engine::GameObject* object, bool stat) {
 
 // The background leans towards whoever speaks.
 void NudgeBackground(std::string_view speaker) {
-    if (BackgroundManager::instance) BackgroundManager::instance->SlightPanCharacterDialoguBG(speaker);
+    if (BackgroundManager::instance)
+        BackgroundManager::instance->SlightPanCharacterDialoguBG(speaker);
 }
 
 }  // namespace
@@ -84,7 +85,8 @@ void DialogueManager::ShowLineBox(const CommandLine& r) {
     EnableNameObjectTag(r.commandValue);
     if (!characterNameText) return;
     if (ToLowerText(r.commandValue) == "player")
-        characterNameText->text = PlayerPrefManager::instance->ReadPlayerName(StoryCommandManager::bookID);
+        characterNameText->text =
+            PlayerPrefManager::instance->ReadPlayerName(StoryCommandManager::bookID);
     else
         characterNameText->text = r.commandValue;
 }
@@ -94,7 +96,9 @@ void DialogueManager::EnableNameObjectTag(std::string_view _name) {
     const std::string name = ToLowerText(_name);
     const bool shown = !name.empty() && name != "narrator";
     characterNameObj->Object().SetActive(shown);
-    if (shown) characterNameObj->color = name == "player" ? characterNamePlayerColor : characterNameNPCColor;
+    if (shown)
+        characterNameObj->color =
+            name == "player" ? characterNamePlayerColor : characterNameNPCColor;
 }
 
 void DialogueManager::StartWriting(engine::Text* target, std::string content, bool advanceAfter) {
@@ -114,7 +118,8 @@ engine::Routine DialogueManager::IECinematicDialogue(std::string _content) {
     co_await IEWrite(cinematicDialogueContent, std::move(_content), false);
 }
 
-engine::Routine DialogueManager::IEWrite(engine::Text* target, std::string content, bool advanceAfter) {
+engine::Routine DialogueManager::IEWrite(engine::Text* target, std::string content,
+                                         bool advanceAfter) {
     writing = true;
     std::string shownText;
     if (!HasRichTags(content)) {
@@ -127,7 +132,8 @@ engine::Routine DialogueManager::IEWrite(engine::Text* target, std::string conte
         if (target) target->text.clear();
         while (shown < total) {
             const double elapsed = GetWorld().clock.time - start;
-            size_t due = static_cast<size_t>(std::floor(elapsed / dialogueAnimationSpeed + 1e-6)) + 1;
+            size_t due =
+                static_cast<size_t>(std::floor(elapsed / dialogueAnimationSpeed + 1e-6)) + 1;
             due = std::clamp(due, shown + 1, total);
             if (target) target->text = content.substr(0, engine::Utf8Offset(content, due));
             shown = due;
@@ -138,8 +144,10 @@ engine::Routine DialogueManager::IEWrite(engine::Text* target, std::string conte
         co_await engine::NextFrame();
     }
     writing = false;
-    if (advanceAfter) StoryCommandManager::instance->NextCommand();
-    else EnableNextCommandButton(true);
+    if (advanceAfter)
+        StoryCommandManager::instance->NextCommand();
+    else
+        EnableNextCommandButton(true);
 }
 
 engine::Routine DialogueManager::IERefreshLayout() {
@@ -174,10 +182,18 @@ engine::Routine DialogueManager::IEAutoPlay() {
     isAutoPlaying = false;
 }
 
-void DialogueManager::EnableDialoguePanel(bool _stat) { Show(dialoguePanel, _stat); }
-void DialogueManager::EnableThinkIndication(bool _stat) { Show(thinkIndicator, _stat); }
-void DialogueManager::EnableTutorBox(bool _stat) { Show(tutorBoxPanel, _stat); }
-void DialogueManager::EnableNextCommandButton(bool _stat) { Show(nextCommandButton, _stat); }
+void DialogueManager::EnableDialoguePanel(bool _stat) {
+    Show(dialoguePanel, _stat);
+}
+void DialogueManager::EnableThinkIndication(bool _stat) {
+    Show(thinkIndicator, _stat);
+}
+void DialogueManager::EnableTutorBox(bool _stat) {
+    Show(tutorBoxPanel, _stat);
+}
+void DialogueManager::EnableNextCommandButton(bool _stat) {
+    Show(nextCommandButton, _stat);
+}
 void DialogueManager::EnableCinematicDialogue(bool _stat) {
     if (cinematicDialogueContent) cinematicDialogueContent->Object().SetActive(_stat);
 }

@@ -19,7 +19,7 @@ class Text;
 }  // namespace engine
 
 class DialogueManager : public engine::SceneSingleton<DialogueManager> {
-public:
+  public:
     // Editor fields.
     engine::Behaviour* dialogueChoiceLayoutGrp = nullptr;
     engine::GameObject* dialoguePanel = nullptr;
@@ -56,10 +56,10 @@ public:
     // True while a text is being written out.
     bool IsWriting() const { return writing; }
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     engine::Routine IERefreshLayout();
     engine::Routine IEAutoPlay();
     // Writes `content` into `target`; then advances (choice question) or shows the

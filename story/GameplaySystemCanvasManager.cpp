@@ -7,7 +7,9 @@
 #include "playerdata/DataInventory.h"
 #include "playerdata/WalletDisplay.h"
 
-void GameplaySystemCanvasManager::Start() { RefreshPlayerInventoryDisplay(); }
+void GameplaySystemCanvasManager::Start() {
+    RefreshPlayerInventoryDisplay();
+}
 
 void GameplaySystemCanvasManager::RefreshPlayerInventoryDisplay() {
     if (WalletDisplay* display = walletDisplay.Get()) {

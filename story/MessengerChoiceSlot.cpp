@@ -6,10 +6,13 @@
 #include "engine/ui/Text.h"
 #include "story/MessengerManager.h"
 
-void MessengerChoiceSlot::Awake() { EnableChoiceButton(false); }
+void MessengerChoiceSlot::Awake() {
+    EnableChoiceButton(false);
+}
 
-void MessengerChoiceSlot::AssignChoiceData(std::string_view _content, int32_t _cost, bool _isPremium,
-                                           std::string_view _choiceItemTag, std::string_view _choiceJumpTag) {
+void MessengerChoiceSlot::AssignChoiceData(std::string_view _content, int32_t _cost,
+                                           bool _isPremium, std::string_view _choiceItemTag,
+                                           std::string_view _choiceJumpTag) {
     choiceItemTag = std::string(_choiceItemTag);
     choiceJumpTag = std::string(_choiceJumpTag);
     cost = _cost;
@@ -29,5 +32,6 @@ void MessengerChoiceSlot::EnableChoiceButton(bool _stat) {
 
 void MessengerChoiceSlot::ButtonMessengerChoice() {
     if (!choiceBUtton || !choiceBUtton->interactable) return;
-    if (MessengerManager::instance) MessengerManager::instance->ChoicePressed(cost, choiceItemTag, choiceJumpTag);
+    if (MessengerManager::instance)
+        MessengerManager::instance->ChoicePressed(cost, choiceItemTag, choiceJumpTag);
 }

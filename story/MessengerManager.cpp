@@ -100,8 +100,8 @@ void MessengerManager::SpawnMessengerSlot(const CommandLine& _commandLine) {
         engine::LogError("MessengerManager: no bubble template for row {}", _commandLine.id);
         return;
     }
-    engine::GameObject* object =
-        GetWorld().Instantiate(prefab, messengerSlotSpawnPos, player ? "PlayerBubble" : "NPCBubble");
+    engine::GameObject* object = GetWorld().Instantiate(prefab, messengerSlotSpawnPos,
+                                                        player ? "PlayerBubble" : "NPCBubble");
     auto* slot = object->GetComponent<MessengerSlot>();
     if (!slot) {
         engine::LogError("MessengerManager: the bubble template holds no MessengerSlot");
@@ -126,12 +126,14 @@ void MessengerManager::AssignChoiceSlot(const CommandLine& _commandLine) {
         return;
     }
     const int32_t price = ReadRowInt(r, r.commandValue, "MessengerManager").value_or(0);
-    const bool bought = PlayerPrefManager::instance &&
-                        PlayerPrefManager::instance->ReadPurchasedChoice(
-                            StoryCommandManager::bookID, StoryCommandManager::bookChapterNumber, r.itemTag);
+    const bool bought =
+        PlayerPrefManager::instance &&
+        PlayerPrefManager::instance->ReadPurchasedChoice(
+            StoryCommandManager::bookID, StoryCommandManager::bookChapterNumber, r.itemTag);
     MessengerChoiceSlot* slot = messengerChoiceText[messengerChoiceAssignIndex];
     if (slot) {
-        slot->AssignChoiceData(r.content, bought ? 0 : price, price > 0, r.itemTag, r.choiceJumpTag);
+        slot->AssignChoiceData(r.content, bought ? 0 : price, price > 0, r.itemTag,
+                               r.choiceJumpTag);
         slot->Object().SetActive(true);
     }
     ++messengerChoiceAssignIndex;
@@ -181,18 +183,20 @@ void MessengerManager::ChoicePressed(int32_t _cost, std::string_view _choiceItem
     const int32_t gems = wallet ? wallet->ReadGemCount() : 0;
     if (gems < _cost) {
         // Later: PopupNotEnoughItem::instance->EnableNotEnoughItemPanel(true, true).
-        engine::LogInfo("MessengerManager: a reply of {} gems with {} gems in the wallet", _cost, gems);
+        engine::LogInfo("MessengerManager: a reply of {} gems with {} gems in the wallet", _cost,
+                        gems);
         return;
     }
     if (wallet) wallet->AddGem(-_cost);
     // Every reply is recorded, free or not, so a paid one stays free on replay.
     if (PlayerPrefManager::instance)
-        PlayerPrefManager::instance->SavePurchasedChoice(StoryCommandManager::bookID,
-                                                        StoryCommandManager::bookChapterNumber, _choiceItemTag);
+        PlayerPrefManager::instance->SavePurchasedChoice(
+            StoryCommandManager::bookID, StoryCommandManager::bookChapterNumber, _choiceItemTag);
     EnableAllChoiceButton(false);
     EnableMessengerChoicePanel(false);
     messengerChoiceAssignIndex = 0;
-    if (StoryCommandManager::instance) StoryCommandManager::instance->Jump(std::string(_choiceJumpTag));
+    if (StoryCommandManager::instance)
+        StoryCommandManager::instance->Jump(std::string(_choiceJumpTag));
 }
 
 void MessengerManager::ButtonNextCommand() {
@@ -208,5 +212,6 @@ bool MessengerManager::IsWaitingForTap() const {
 }
 
 bool MessengerManager::IsWaitingForReply() const {
-    return isMessengerOn && buttonsEnabled && messengerChoiceAssignIndex > 0 && !ieRunningMessengerChoiceAnimation;
+    return isMessengerOn && buttonsEnabled && messengerChoiceAssignIndex > 0 &&
+           !ieRunningMessengerChoiceAnimation;
 }

@@ -79,7 +79,8 @@ class MessengerManager : public engine::SceneSingleton<MessengerManager> {
     void EnableAllChoiceButton(bool _stat);
     void EnableNextCommandButton(bool _stat);
     // A reply was pressed: pays, records, closes the reply area and jumps.
-    void ChoicePressed(int32_t _cost, std::string_view _choiceItemTag, std::string_view _choiceJumpTag);
+    void ChoicePressed(int32_t _cost, std::string_view _choiceItemTag,
+                       std::string_view _choiceJumpTag);
     // Continue button handler.
     void ButtonNextCommand();
     bool ReadMessengerStatus() const { return isMessengerOn; }

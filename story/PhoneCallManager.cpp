@@ -17,7 +17,8 @@
 namespace {
 
 std::string ReadText(std::string_view key) {
-    return LanguageManager::instance ? LanguageManager::instance->ReadContent(key) : std::string(key);
+    return LanguageManager::instance ? LanguageManager::instance->ReadContent(key)
+                                     : std::string(key);
 }
 
 void Advance() {

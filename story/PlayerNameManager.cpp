@@ -14,7 +14,8 @@
 namespace {
 
 std::string ReadText(std::string_view key) {
-    return LanguageManager::instance ? LanguageManager::instance->ReadContent(key) : std::string(key);
+    return LanguageManager::instance ? LanguageManager::instance->ReadContent(key)
+                                     : std::string(key);
 }
 
 }  // namespace
@@ -55,7 +56,9 @@ std::string PlayerNameManager::TypedName() const {
     return playerNameInputField ? playerNameInputField->text() : std::string();
 }
 
-bool PlayerNameManager::InputFieldValidateName() const { return IsValidName(TypedName()); }
+bool PlayerNameManager::InputFieldValidateName() const {
+    return IsValidName(TypedName());
+}
 
 void PlayerNameManager::ButtonConfirmName() {
     // Only the open panel confirms: a second tap in the frame that closed it is ignored.

@@ -24,9 +24,10 @@ class PlayerNameManager : public engine::SceneSingleton<PlayerNameManager> {
     engine::GameObject* enterNamePanel = nullptr;
     engine::InputField* playerNameInputField = nullptr;
     engine::Text* playerNameInputFieldPlaceHolder = nullptr;
-    std::array<std::string, 18> randomName = {"Harper", "Evelyn",   "Charlotte", "Amelia", "Violet", "Layla",
-                                              "Nora",   "Willow",   "Addison",   "Audrey", "Carolina", "Arianna",
-                                              "Clara",  "Daisy",    "River",     "Ruth",   "Melanie", "Luna"};
+    std::array<std::string, 18> randomName = {
+        "Harper", "Evelyn", "Charlotte", "Amelia", "Violet",   "Layla",
+        "Nora",   "Willow", "Addison",   "Audrey", "Carolina", "Arianna",
+        "Clara",  "Daisy",  "River",     "Ruth",   "Melanie",  "Luna"};
 
     // Takes `inputplayername` rows: opens the panel; the chapter waits.
     void RunStoryCommand(CommandLine& _commandLine);

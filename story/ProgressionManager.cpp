@@ -9,8 +9,10 @@ void ProgressionManager::RunStoryCommand(CommandLine& _commandLine) {
     const std::string word = ToLowerText(r.command);
     if (word != "progresscg" && word != "progressitem") return;
     if (auto* prefs = PlayerPrefManager::instance) {
-        if (word == "progresscg") prefs->UnlockStoryCG(StoryCommandManager::bookID, r.content);
-        else prefs->UnlockStoryItem(StoryCommandManager::bookID, r.content);
+        if (word == "progresscg")
+            prefs->UnlockStoryCG(StoryCommandManager::bookID, r.content);
+        else
+            prefs->UnlockStoryItem(StoryCommandManager::bookID, r.content);
     }
     if (StoryCommandManager::instance) StoryCommandManager::instance->NextCommand();
 }

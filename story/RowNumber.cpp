@@ -9,7 +9,8 @@ namespace {
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -29,7 +30,8 @@ std::optional<float> ParseRowFloat(std::string_view text) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     float value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
+        !std::isfinite(value))
         return std::nullopt;
     return value;
 }
@@ -37,7 +39,8 @@ std::optional<float> ParseRowFloat(std::string_view text) {
 std::optional<int> ReadRowInt(const CommandLine& row, std::string_view text, std::string_view who) {
     auto value = ParseRowInt(text);
     if (!value)
-        engine::LogWarning("{}: row {} ({}): \"{}\" is not a number", who, row.id, row.command, text);
+        engine::LogWarning("{}: row {} ({}): \"{}\" is not a number", who, row.id, row.command,
+                           text);
     return value;
 }
 
@@ -45,6 +48,7 @@ std::optional<float> ReadRowFloat(const CommandLine& row, std::string_view text,
                                   std::string_view who) {
     auto value = ParseRowFloat(text);
     if (!value)
-        engine::LogWarning("{}: row {} ({}): \"{}\" is not a number", who, row.id, row.command, text);
+        engine::LogWarning("{}: row {} ({}): \"{}\" is not a number", who, row.id, row.command,
+                           text);
     return value;
 }

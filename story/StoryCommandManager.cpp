@@ -20,8 +20,8 @@
 #include "story/ChoiceManager.h"
 #include "story/DialogueManager.h"
 #include "story/LanguageManager.h"
-#include "story/ParticleVFXManager.h"
 #include "story/MessengerManager.h"
+#include "story/ParticleVFXManager.h"
 #include "story/PhoneCallManager.h"
 #include "story/PlayerNameManager.h"
 #include "story/ProgressionManager.h"
@@ -46,7 +46,8 @@ bool Contains(std::string_view text, std::string_view part) {
 }
 
 std::string ReadText(std::string_view key) {
-    return LanguageManager::instance ? LanguageManager::instance->ReadContent(key) : std::string(key);
+    return LanguageManager::instance ? LanguageManager::instance->ReadContent(key)
+                                     : std::string(key);
 }
 
 }  // namespace
@@ -56,7 +57,9 @@ void StoryCommandManager::Awake() {
     if (chapterErrorPanel) chapterErrorPanel->SetActive(false);
 }
 
-void StoryCommandManager::Start() { StartRoutine(IEStartChapter()); }
+void StoryCommandManager::Start() {
+    StartRoutine(IEStartChapter());
+}
 
 engine::Routine StoryCommandManager::IEStartChapter() {
     state = ChapterState::Loading;
@@ -64,8 +67,10 @@ engine::Routine StoryCommandManager::IEStartChapter() {
         FailChapter("StoryCommandManager: the save store or the book catalogue is missing");
         co_return;
     }
-    currentCommandID = PlayerPrefManager::instance->ReadBookChapterProgress(bookID, bookChapterNumber);
-    BookChapterResult parsed = BookDatabase::instance->GetBookCommandJson(bookID, bookChapterNumber);
+    currentCommandID =
+        PlayerPrefManager::instance->ReadBookChapterProgress(bookID, bookChapterNumber);
+    BookChapterResult parsed =
+        BookDatabase::instance->GetBookCommandJson(bookID, bookChapterNumber);
     if (!parsed.ok) {
         FailChapter(parsed.error);
         co_return;
@@ -73,8 +78,8 @@ engine::Routine StoryCommandManager::IEStartChapter() {
     bookCommandJson = std::move(parsed.bookCommandJson);
     const int rows = static_cast<int>(bookCommandJson.commandLines.size());
     if (rows == 0) {
-        FailChapter("StoryCommandManager: chapter " + std::to_string(bookChapterNumber) + " of book " +
-                    std::to_string(bookID) + " has no rows");
+        FailChapter("StoryCommandManager: chapter " + std::to_string(bookChapterNumber) +
+                    " of book " + std::to_string(bookID) + " has no rows");
         co_return;
     }
     if (currentCommandID < 0 || currentCommandID >= rows) {
@@ -138,9 +143,10 @@ void StoryCommandManager::NextCommand() {
     if (state != ChapterState::Running) return;
     if (currentCommandID + 1 >= static_cast<int>(bookCommandJson.commandLines.size())) {
         // The chapter stops on its last row: nothing follows to run.
-        LogError("StoryCommandManager: row {} is the last row of chapter {} of book {} and no "
-                 "completion row was reached",
-                 currentCommandID, bookChapterNumber, bookID);
+        LogError(
+            "StoryCommandManager: row {} is the last row of chapter {} of book {} and no "
+            "completion row was reached",
+            currentCommandID, bookChapterNumber, bookID);
         return;
     }
     currentCommandID += 1;
@@ -160,12 +166,15 @@ void StoryCommandManager::RunRow(CommandLine& r) {
         prefs->StoryFlagSet(bookID, r.commandValue, r.content);
         NextCommand();
     } else if (word == "flagjump") {
-        if (prefs->StoryFlagJumpMatch(bookID, r.commandValue, r.content)) JumpToTag(r.choiceJumpTag);
-        else NextCommand();
+        if (prefs->StoryFlagJumpMatch(bookID, r.commandValue, r.content))
+            JumpToTag(r.choiceJumpTag);
+        else
+            NextCommand();
     } else if (word == "contenttagbind") {
         prefs->SaveContentTagBinding(bookID, r.commandValue, r.content);
         NextCommand();
-    } else if (word == "systemawardrubies" || word == "systemawardkeys" || word == "systemawardlilacs") {
+    } else if (word == "systemawardrubies" || word == "systemawardkeys" ||
+               word == "systemawardlilacs") {
         using DefinitionManager::ItemType;
         ItemType type = word == "systemawardrubies" ? ItemType::Gem
                         : word == "systemawardkeys" ? ItemType::Key
@@ -210,7 +219,8 @@ void StoryCommandManager::OfferToPresenters(CommandLine& r) {
     if (CharacterManager::instance) CharacterManager::instance->RunStoryCommand(r);
     if (DialogueManager::instance) DialogueManager::instance->RunStoryCommand(r);
     if (PlayerNameManager::instance) PlayerNameManager::instance->RunStoryCommand(r);
-    if (PlayerChooseOutfitManager::instance) PlayerChooseOutfitManager::instance->RunStoryCommand(r);
+    if (PlayerChooseOutfitManager::instance)
+        PlayerChooseOutfitManager::instance->RunStoryCommand(r);
     if (TipsManager::instance) TipsManager::instance->RunStoryCommand(r);
     if (VfxManager::instance) VfxManager::instance->RunStoryCommand(r);
     if (ParticleVFXManager::instance) ParticleVFXManager::instance->RunStoryCommand(r);
@@ -231,14 +241,17 @@ void StoryCommandManager::JumpToTag(std::string_view tag) {
         target = currentCommandID;
     }
     if (target + 1 >= static_cast<int>(bookCommandJson.commandLines.size())) {
-        LogError("StoryCommandManager: tag {} is the last row of the chapter; nothing follows it", tag);
+        LogError("StoryCommandManager: tag {} is the last row of the chapter; nothing follows it",
+                 tag);
         return;
     }
     currentCommandID = target + 1;
     RunCommand();
 }
 
-void StoryCommandManager::Jump(std::string_view _tagID) { JumpToTag(_tagID); }
+void StoryCommandManager::Jump(std::string_view _tagID) {
+    JumpToTag(_tagID);
+}
 
 CommandLine StoryCommandManager::ReadNextCommand() const {
     const auto& rows = bookCommandJson.commandLines;
@@ -250,8 +263,8 @@ CommandLine StoryCommandManager::ReadNextCommand() const {
 }
 
 void StoryCommandManager::SaveBookProgress(bool _isNextCommand) {
-    PlayerPrefManager::instance->SaveBookChapterProgress(bookID, bookChapterNumber,
-                                                         currentCommandID + (_isNextCommand ? 1 : 0));
+    PlayerPrefManager::instance->SaveBookChapterProgress(
+        bookID, bookChapterNumber, currentCommandID + (_isNextCommand ? 1 : 0));
 }
 
 void StoryCommandManager::RewardItemToPlayer(DefinitionManager::ItemType _itemType,
@@ -263,7 +276,8 @@ void StoryCommandManager::RewardItemToPlayer(DefinitionManager::ItemType _itemTy
         LogError("StoryCommandManager: no ItemObtainer, the reward {} is not paid", _uniqueID);
         return;
     }
-    ItemObtainer::instance->AddItemToPlayerInventory(DefinitionManager::Item{_itemType, _itemCount, 0, ""});
+    ItemObtainer::instance->AddItemToPlayerInventory(
+        DefinitionManager::Item{_itemType, _itemCount, 0, ""});
     prefs->SaveSystemRewardRecord(bookID, bookChapterNumber, _uniqueID);
 }
 
@@ -295,7 +309,7 @@ void StoryCommandManager::EnableCompleteBookPanel(bool _stat, bool _isFinalChapt
         PlayerPrefManager::instance->ReadBookChapterRewardCompleted(bookID, bookChapterNumber);
     if (completeBookRewardObj) completeBookRewardObj->SetActive(!collected);
     if (completeBookNormalObj) completeBookNormalObj->SetActive(collected);
-    const char* body = !collected       ? "Gameplay_EndChapter_RewardContent"
+    const char* body = !collected        ? "Gameplay_EndChapter_RewardContent"
                        : _isFinalChapter ? "Gameplay_EndBook_Content"
                                          : "Gameplay_EndChapter_Content";
     const char* title = _isFinalChapter ? "Gameplay_EndBook_Title" : "Gameplay_EndChapter_Title";
@@ -335,7 +349,8 @@ void StoryCommandManager::ReturnToLibrary() {
     }
     // A build without the library goes on with the book: the next chapter, or the
     // first one again after the last.
-    const int32_t count = BookDatabase::instance ? BookDatabase::instance->ReadBookChapterLength(bookID) : 0;
+    const int32_t count =
+        BookDatabase::instance ? BookDatabase::instance->ReadBookChapterLength(bookID) : 0;
     bookChapterNumber = bookChapterNumber < count ? bookChapterNumber + 1 : 1;
     LogInfo("StoryCommandManager: no library in this build; opening chapter {} of book {}",
             bookChapterNumber, bookID);
@@ -344,7 +359,9 @@ void StoryCommandManager::ReturnToLibrary() {
 
 // ---------------------------------------------------------------- debug console
 
-void StoryCommandManager::ChangeCommandIndex(int32_t _index) { currentCommandID = _index - 1; }
+void StoryCommandManager::ChangeCommandIndex(int32_t _index) {
+    currentCommandID = _index - 1;
+}
 
 void StoryCommandManager::JumpToLastCommand() {
     const auto& rows = bookCommandJson.commandLines;

@@ -19,7 +19,7 @@ class GameObject;
 }  // namespace engine
 
 class StoryCommandManager : public engine::SceneSingleton<StoryCommandManager> {
-public:
+  public:
     // The chapter being read; set before the gameplay scene loads.
     static inline int32_t bookID = 1;
     static inline int32_t bookChapterNumber = 1;
@@ -79,11 +79,11 @@ public:
     // The row index of the first "tag" row with this name (case-insensitive), or -1.
     int FindTagRow(std::string_view tagName) const;
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
 
-private:
+  private:
     engine::Routine IEStartChapter();
     engine::Routine IEReturnToLibraryAfterBonus();
     void RunRow(CommandLine& r);

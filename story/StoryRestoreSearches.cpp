@@ -10,7 +10,9 @@ using engine::LogWarning;
 
 namespace {
 
-bool Is(const CommandLine& row, std::string_view word) { return ToLowerText(row.command) == word; }
+bool Is(const CommandLine& row, std::string_view word) {
+    return ToLowerText(row.command) == word;
+}
 
 }  // namespace
 
@@ -103,6 +105,12 @@ bool StoryCommandManager::SearchVfxOn(std::string_view effect) const {
     return false;
 }
 
-bool StoryCommandManager::SearchDreamVFXOn() const { return SearchVfxOn("dream"); }
-bool StoryCommandManager::SearchTVVFXOn() const { return SearchVfxOn("television"); }
-bool StoryCommandManager::SearchBlackOutVFXOn() const { return SearchVfxOn("blackout"); }
+bool StoryCommandManager::SearchDreamVFXOn() const {
+    return SearchVfxOn("dream");
+}
+bool StoryCommandManager::SearchTVVFXOn() const {
+    return SearchVfxOn("television");
+}
+bool StoryCommandManager::SearchBlackOutVFXOn() const {
+    return SearchVfxOn("blackout");
+}

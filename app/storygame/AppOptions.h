@@ -1,7 +1,7 @@
 #pragma once
 // The command line of the game.
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>

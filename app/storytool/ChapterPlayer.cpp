@@ -38,13 +38,19 @@ namespace {
 // Simulated time the player may wait for the game before the run counts as stalled.
 constexpr double kPatienceSeconds = 600;
 
-bool Visible(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
+bool Visible(const engine::GameObject* o) {
+    return o && o->activeInHierarchy();
+}
 
 // A tap while the characters slide is ignored; a player taps again once they stand.
-bool CharactersSliding() { return CharacterManager::instance && CharacterManager::instance->ReadCharacterPanning(); }
+bool CharactersSliding() {
+    return CharacterManager::instance && CharacterManager::instance->ReadCharacterPanning();
+}
 
 // The next button refuses taps while the affection gauge shows; a player waits for it.
-bool GaugeShowing() { return AffectionManager::instance && AffectionManager::instance->ReadAffectionShowing(); }
+bool GaugeShowing() {
+    return AffectionManager::instance && AffectionManager::instance->ReadAffectionShowing();
+}
 
 // ---- choices
 
@@ -61,14 +67,19 @@ using PrintRow = std::function<void(const std::string&, const std::vector<std::s
 // refused yet once the list is used up, until `take` succeeds. A refused pick uses up
 // its entry and is printed with `refusedWords` before its number; a taken one with
 // `takenWord`. Stalls when every option was refused.
-ChoiceAnswer PickInOrder(int count, const std::vector<int>& list, size_t& next, const PrintRow& print,
-                         const std::string& takenWord, const std::vector<std::string>& refusedWords,
+ChoiceAnswer PickInOrder(int count, const std::vector<int>& list, size_t& next,
+                         const PrintRow& print, const std::string& takenWord,
+                         const std::vector<std::string>& refusedWords,
                          const std::function<bool(int)>& take) {
     std::vector<bool> refused(count, false);
     while (std::find(refused.begin(), refused.end(), false) != refused.end()) {
         int pick = 0;
-        if (next < list.size()) pick = list[next++];
-        else pick = static_cast<int>(std::find(refused.begin(), refused.end(), false) - refused.begin()) + 1;
+        if (next < list.size())
+            pick = list[next++];
+        else
+            pick = static_cast<int>(std::find(refused.begin(), refused.end(), false) -
+                                    refused.begin()) +
+                   1;
         if (pick >= 1 && pick <= count && take(pick)) {
             print(takenWord, {std::to_string(pick)});
             return ChoiceAnswer::Picked;
@@ -85,8 +96,8 @@ ChoiceAnswer PickInOrder(int count, const std::vector<int>& list, size_t& next, 
 // (1-based, one entry per pick; once the list is used up, slot 1 or the first one not
 // refused yet) by tapping it. A refused pick uses up its entry and the next is tried;
 // when every option was refused the chapter cannot go on.
-ChoiceAnswer AnswerChoices(engine::HeadlessWorld& w, const std::vector<int>& choose, size_t& nextChoice,
-                           const PrintRow& print) {
+ChoiceAnswer AnswerChoices(engine::HeadlessWorld& w, const std::vector<int>& choose,
+                           size_t& nextChoice, const PrintRow& print) {
     if (!ChoicesWaiting()) return ChoiceAnswer::None;
     auto* choices = ChoiceManager::instance;
     auto* story = StoryCommandManager::instance;
@@ -96,17 +107,19 @@ ChoiceAnswer AnswerChoices(engine::HeadlessWorld& w, const std::vector<int>& cho
     while (first > 0 && ToLowerText(rows[first - 1].command) == "choice") --first;
 
     auto* d = DialogueManager::instance;
-    if (first > 0 && ToLowerText(rows[first - 1].command) == "choiceq" && d && Visible(d->dialoguePanel)) {
+    if (first > 0 && ToLowerText(rows[first - 1].command) == "choiceq" && d &&
+        Visible(d->dialoguePanel)) {
         const bool named = d->characterNameObj && Visible(&d->characterNameObj->Object());
-        print(std::to_string(first - 1), {"ask", named ? d->characterNameText->text : "", d->dialogueText->text});
+        print(std::to_string(first - 1),
+              {"ask", named ? d->characterNameText->text : "", d->dialogueText->text});
     }
     for (int i = 0; i < shown; ++i) {
         const ChoiceSlot* slot = choices->choiceSlots[i];
         int32_t cost = choices->choiceCost[i];
         if (slot->choiceType == ChoiceSlot::ChoiceType::Affection)
             cost = ParseRowInt(rows[first + i].commandValue).value_or(0);
-        print(std::to_string(first + i),
-              {"choice", std::to_string(i + 1), std::to_string(cost), slot->choiceContentText->text});
+        print(std::to_string(first + i), {"choice", std::to_string(i + 1), std::to_string(cost),
+                                          slot->choiceContentText->text});
     }
 
     return PickInOrder(shown, choose, nextChoice, print, "pick", {}, [&](int pick) {
@@ -136,14 +149,16 @@ void PrintChatLine(const PrintRow& print) {
     const int row = story->currentCommandID;
     const bool player = row >= 0 && row < static_cast<int>(rows.size()) &&
                         ToLowerText(rows[row].commandValue) == "player";
-    const MessengerSlot* newest = chat->messengerSlotList.empty() ? nullptr : chat->messengerSlotList.back();
+    const MessengerSlot* newest =
+        chat->messengerSlotList.empty() ? nullptr : chat->messengerSlotList.back();
     print(std::to_string(row),
-          {"chat", player ? "player" : "npc", newest && newest->messageContent ? newest->messageContent->text : ""});
+          {"chat", player ? "player" : "npc",
+           newest && newest->messageContent ? newest->messageContent->text : ""});
 }
 
 // The chat's replies, printed and picked from `choose` as the choice panel's are.
-ChoiceAnswer AnswerReplies(engine::HeadlessWorld& w, const std::vector<int>& choose, size_t& nextChoice,
-                           const PrintRow& print) {
+ChoiceAnswer AnswerReplies(engine::HeadlessWorld& w, const std::vector<int>& choose,
+                           size_t& nextChoice, const PrintRow& print) {
     if (!ChatRepliesWaiting()) return ChoiceAnswer::None;
     auto* chat = MessengerManager::instance;
     auto* story = StoryCommandManager::instance;
@@ -153,8 +168,8 @@ ChoiceAnswer AnswerReplies(engine::HeadlessWorld& w, const std::vector<int>& cho
     while (first > 0 && ToLowerText(rows[first - 1].command) == "choice") --first;
     for (int i = 0; i < shown; ++i) {
         const MessengerChoiceSlot* slot = chat->messengerChoiceText[i];
-        print(std::to_string(first + i),
-              {"choice", std::to_string(i + 1), std::to_string(slot->cost), slot->choiceContent->text});
+        print(std::to_string(first + i), {"choice", std::to_string(i + 1),
+                                          std::to_string(slot->cost), slot->choiceContent->text});
     }
     return PickInOrder(shown, choose, nextChoice, print, "pick", {}, [&](int pick) {
         return w.Tap(scenes::MessengerReplyPath(pick - 1)) && chat->messengerChoiceAssignIndex == 0;
@@ -163,7 +178,8 @@ ChoiceAnswer AnswerReplies(engine::HeadlessWorld& w, const std::vector<int>& cho
 
 // The contact of the open chat.
 void AddMessengerLines(std::vector<std::string>& lines) {
-    if (auto* chat = MessengerManager::instance; chat && chat->ReadMessengerStatus() && chat->messengerName)
+    if (auto* chat = MessengerManager::instance;
+        chat && chat->ReadMessengerStatus() && chat->messengerName)
         lines.push_back("state\tmessenger\t" + EscapeText(chat->messengerName->text));
 }
 
@@ -179,28 +195,32 @@ void AddAffectionLines(std::vector<std::string>& lines) {
 
 bool OutfitChooserWaiting() {
     auto* chooser = PlayerChooseOutfitManager::instance;
-    return chooser && chooser->IsWaitingForPlayer() && Visible(chooser->chooseOutfitPanel) && !CharactersSliding();
+    return chooser && chooser->IsWaitingForPlayer() && Visible(chooser->chooseOutfitPanel) &&
+           !CharactersSliding();
 }
 
 // Prints the options listed, then pages to the next option of `outfits` (1-based;
 // option 1 once the list is used up) with the arrows and confirms it, as a player
 // does. A refused confirmation (gems short) uses up its entry and the next is tried.
-ChoiceAnswer AnswerOutfitChooser(engine::HeadlessWorld& w, const std::vector<int>& outfits, size_t& nextOutfit,
-                                 const PrintRow& print) {
+ChoiceAnswer AnswerOutfitChooser(engine::HeadlessWorld& w, const std::vector<int>& outfits,
+                                 size_t& nextOutfit, const PrintRow& print) {
     if (!OutfitChooserWaiting()) return ChoiceAnswer::None;
     auto* chooser = PlayerChooseOutfitManager::instance;
     const int count = static_cast<int>(chooser->itemNameList.size());
     for (int i = 0; i < count; ++i)
         print(std::to_string(chooser->OptionRows()[i]),
-              {"outfit", std::to_string(i + 1), std::to_string(chooser->itemPriceList[i]), chooser->itemNameList[i]});
+              {"outfit", std::to_string(i + 1), std::to_string(chooser->itemPriceList[i]),
+               chooser->itemNameList[i]});
     return PickInOrder(count, outfits, nextOutfit, print, "wear", {"outfit"}, [&](int pick) {
         for (int step = 0; step < count && chooser->currentDisplayIndex != pick - 1; ++step)
             if (!w.Tap("Canvas/OutfitChooser/Next")) break;
         // A confirmation moves the chapter on; the next block may be listed in the same
         // tap, so the chooser's own state does not tell.
         const int32_t before = StoryCommandManager::instance->currentCommandID;
-        return chooser->currentDisplayIndex == pick - 1 && w.Tap("Canvas/OutfitChooser/Card/Confirm") &&
-               (StoryCommandManager::instance->currentCommandID != before || !chooser->IsWaitingForPlayer());
+        return chooser->currentDisplayIndex == pick - 1 &&
+               w.Tap("Canvas/OutfitChooser/Card/Confirm") &&
+               (StoryCommandManager::instance->currentCommandID != before ||
+                !chooser->IsWaitingForPlayer());
     });
 }
 
@@ -242,25 +262,31 @@ ChoiceAnswer AnswerNamePrompt(engine::HeadlessWorld& w, const std::optional<std:
 }
 
 // Every incoming call is taken; false when the accept button would not take the tap.
-bool AnswerIncomingCall(engine::HeadlessWorld& w) { return w.Tap("Canvas/PhoneCall/Incoming/Accept"); }
+bool AnswerIncomingCall(engine::HeadlessWorld& w) {
+    return w.Tap("Canvas/PhoneCall/Incoming/Accept");
+}
 
 // The tip on screen and the call screen's caller.
 void AddCallAndTipLines(std::vector<std::string>& lines) {
     if (auto* tips = TipsManager::instance; tips && tips->isTipsOn && tips->tipsContentText)
         lines.push_back("state\ttip\t" + EscapeText(tips->tipsContentText->text));
-    if (auto* phone = PhoneCallManager::instance; phone && phone->ReadPhoneStatus() && phone->phoneCallName)
+    if (auto* phone = PhoneCallManager::instance;
+        phone && phone->ReadPhoneStatus() && phone->phoneCallName)
         lines.push_back("state\tcall\t" + EscapeText(phone->phoneCallName->text));
 }
 
 // The background shown ("" for none), the music playing ("" for none), each overlay at
 // full alpha, each playing effect.
 void AddEffectLines(std::vector<std::string>& lines) {
-    if (auto* bg = BackgroundManager::instance) lines.push_back("state\tbg\t" + bg->ShownBackground());
-    if (auto* audio = AudioManager::instance) lines.push_back("state\tbgm\t" + audio->currentBGMName);
+    if (auto* bg = BackgroundManager::instance)
+        lines.push_back("state\tbg\t" + bg->ShownBackground());
+    if (auto* audio = AudioManager::instance)
+        lines.push_back("state\tbgm\t" + audio->currentBGMName);
     if (auto* vfx = VfxManager::instance)
         for (const std::string& name : vfx->ShownOverlays()) lines.push_back("state\tvfx\t" + name);
     if (auto* particles = ParticleVFXManager::instance)
-        for (const std::string& name : particles->PlayingEffects()) lines.push_back("state\tparticle\t" + name);
+        for (const std::string& name : particles->PlayingEffects())
+            lines.push_back("state\tparticle\t" + name);
 }
 
 // Pictures reach their images a few frames after a restore asks the catalogue.
@@ -268,7 +294,8 @@ bool PicturesArrived() {
     std::vector<const engine::Image*> images;
     if (auto* bg = BackgroundManager::instance) images.push_back(bg->bgImage);
     if (auto* vfx = VfxManager::instance)
-        images.insert(images.end(), {vfx->vfxImage, vfx->dreamImage, vfx->tvImage, vfx->blackoutImage});
+        images.insert(images.end(),
+                      {vfx->vfxImage, vfx->dreamImage, vfx->tvImage, vfx->blackoutImage});
     return std::none_of(images.begin(), images.end(),
                         [](const engine::Image* i) { return i && i->color.a > 0 && !i->sprite; });
 }
@@ -283,7 +310,8 @@ void AddFigureLines(std::vector<std::string>& lines) {
         if (!figure) continue;
         const auto* skeleton = figure->GetComponent<engine::SkeletonAnimation>();
         const std::string shown = figure->activeSelf() ? "visible" : "hidden";
-        lines.push_back("state\tfigure\t" + name + "\t" + (skeleton ? skeleton->CurrentSkin() : "") + "\t" + shown);
+        lines.push_back("state\tfigure\t" + name + "\t" +
+                        (skeleton ? skeleton->CurrentSkin() : "") + "\t" + shown);
         if (!skeleton) continue;
         const engine::SkeletonData& data = skeleton->GetSkeleton().Data();
         const engine::AnimationData* emotion = data.FindAnimation(skeleton->CurrentAnimation());
@@ -296,7 +324,8 @@ void AddFigureLines(std::vector<std::string>& lines) {
         for (size_t i = 0; i < data.slots.size(); ++i) {
             const std::string& slot = data.slots[i].name;
             const std::string attachment = skeleton->SlotAttachment(slot);
-            if (animated(static_cast<int32_t>(i)) || attachment == skeleton->SetupAttachment(slot)) continue;
+            if (animated(static_cast<int32_t>(i)) || attachment == skeleton->SetupAttachment(slot))
+                continue;
             lines.push_back("state\tslot\t" + name + "\t" + slot + "\t" + attachment);
         }
     }
@@ -306,9 +335,15 @@ void RestoreSnapshot(engine::PreferenceStore& store, const std::vector<engine::P
     store.DeleteAll();
     for (const auto& e : saved) {
         switch (e.type) {
-            case engine::PrefType::Int: store.SetInt(e.key, e.i); break;
-            case engine::PrefType::Float: store.SetFloat(e.key, e.f); break;
-            case engine::PrefType::String: store.SetString(e.key, e.s); break;
+            case engine::PrefType::Int:
+                store.SetInt(e.key, e.i);
+                break;
+            case engine::PrefType::Float:
+                store.SetFloat(e.key, e.f);
+                break;
+            case engine::PrefType::String:
+                store.SetString(e.key, e.s);
+                break;
         }
     }
     store.Commit();
@@ -320,8 +355,10 @@ std::string EscapeText(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
-        if (c == '\n') out += "\\n";
-        else if (c != '\r') out += c;
+        if (c == '\n')
+            out += "\\n";
+        else if (c != '\r')
+            out += c;
     }
     return out;
 }
@@ -358,7 +395,9 @@ bool ChapterPlayer::AnswerNextButton() {
     return true;
 }
 
-bool ChapterPlayer::AnswerPrompt() { return AnswerNextButton(); }
+bool ChapterPlayer::AnswerPrompt() {
+    return AnswerNextButton();
+}
 
 void ChapterPlayer::PrintState() {
     // Each presenter contributes its lines here as it joins the stage.
@@ -391,7 +430,10 @@ int ChapterPlayer::Run(std::FILE* o, std::FILE* err) {
         for (auto* phone : root.GetComponentsInChildren<PhoneCallManager>(true))
             phone->onPhoneRow.AddListener([this](const CommandLine& r) {
                 const std::string value = ToLowerText(r.commandValue);
-                const char* kind = value == "callin" ? "in" : value == "callout" ? "out" : value == "end" ? "end" : "";
+                const char* kind = value == "callin"    ? "in"
+                                   : value == "callout" ? "out"
+                                   : value == "end"     ? "end"
+                                                        : "";
                 if (*kind) Print(std::to_string(r.id), {"call", kind, r.content});
             });
     });
@@ -432,8 +474,9 @@ int ChapterPlayer::Run(std::FILE* o, std::FILE* err) {
         // The chooser covers the screen: it is answered before any line under it.
         const ChoiceAnswer outfit = AnswerOutfitChooser(w, options.outfits, nextOutfit, print);
         if (outfit == ChoiceAnswer::Stalled) {
-            std::fprintf(err, "storytool play: every outfit was refused; the chapter stalled at row %s\n",
-                         Row().c_str());
+            std::fprintf(
+                err, "storytool play: every outfit was refused; the chapter stalled at row %s\n",
+                Row().c_str());
             break;
         }
         if (outfit == ChoiceAnswer::Picked) continue;
@@ -457,14 +500,16 @@ int ChapterPlayer::Run(std::FILE* o, std::FILE* err) {
         }
         const ChoiceAnswer choice = AnswerChoices(w, options.choose, nextChoice, print);
         if (choice == ChoiceAnswer::Stalled) {
-            std::fprintf(err, "storytool play: every option was refused; the chapter stalled at row %s\n",
-                         Row().c_str());
+            std::fprintf(
+                err, "storytool play: every option was refused; the chapter stalled at row %s\n",
+                Row().c_str());
             break;
         }
         if (choice == ChoiceAnswer::Picked) continue;
         const ChoiceAnswer reply = AnswerReplies(w, options.choose, nextChoice, print);
         if (reply == ChoiceAnswer::Stalled) {
-            std::fprintf(err, "storytool play: every reply was refused; the chapter stalled at row %s\n",
+            std::fprintf(err,
+                         "storytool play: every reply was refused; the chapter stalled at row %s\n",
                          Row().c_str());
             break;
         }
@@ -472,18 +517,20 @@ int ChapterPlayer::Run(std::FILE* o, std::FILE* err) {
         const ChoiceAnswer named = AnswerNamePrompt(w, options.playerName, print);
         const bool ringing = named == ChoiceAnswer::None && CallRinging();
         if (named == ChoiceAnswer::Stalled || (ringing && !AnswerIncomingCall(w))) {
-            std::fprintf(err, "storytool play: %s; the chapter stalled at row %s\n",
-                         w.LastInputError().empty() ? "no name was taken" : w.LastInputError().c_str(),
-                         Row().c_str());
+            std::fprintf(
+                err, "storytool play: %s; the chapter stalled at row %s\n",
+                w.LastInputError().empty() ? "no name was taken" : w.LastInputError().c_str(),
+                Row().c_str());
             break;
         }
         if (named == ChoiceAnswer::Picked || ringing) continue;
         auto waitingForPlayer = [&] {
             auto* d = DialogueManager::instance;
             return state() == StoryCommandManager::ChapterState::Completed ||
-                   (d && Visible(d->nextCommandButton) && !CharactersSliding() && !GaugeShowing()) ||
-                   ChoicesWaiting() || NamePromptWaiting() || CallRinging() || OutfitChooserWaiting() ||
-                   ChatLineWaiting() || ChatRepliesWaiting();
+                   (d && Visible(d->nextCommandButton) && !CharactersSliding() &&
+                    !GaugeShowing()) ||
+                   ChoicesWaiting() || NamePromptWaiting() || CallRinging() ||
+                   OutfitChooserWaiting() || ChatLineWaiting() || ChatRepliesWaiting();
         };
         if (!w.FastForwardUntil(waitingForPlayer, kPatienceSeconds)) {
             std::fprintf(err, "storytool play: the chapter stalled at row %s\n", Row().c_str());

@@ -30,11 +30,12 @@ struct PlayOptions {
 enum PlayResult { kCompleted = 0, kNotStarted = 2, kStopped = 3 };
 
 class ChapterPlayer {
-public:
-    ChapterPlayer(PlayOptions options, std::filesystem::path content, engine::PreferenceStore& store);
+  public:
+    ChapterPlayer(PlayOptions options, std::filesystem::path content,
+                  engine::PreferenceStore& store);
     int Run(std::FILE* out, std::FILE* err);
 
-private:
+  private:
     // One thing the game waits for the player to do; false when nothing is waiting.
     bool AnswerPrompt();
     bool AnswerNextButton();

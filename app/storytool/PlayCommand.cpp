@@ -29,7 +29,8 @@ std::optional<std::vector<int>> ParseList(const std::string& text) {
     size_t start = 0;
     while (start <= text.size()) {
         size_t comma = text.find(',', start);
-        std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        std::string item =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         auto n = ParseRowInt(item);
         if (!n || *n < 1) return std::nullopt;
         out.push_back(*n);
@@ -44,12 +45,13 @@ bool Fail(const std::string& message) {
     return false;
 }
 
-bool ParseArgs(const Args& args, PlayOptions& o, fs::path& content, fs::path& script,
-               int& chapters, fs::path& data) {
+bool ParseArgs(const Args& args, PlayOptions& o, fs::path& content, fs::path& script, int& chapters,
+               fs::path& data) {
     auto number = [&](size_t& i, int& out, int min) {
         if (i + 1 >= args.size()) return Fail(args[i] + " needs a value");
         auto n = ParseRowInt(args[++i]);
-        if (!n || *n < min) return Fail(args[i - 1] + " needs a whole number, not \"" + args[i] + "\"");
+        if (!n || *n < min)
+            return Fail(args[i - 1] + " needs a whole number, not \"" + args[i] + "\"");
         out = *n;
         return true;
     };
@@ -91,7 +93,8 @@ bool ParseArgs(const Args& args, PlayOptions& o, fs::path& content, fs::path& sc
         } else if (a == "--choose" || a == "--outfit") {
             if (!text(i, value)) return false;
             auto list = ParseList(value);
-            if (!list) return Fail(a + " needs numbers from 1 separated by commas, not \"" + value + "\"");
+            if (!list)
+                return Fail(a + " needs numbers from 1 separated by commas, not \"" + value + "\"");
             (a == "--choose" ? o.choose : o.outfits) = *list;
         } else if (a == "--state") {
             o.printState = true;
@@ -101,7 +104,8 @@ bool ParseArgs(const Args& args, PlayOptions& o, fs::path& content, fs::path& sc
             return Fail("unknown option \"" + a + "\"");
         }
     }
-    if (content.empty() == script.empty()) return Fail("give either --content DIR or --script FILE");
+    if (content.empty() == script.empty())
+        return Fail("give either --content DIR or --script FILE");
     if (data.empty()) return Fail("--data DIR is required");
     if (!haveBook || !haveChapter) return Fail("--book and --chapter are required");
     if (chapters == 0) chapters = o.chapter;

@@ -19,8 +19,12 @@ int Prefs(const Args& args) {
     auto store = engine::SqlitePreferenceStore::Open(engine::PreferencesFile(data));
     for (const auto& e : store->All()) {
         switch (e.type) {
-            case engine::PrefType::Int: std::printf("%s\tint\t%d\n", e.key.c_str(), e.i); break;
-            case engine::PrefType::Float: std::printf("%s\tfloat\t%g\n", e.key.c_str(), e.f); break;
+            case engine::PrefType::Int:
+                std::printf("%s\tint\t%d\n", e.key.c_str(), e.i);
+                break;
+            case engine::PrefType::Float:
+                std::printf("%s\tfloat\t%g\n", e.key.c_str(), e.f);
+                break;
             case engine::PrefType::String:
                 std::printf("%s\ttext\t%s\n", e.key.c_str(), e.s.c_str());
                 break;

@@ -24,7 +24,8 @@ std::optional<ScriptContent> ScriptContent::Make(const fs::path& script, int boo
     ScriptContent made{fs::path(pattern)};
     const fs::path& root = made.root;
     const bool gz = script.extension() == ".gz";
-    const std::string asset = fmt::format("Books/{}/chapter{}.json{}", book, chapter, gz ? ".gz" : "");
+    const std::string asset =
+        fmt::format("Books/{}/chapter{}.json{}", book, chapter, gz ? ".gz" : "");
     fs::create_directories(root / "Books" / std::to_string(book), ec);
     fs::copy_file(script, root / asset, ec);
     if (ec) {
@@ -34,10 +35,10 @@ std::optional<ScriptContent> ScriptContent::Make(const fs::path& script, int boo
     // Every chapter of the stand-in book is this one file; only the count matters.
     std::string list;
     for (int i = 0; i < chapters; ++i) list += fmt::format("{}\"{}\"", i ? ", " : "", asset);
-    std::ofstream(root / "Books/books.json")
-        << fmt::format("{{\"books\": [{{\"bookID\": {}, \"chapters\": [{}], \"records\": [{{\"langID\": 0, "
-                       "\"bookName\": \"{}\", \"bookAvailable\": true}}]}}]}}\n",
-                       book, list, script.stem().string());
+    std::ofstream(root / "Books/books.json") << fmt::format(
+        "{{\"books\": [{{\"bookID\": {}, \"chapters\": [{}], \"records\": [{{\"langID\": 0, "
+        "\"bookName\": \"{}\", \"bookAvailable\": true}}]}}]}}\n",
+        book, list, script.stem().string());
     std::ofstream(root / "Books/bookshelves.json") << "{\"bookshelves\": []}\n";
     const fs::path texts = fs::path(STORYTOOL_CONTENT_DIR) / "Text/texts.csv";
     if (fs::is_regular_file(texts, ec)) {

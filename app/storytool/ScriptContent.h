@@ -9,10 +9,12 @@
 namespace storytool {
 
 class ScriptContent {
-public:
-    static std::optional<ScriptContent> Make(const std::filesystem::path& script, int book, int chapter,
-                                             int chapters, std::string& error);
-    ScriptContent(ScriptContent&& other) noexcept : root(std::move(other.root)) { other.root.clear(); }
+  public:
+    static std::optional<ScriptContent> Make(const std::filesystem::path& script, int book,
+                                             int chapter, int chapters, std::string& error);
+    ScriptContent(ScriptContent&& other) noexcept : root(std::move(other.root)) {
+        other.root.clear();
+    }
     ScriptContent& operator=(ScriptContent&& other) noexcept {
         std::swap(root, other.root);
         return *this;
@@ -22,7 +24,7 @@ public:
 
     const std::filesystem::path& Root() const { return root; }
 
-private:
+  private:
     explicit ScriptContent(std::filesystem::path r) : root(std::move(r)) {}
     std::filesystem::path root;
 };

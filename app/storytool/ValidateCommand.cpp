@@ -48,8 +48,10 @@ int Validate(const Args& args) {
     fs::path content;
     std::vector<fs::path> inputs;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--content" && i + 1 < args.size()) content = args[++i];
-        else inputs.emplace_back(args[i]);
+        if (args[i] == "--content" && i + 1 < args.size())
+            content = args[++i];
+        else
+            inputs.emplace_back(args[i]);
     }
     if (inputs.empty() && !content.empty()) inputs.push_back(content);
     if (inputs.empty()) {

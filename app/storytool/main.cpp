@@ -15,7 +15,8 @@ void Usage() {
         "       [--choose LIST] [--name TEXT] [--lang N] [--stop-after-lines K] [--state]\n"
         "       [--restore-only]                run a chapter headless and print what it shows\n"
         "  prefs --data DIR                     print every stored preference\n"
-        "  publish FOLDER RULES OUT [VERSION]   write the remote asset catalogue of a content folder\n",
+        "  publish FOLDER RULES OUT [VERSION]   write the remote asset catalogue of a content "
+        "folder\n",
         stderr);
 }
 

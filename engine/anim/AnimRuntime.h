@@ -25,13 +25,13 @@ inline float FrameDelta(const Clock& clock, AnimTime mode) {
 
 // Something the runtime advances each frame (the animated behaviours).
 class AnimClient {
-public:
+  public:
     virtual ~AnimClient() = default;
     virtual void AnimTick(const Clock& clock) = 0;
 };
 
 class AnimRuntime {
-public:
+  public:
     enum class Stage { Animators, Particles, Trails };
 
     // The runtime of this world, attached on first use.
@@ -56,7 +56,7 @@ public:
     AnimRuntime(const AnimRuntime&) = delete;
     AnimRuntime& operator=(const AnimRuntime&) = delete;
 
-private:
+  private:
     void Tick();
     void TickClients(Stage stage, const Clock& clock);
     void TickTweens(const Clock& clock);

@@ -69,7 +69,7 @@ struct AnimationTrack {
 };
 
 class AnimationClip {
-public:
+  public:
     std::string name;
     float length = 0;  // seconds; 0: the time of the last key
     bool loop = false;

@@ -33,7 +33,7 @@
 namespace engine {
 
 class Animator : public Behaviour, public AnimClient {
-public:
+  public:
     struct State {
         std::string name;
         AnimationClip clip;
@@ -71,11 +71,11 @@ public:
 
     void AnimTick(const Clock& clock) override;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     int IndexOf(std::string_view name) const;
     void Enter(int index, float time);
     bool FireTransition();

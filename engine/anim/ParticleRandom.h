@@ -6,7 +6,7 @@
 namespace engine {
 
 class ParticleRandom {
-public:
+  public:
     explicit ParticleRandom(uint32_t seed = 1) { Seed(seed); }
     void Seed(uint32_t seed) {
         state = 0;
@@ -25,7 +25,7 @@ public:
     float Value() { return static_cast<float>(Next() >> 8) * (1.0f / 16777216.0f); }
     float Range(float min, float max) { return min + (max - min) * Value(); }
 
-private:
+  private:
     uint64_t state = 0;
 };
 

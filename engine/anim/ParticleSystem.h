@@ -29,7 +29,7 @@
 namespace engine {
 
 class ParticleSystem : public Behaviour, public AnimClient {
-public:
+  public:
     MainModule main;
     EmissionModule emission;
     ShapeModule shape;
@@ -67,11 +67,11 @@ public:
 
     void AnimTick(const Clock& clock) override;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     std::vector<ParticleSystem*> Targets(bool withChildren);
     void PlaySelf();
     void StopSelf(ParticleStopBehavior stopBehavior);

@@ -21,7 +21,7 @@ struct TrailPoint {
 };
 
 class TrailRenderer : public Behaviour, public AnimClient {
-public:
+  public:
     bool emitting = true;
     float time = 0.5f;               // seconds a point lives
     float minVertexDistance = 0.1f;  // canvas units between recorded points
@@ -37,11 +37,11 @@ public:
 
     void AnimTick(const Clock& clock) override;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     Vec2 CurrentPosition() const;
     void Shade(TrailPoint& point) const;
 

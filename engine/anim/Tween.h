@@ -19,7 +19,7 @@ class Graphic;
 class RectTransform;
 
 class Tween {
-public:
+  public:
     // From the getter's value at start (after the delay) to `end`.
     static Tweener To(std::function<float()> getter, std::function<void(float)> setter, float end,
                       float duration);
@@ -51,7 +51,7 @@ public:
     // Running tweens of the current world.
     static int ActiveCount();
 
-private:
+  private:
     static Tweener Start(std::function<void()> capture, std::function<void(float)> apply,
                          float duration, const Component* target);
 };

@@ -48,13 +48,13 @@ struct TweenState {
     void Kill(bool complete);
     bool TargetGone() const;
 
-private:
+  private:
     void Finish();
     float ProgressAt(float time) const;
 };
 
 class Tweener {
-public:
+  public:
     Tweener() = default;
     explicit Tweener(std::weak_ptr<TweenState> s) : state(std::move(s)) {}
 
@@ -76,7 +76,7 @@ public:
     // Running or waiting for its delay.
     bool IsActive() const;
 
-private:
+  private:
     std::weak_ptr<TweenState> state;
 };
 

@@ -112,7 +112,6 @@ CatalogueParse ParseCatalogue(std::string_view json, std::string_view fileName) 
     return out;
 }
 
-
 std::string CatalogueToJson(const CatalogueContents& contents) {
     std::string out = "{\n  \"version\": " + JsonQuote(contents.version) + ",\n  \"entries\": [";
     for (size_t i = 0; i < contents.entries.size(); ++i) {

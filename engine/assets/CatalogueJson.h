@@ -32,5 +32,4 @@ CatalogueParse ParseCatalogue(std::string_view json, std::string_view fileName);
 // The same format, one entry a line, entries in the given order.
 std::string CatalogueToJson(const CatalogueContents& contents);
 
-
 }  // namespace engine

@@ -39,6 +39,8 @@ void Behaviour::StopRoutine(RoutineHandle handle) {
     if (handle.Id()) GetWorld().StopRoutine(handle.Id());
 }
 
-void Behaviour::StopAllRoutines() { GetWorld().StopRoutinesOf(this); }
+void Behaviour::StopAllRoutines() {
+    GetWorld().StopRoutinesOf(this);
+}
 
 }  // namespace engine

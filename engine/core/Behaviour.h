@@ -24,7 +24,7 @@
 namespace engine {
 
 class Behaviour : public Component {
-public:
+  public:
     bool enabled() const { return isEnabled; }
     void SetEnabled(bool value);
     // Active in the hierarchy and enabled.
@@ -36,7 +36,7 @@ public:
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
 
-protected:
+  protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -47,7 +47,7 @@ protected:
     // further calls (the singleton helpers use it).
     virtual bool PreAwake() { return true; }
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     bool isEnabled = true;

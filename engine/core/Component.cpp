@@ -4,8 +4,12 @@
 
 namespace engine {
 
-Component::~Component() { *alive = false; }
+Component::~Component() {
+    *alive = false;
+}
 
-World& Component::GetWorld() const { return owner->GetWorld(); }
+World& Component::GetWorld() const {
+    return owner->GetWorld();
+}
 
 }  // namespace engine

@@ -8,7 +8,7 @@ class GameObject;
 class World;
 
 class Component {
-public:
+  public:
     virtual ~Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -18,12 +18,12 @@ public:
     // False once the component was destroyed (or its object); see WeakRef.
     const std::shared_ptr<bool>& AliveToken() const { return alive; }
 
-protected:
+  protected:
     Component() = default;
     // Called right after the component is attached, before anything else sees it.
     virtual void OnAttached() {}
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     GameObject* owner = nullptr;

@@ -68,7 +68,8 @@ void GameObject::PropagateActivation(bool activating) {
                 }
                 b->Awake();
             }
-            if (b->suppressed || !b->isEnabled || b->enabledCalled || !activeInHierarchy()) continue;
+            if (b->suppressed || !b->isEnabled || b->enabledCalled || !activeInHierarchy())
+                continue;
             b->enabledCalled = true;
             world->OnBehaviourEnabled(b);
             b->OnEnable();
@@ -102,7 +103,8 @@ std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
 void GameObject::SetParent(GameObject* newParent) {
     if (!newParent) newParent = &world->SceneRoot();
     if (newParent == parent) return;
-    for (GameObject* p = newParent; p; p = p->parent) assert(p != this && "cycle in the scene tree");
+    for (GameObject* p = newParent; p; p = p->parent)
+        assert(p != this && "cycle in the scene tree");
     bool wasActive = activeInHierarchy();
     std::unique_ptr<GameObject> owned = parent ? parent->DetachChild(this) : nullptr;
     if (!owned) return;

@@ -16,7 +16,7 @@ namespace engine {
 class World;
 
 class GameObject {
-public:
+  public:
     GameObject(World& world, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -93,7 +93,7 @@ public:
     const std::shared_ptr<bool>& AliveToken() const { return alive; }
     bool IsDestroyQueued() const { return destroyQueued; }
 
-private:
+  private:
     friend class World;
     friend class Behaviour;
 

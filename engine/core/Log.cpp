@@ -29,9 +29,12 @@ LogState& State() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return spdlog::level::info;
-        case LogLevel::Warning: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -44,18 +47,28 @@ void Dispatch(LogLevel level, std::string_view message) {
     for (auto* capture : state.captures) capture->entries.push_back({level, std::string(message)});
 }
 
-void LogInfo(std::string_view message) { Dispatch(LogLevel::Info, message); }
-void LogWarning(std::string_view message) { Dispatch(LogLevel::Warning, message); }
-void LogError(std::string_view message) { Dispatch(LogLevel::Error, message); }
+void LogInfo(std::string_view message) {
+    Dispatch(LogLevel::Info, message);
+}
+void LogWarning(std::string_view message) {
+    Dispatch(LogLevel::Warning, message);
+}
+void LogError(std::string_view message) {
+    Dispatch(LogLevel::Error, message);
+}
 
-LogCapture::LogCapture() { State().captures.push_back(this); }
+LogCapture::LogCapture() {
+    State().captures.push_back(this);
+}
 
 LogCapture::~LogCapture() {
     auto& c = State().captures;
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
 }
 
-bool LogCapture::Contains(std::string_view message) const { return Count(message) > 0; }
+bool LogCapture::Contains(std::string_view message) const {
+    return Count(message) > 0;
+}
 
 bool LogCapture::ContainsAt(LogLevel level, std::string_view message) const {
     return std::any_of(entries.begin(), entries.end(),
@@ -76,7 +89,8 @@ std::vector<std::string> LogCapture::Messages(LogLevel level) const {
 
 void SetConsoleLogging(bool enabled) {
     auto& sinks = State().logger->sinks();
-    if (!sinks.empty()) sinks.front()->set_level(enabled ? spdlog::level::trace : spdlog::level::off);
+    if (!sinks.empty())
+        sinks.front()->set_level(enabled ? spdlog::level::trace : spdlog::level::off);
 }
 
 void SetLogFile(const std::string& path) {

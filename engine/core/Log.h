@@ -36,7 +36,7 @@ struct LogEntry {
 // Collects every message logged while it lives (tests attach one per case).
 // Nesting is allowed; each capture sees the messages logged during its own life.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -49,7 +49,7 @@ public:
     std::vector<std::string> Messages(LogLevel level) const;
     void Clear() { entries.clear(); }
 
-private:
+  private:
     friend void Dispatch(LogLevel, std::string_view);
     std::vector<LogEntry> entries;
 };

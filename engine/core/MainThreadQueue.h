@@ -7,7 +7,7 @@
 namespace engine {
 
 class MainThreadQueue {
-public:
+  public:
     void Post(std::function<void()> fn) {
         std::lock_guard lock(mutex);
         pending.push_back(std::move(fn));
@@ -27,7 +27,7 @@ public:
         return pending.empty();
     }
 
-private:
+  private:
     std::mutex mutex;
     std::vector<std::function<void()>> pending;
 };

@@ -26,13 +26,13 @@ enum class WaitKind { None, Scaled, Real, Frame, Predicate };
 // Where a suspended routine chain waits; written by the awaiters.
 struct RoutineWait {
     WaitKind kind = WaitKind::None;
-    double until = 0;       // Scaled / Real: clock time to reach
-    int64_t frame = 0;      // Frame: frame count to reach; also the frame the wait began
+    double until = 0;   // Scaled / Real: clock time to reach
+    int64_t frame = 0;  // Frame: frame count to reach; also the frame the wait began
     std::function<bool()> predicate;
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         std::coroutine_handle<> continuation;
         Routine get_return_object() {
@@ -74,13 +74,13 @@ public:
     }
     void await_resume() const noexcept {}
 
-private:
+  private:
     Handle handle;
 };
 
 // A checked reference to a started routine: stale handles are harmless.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     bool IsRunning() const;
     uint64_t Id() const { return id; }
@@ -91,7 +91,7 @@ public:
     void await_suspend(std::coroutine_handle<> h) const;
     void await_resume() const noexcept {}
 
-private:
+  private:
     friend class World;
     RoutineHandle(World* w, uint64_t i) : world(w), id(i) {}
     World* world = nullptr;

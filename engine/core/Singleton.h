@@ -3,7 +3,8 @@
 //
 //   class AudioManager : public PersistentSingleton<AudioManager> {
 //   public:
-//       static constexpr std::string_view duplicateMessage = "AudioManager already exists, destory object";
+//       static constexpr std::string_view duplicateMessage = "AudioManager already exists, destory
+//       object";
 //   };
 //
 // PersistentSingleton: the first copy becomes `instance` and moves to the persistent
@@ -24,30 +25,40 @@ namespace engine {
 namespace detail {
 template <typename T>
 constexpr std::string_view DuplicateMessageOf() {
-    if constexpr (requires { T::duplicateMessage; }) return T::duplicateMessage;
-    else return {};
+    if constexpr (requires { T::duplicateMessage; })
+        return T::duplicateMessage;
+    else
+        return {};
 }
 template <typename T>
 constexpr LogLevel DuplicateLevelOf() {
-    if constexpr (requires { T::duplicateLevel; }) return T::duplicateLevel;
-    else return LogLevel::Info;
+    if constexpr (requires { T::duplicateLevel; })
+        return T::duplicateLevel;
+    else
+        return LogLevel::Info;
 }
 }  // namespace detail
 
 template <typename T>
 class PersistentSingleton : public Behaviour {
-public:
+  public:
     inline static T* instance = nullptr;
 
-protected:
+  protected:
     bool PreAwake() override {
         if (instance && instance != this) {
             constexpr auto message = detail::DuplicateMessageOf<T>();
             if (!message.empty()) {
                 switch (detail::DuplicateLevelOf<T>()) {
-                    case LogLevel::Info: LogInfo(message); break;
-                    case LogLevel::Warning: LogWarning(message); break;
-                    case LogLevel::Error: LogError(message); break;
+                    case LogLevel::Info:
+                        LogInfo(message);
+                        break;
+                    case LogLevel::Warning:
+                        LogWarning(message);
+                        break;
+                    case LogLevel::Error:
+                        LogError(message);
+                        break;
                 }
             }
             GetWorld().Destroy(&Object());
@@ -64,10 +75,10 @@ protected:
 
 template <typename T>
 class ReplacingSingleton : public Behaviour {
-public:
+  public:
     inline static T* instance = nullptr;
 
-protected:
+  protected:
     bool PreAwake() override {
         instance = static_cast<T*>(this);
         GetWorld().DontDestroyOnLoad(&Object());
@@ -80,10 +91,10 @@ protected:
 
 template <typename T>
 class SceneSingleton : public Behaviour {
-public:
+  public:
     inline static T* instance = nullptr;
 
-protected:
+  protected:
     bool PreAwake() override {
         instance = static_cast<T*>(this);
         return true;

@@ -19,7 +19,7 @@ struct TaskState {
 
 template <typename T>
 class Task {
-public:
+  public:
     Task() : state(std::make_shared<TaskState<T>>()) {}
     explicit Task(std::shared_ptr<TaskState<T>> s) : state(std::move(s)) {}
 
@@ -27,27 +27,30 @@ public:
     const T& Result() const { return *state->value; }
     // Runs now when done, else on the main thread when the task completes.
     void Then(std::function<void(const T&)> fn) const {
-        if (IsDone()) fn(*state->value);
-        else state->continuations.push_back(std::move(fn));
+        if (IsDone())
+            fn(*state->value);
+        else
+            state->continuations.push_back(std::move(fn));
     }
 
     bool await_ready() const { return IsDone(); }
     void await_suspend(std::coroutine_handle<> h) const {
         auto s = state;
-        detail::SuspendCurrent(h, {WaitKind::Predicate, 0, 0, [s] { return s->value.has_value(); }});
+        detail::SuspendCurrent(h,
+                               {WaitKind::Predicate, 0, 0, [s] { return s->value.has_value(); }});
     }
     const T& await_resume() const { return *state->value; }
 
     const std::shared_ptr<TaskState<T>>& State() const { return state; }
 
-private:
+  private:
     std::shared_ptr<TaskState<T>> state;
 };
 
 // The producing side of a task; SetResult must be called on the main thread.
 template <typename T>
 class TaskSource {
-public:
+  public:
     Task<T> GetTask() const { return task; }
     void SetResult(T value) const {
         auto& s = *task.State();
@@ -57,7 +60,7 @@ public:
         for (auto& fn : pending) fn(*s.value);
     }
 
-private:
+  private:
     Task<T> task;
 };
 

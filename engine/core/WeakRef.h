@@ -7,7 +7,7 @@ namespace engine {
 
 template <typename T>
 class WeakRef {
-public:
+  public:
     WeakRef() = default;
     WeakRef(T* target) : ptr(target), token(target ? target->AliveToken() : nullptr) {}  // NOLINT
 
@@ -17,7 +17,7 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const WeakRef& other) const { return Get() == other.Get(); }
 
-private:
+  private:
     T* ptr = nullptr;
     std::shared_ptr<bool> token;
 };

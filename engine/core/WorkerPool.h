@@ -11,7 +11,7 @@
 namespace engine {
 
 class WorkerPool {
-public:
+  public:
     explicit WorkerPool(int threads = 2);
     ~WorkerPool();  // finishes queued jobs, then joins
     WorkerPool(const WorkerPool&) = delete;
@@ -21,7 +21,7 @@ public:
     // Jobs queued or running.
     int Busy();
 
-private:
+  private:
     void Loop();
     std::mutex mutex;
     std::condition_variable wake;

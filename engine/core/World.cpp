@@ -60,7 +60,9 @@ World& World::Current() {
     return *currentWorld;
 }
 
-World* World::CurrentOrNull() { return currentWorld; }
+World* World::CurrentOrNull() {
+    return currentWorld;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -101,8 +103,8 @@ void World::Destroy(Component* component) {
 void World::DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
     GameObject* root = object;
-    while (root->parent && root->parent != sceneRoot.get() && root->parent != persistentRoot.get() &&
-           root->parent != buildingRoot)
+    while (root->parent && root->parent != sceneRoot.get() &&
+           root->parent != persistentRoot.get() && root->parent != buildingRoot)
         root = root->parent;
     if (root->parent == persistentRoot.get()) return;
     root->SetParent(persistentRoot.get());
@@ -110,7 +112,8 @@ void World::DontDestroyOnLoad(GameObject* object) {
 
 GameObject* World::Find(std::string_view path) const {
     if (auto* found = sceneRoot->Find(path); found && found != sceneRoot.get()) return found;
-    if (auto* found = persistentRoot->Find(path); found && found != persistentRoot.get()) return found;
+    if (auto* found = persistentRoot->Find(path); found && found != persistentRoot.get())
+        return found;
     return nullptr;
 }
 
@@ -143,7 +146,8 @@ void World::DestroyNow(GameObject* object) {
 
 void World::FinishDestroy(GameObject* object) {
     // The roots stay; everything else is freed with its parent's list entry.
-    if (object == sceneRoot.get() || object == persistentRoot.get() || object == stagingRoot.get()) {
+    if (object == sceneRoot.get() || object == persistentRoot.get() ||
+        object == stagingRoot.get()) {
         object->children.clear();
         object->destroyQueued = false;
         for (auto& c : object->components) c->destroyQueued = false;
@@ -421,11 +425,16 @@ void World::Resume(Entry& e) {
 bool World::Ready(const Entry& e) const {
     if (clock.frameCount <= e.waitStartFrame) return false;
     switch (e.wait.kind) {
-        case WaitKind::None: return false;
-        case WaitKind::Scaled: return clock.time + kTimeEpsilon >= e.wait.until;
-        case WaitKind::Real: return clock.unscaledTime + kTimeEpsilon >= e.wait.until;
-        case WaitKind::Frame: return clock.frameCount >= e.wait.frame;
-        case WaitKind::Predicate: return e.wait.predicate && e.wait.predicate();
+        case WaitKind::None:
+            return false;
+        case WaitKind::Scaled:
+            return clock.time + kTimeEpsilon >= e.wait.until;
+        case WaitKind::Real:
+            return clock.unscaledTime + kTimeEpsilon >= e.wait.until;
+        case WaitKind::Frame:
+            return clock.frameCount >= e.wait.frame;
+        case WaitKind::Predicate:
+            return e.wait.predicate && e.wait.predicate();
     }
     return false;
 }
@@ -460,18 +469,26 @@ std::optional<double> World::NextWakeupDelay() const {
         if (e->finished) continue;
         switch (e->wait.kind) {
             case WaitKind::Scaled:
-                if (clock.timeScale > 0) consider(std::max(0.0, (e->wait.until - clock.time) / clock.timeScale));
+                if (clock.timeScale > 0)
+                    consider(std::max(0.0, (e->wait.until - clock.time) / clock.timeScale));
                 break;
-            case WaitKind::Real: consider(std::max(0.0, e->wait.until - clock.unscaledTime)); break;
+            case WaitKind::Real:
+                consider(std::max(0.0, e->wait.until - clock.unscaledTime));
+                break;
             case WaitKind::Frame:
-            case WaitKind::Predicate: consider(0.0); break;
-            case WaitKind::None: break;
+            case WaitKind::Predicate:
+                consider(0.0);
+                break;
+            case WaitKind::None:
+                break;
         }
     }
     return best;
 }
 
-bool World::HasPendingAsyncWork() const { return workers->Busy() > 0 || !queue->Empty(); }
+bool World::HasPendingAsyncWork() const {
+    return workers->Busy() > 0 || !queue->Empty();
+}
 
 // ---------------------------------------------------------------- awaiter hooks
 
@@ -486,9 +503,15 @@ void SuspendCurrent(std::coroutine_handle<> h, RoutineWait wait) {
     e.waitStartFrame = world.clock.frameCount;
 }
 
-double ScaledTimeNow() { return World::Current().clock.time; }
-double RealTimeNow() { return World::Current().clock.unscaledTime; }
-int64_t FrameNow() { return World::Current().clock.frameCount; }
+double ScaledTimeNow() {
+    return World::Current().clock.time;
+}
+double RealTimeNow() {
+    return World::Current().clock.unscaledTime;
+}
+int64_t FrameNow() {
+    return World::Current().clock.frameCount;
+}
 
 }  // namespace detail
 

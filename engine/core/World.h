@@ -47,14 +47,14 @@ struct AsyncOperationState {
 
 // Progress of a scene load: 0 → 0.9 while loading, 1 when the new scene is active.
 class AsyncOperation {
-public:
+  public:
     explicit AsyncOperation(std::shared_ptr<AsyncOperationState> s) : state(std::move(s)) {}
     float progress() const { return state->progress; }
     bool isDone() const { return state->isDone; }
     void SetAllowSceneActivation(bool allow) { state->allowSceneActivation = allow; }
     bool Valid() const { return static_cast<bool>(state); }
 
-private:
+  private:
     std::shared_ptr<AsyncOperationState> state;
 };
 
@@ -64,13 +64,13 @@ struct Services {
     DeviceServices* device = nullptr;
     DataFolder* data = nullptr;
     ContentFolder* content = nullptr;
-    Input* input = nullptr;           // raw input of the frame
-    EventSystem* events = nullptr;    // routes pointer input to widgets
-    AudioBackend* audio = nullptr;    // music and sound output
+    Input* input = nullptr;         // raw input of the frame
+    EventSystem* events = nullptr;  // routes pointer input to widgets
+    AudioBackend* audio = nullptr;  // music and sound output
 };
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -151,7 +151,7 @@ public:
 
     int BehaviourCount() const;
 
-private:
+  private:
     friend class GameObject;
     friend class Behaviour;
     friend void detail::SuspendCurrent(std::coroutine_handle<>, RoutineWait);
@@ -185,7 +185,7 @@ private:
     std::unique_ptr<GameObject> sceneRoot;
     std::unique_ptr<GameObject> persistentRoot;
     std::unique_ptr<GameObject> stagingRoot;  // inactive; templates build here
-    GameObject* buildingRoot = nullptr;      // scene being built, if any
+    GameObject* buildingRoot = nullptr;       // scene being built, if any
     std::string activeScene;
 
     struct SceneInfo {
@@ -214,7 +214,11 @@ private:
 };
 
 // Shorthands for behaviours and managers.
-inline void Destroy(GameObject* object) { World::Current().Destroy(object); }
-inline void Destroy(Component* component) { World::Current().Destroy(component); }
+inline void Destroy(GameObject* object) {
+    World::Current().Destroy(object);
+}
+inline void Destroy(Component* component) {
+    World::Current().Destroy(component);
+}
 
 }  // namespace engine

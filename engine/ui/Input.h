@@ -19,15 +19,76 @@ struct PointerInput {
     int pointerId = 0;  // 0: mouse or first finger
     PointerPhase phase = PointerPhase::Down;
     Vec2 position;
-    Vec2 scrollDelta;   // Scroll only: wheel steps, y up
+    Vec2 scrollDelta;  // Scroll only: wheel steps, y up
 };
 
 enum class Key {
-    Unknown, Escape /* also the phone's back key */, Enter, Backspace, Delete, Tab, Space,
-    Left, Right, Up, Down, Home, End, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    BackQuote /* opens the debug console */, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O,
-    P, Q, R, S, T, U, V, W, X, Y, Z, Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8,
-    Num9, LeftShift, RightShift, LeftControl, RightControl
+    Unknown,
+    Escape /* also the phone's back key */,
+    Enter,
+    Backspace,
+    Delete,
+    Tab,
+    Space,
+    Left,
+    Right,
+    Up,
+    Down,
+    Home,
+    End,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    BackQuote /* opens the debug console */,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    LeftShift,
+    RightShift,
+    LeftControl,
+    RightControl
 };
 
 enum class KeyPhase { Down, Up };
@@ -45,7 +106,7 @@ struct Touch {
 };
 
 class Input {
-public:
+  public:
     // --- fed by the window layer or a test driver (any time before the frame) ---
     void QueuePointer(const PointerInput& p) { queuedPointers.push_back(p); }
     void QueueKey(const KeyInput& k) { queuedKeys.push_back(k); }
@@ -69,7 +130,7 @@ public:
     bool GetMouseButtonUp() const { return pointerUpThisFrame; }
     Vec2 MousePosition() const { return pointerPosition; }
 
-private:
+  private:
     std::vector<PointerInput> queuedPointers;
     std::vector<KeyInput> queuedKeys;
     std::string queuedText;

@@ -16,8 +16,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
-#include "scenes/gallery/GalleryAudio.h"
 #include "scenes/common/Widgets.h"
+#include "scenes/gallery/GalleryAudio.h"
 #include "scenes/gallery/PageSnap.h"
 #include "scenes/gallery/StartHook.h"
 

@@ -14,9 +14,9 @@
 #include "scenes/gameplay/Backdrop.h"
 #include "scenes/gameplay/ChoicePanel.h"
 #include "scenes/gameplay/Effects.h"
+#include "scenes/gameplay/Messenger.h"
 #include "scenes/gameplay/NamePrompt.h"
 #include "scenes/gameplay/OutfitChooser.h"
-#include "scenes/gameplay/Messenger.h"
 #include "scenes/gameplay/PhoneCall.h"
 #include "scenes/gameplay/Stage.h"
 #include "scenes/gameplay/Tips.h"
@@ -46,7 +46,8 @@ constexpr float kScreenW = 1080;
 constexpr float kScreenH = 1920;
 
 // A label whose text comes from the interface text table.
-Text* AddLocalisedLabel(GameObject& parent, std::string name, std::string key, const LabelStyle& style) {
+Text* AddLocalisedLabel(GameObject& parent, std::string name, std::string key,
+                        const LabelStyle& style) {
     Text* text = AddLabel(parent, std::move(name), "", style);
     text->Object().AddComponent<LanguageDisplay>()->queryKey = std::move(key);
     return text;
@@ -64,9 +65,10 @@ void BuildDialogue(GameObject& canvas, DialogueManager& dialogue) {
 
     // The pill sits over the notch at the box's top-left corner.
     GameObject* nameTag = AddBox(*box, "NameTag", 58, 20, 300, 84);
-    dialogue.characterNameObj = AddImage(*nameTag, "UI/name_tag.png", dialogue.characterNameNPCColor);
-    dialogue.characterNameText =
-        AddLabel(*nameTag, "Name", "", {38, palette::kCream, TextAnchor::MiddleCenter, FontStyle::Bold});
+    dialogue.characterNameObj =
+        AddImage(*nameTag, "UI/name_tag.png", dialogue.characterNameNPCColor);
+    dialogue.characterNameText = AddLabel(
+        *nameTag, "Name", "", {38, palette::kCream, TextAnchor::MiddleCenter, FontStyle::Bold});
 
     GameObject* text = AddBox(*box, "Text", 64, 132, kScreenW - 48 - 128, 250);
     dialogue.dialogueText = AddText(*text, "", {40, palette::kPlum, TextAnchor::UpperLeft});
@@ -81,7 +83,8 @@ void BuildTutorBox(GameObject& canvas, DialogueManager& dialogue) {
     GameObject* box = AddBox(canvas, "TutorBox", 40, 1260, kScreenW - 80, 560);
     AddImage(*box, "UI/tutor_box.png");
     GameObject* title = AddBox(*box, "Title", 170, 40, kScreenW - 80 - 220, 80);
-    dialogue.tutorBoxTitle = AddText(*title, "", {44, palette::kPlum, TextAnchor::MiddleLeft, FontStyle::Bold, "title"});
+    dialogue.tutorBoxTitle =
+        AddText(*title, "", {44, palette::kPlum, TextAnchor::MiddleLeft, FontStyle::Bold, "title"});
     GameObject* content = AddBox(*box, "Content", 70, 150, kScreenW - 80 - 140, 360);
     dialogue.tutorBoxContent = AddText(*content, "", {38, palette::kPlum, TextAnchor::UpperLeft});
     dialogue.tutorBoxContent->lineSpacing = 1.15f;
@@ -91,8 +94,8 @@ void BuildTutorBox(GameObject& canvas, DialogueManager& dialogue) {
 
 void BuildCinematic(GameObject& canvas, DialogueManager& dialogue) {
     GameObject* text = AddBox(canvas, "Cinematic", 90, 560, kScreenW - 180, 800);
-    dialogue.cinematicDialogueContent =
-        AddText(*text, "", {56, palette::kCream, TextAnchor::MiddleCenter, FontStyle::Normal, "title"});
+    dialogue.cinematicDialogueContent = AddText(
+        *text, "", {56, palette::kCream, TextAnchor::MiddleCenter, FontStyle::Normal, "title"});
     dialogue.cinematicDialogueContent->lineSpacing = 1.3f;
     text->SetActive(false);
 }
@@ -117,7 +120,8 @@ void BuildNextButton(GameObject& canvas, DialogueManager& dialogue) {
 GameObject* AddModal(GameObject& canvas, std::string name, float panelH) {
     GameObject* modal = AddFill(canvas, std::move(name));
     AddImage(*modal, "", Color::FromHex(0x120A1C, 0.72f));
-    GameObject* panel = AddBox(*modal, "Panel", 70, (kScreenH - panelH) / 2, kScreenW - 140, panelH);
+    GameObject* panel =
+        AddBox(*modal, "Panel", 70, (kScreenH - panelH) / 2, kScreenW - 140, panelH);
     AddImage(*panel, "UI/chapter_end_frame.png");
     return modal;
 }
@@ -127,10 +131,11 @@ void BuildChapterEnd(GameObject& canvas, StoryCommandManager& story) {
     GameObject* panel = modal->Find("Panel");
     const float w = kScreenW - 140;
     GameObject* title = AddBox(*panel, "Title", 60, 120, w - 120, 110);
-    story.completeBookTitle =
-        AddText(*title, "", {62, palette::kPlum, TextAnchor::MiddleCenter, FontStyle::Normal, "title"});
+    story.completeBookTitle = AddText(
+        *title, "", {62, palette::kPlum, TextAnchor::MiddleCenter, FontStyle::Normal, "title"});
     GameObject* content = AddBox(*panel, "Content", 90, 250, w - 180, 220);
-    story.completeBookContent = AddText(*content, "", {38, palette::kMuted, TextAnchor::UpperCenter});
+    story.completeBookContent =
+        AddText(*content, "", {38, palette::kMuted, TextAnchor::UpperCenter});
 
     GameObject* bonus = AddBox(*panel, "Bonus", 0, 500, w, 130);
     Button* watch = AddButton(*bonus, "Watch", "UI/button_premium.png", "", palette::kGoldText,
@@ -194,7 +199,8 @@ void BuildGameplayScene(GameObject& root) {
     managers->AddComponent<AudioInGameManager>();
     BuildStage(*stage, *managers->AddComponent<CharacterManager>());
     BuildBackdrop(*background, *effects, *managers->AddComponent<BackgroundManager>());
-    BuildEffects(*effects, *managers->AddComponent<VfxManager>(), *managers->AddComponent<ParticleVFXManager>());
+    BuildEffects(*effects, *managers->AddComponent<VfxManager>(),
+                 *managers->AddComponent<ParticleVFXManager>());
 
     BuildPhoneCall(*canvasObject, *managers->AddComponent<PhoneCallManager>());
     BuildMessenger(*canvasObject, *managers->AddComponent<MessengerManager>());

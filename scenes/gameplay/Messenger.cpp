@@ -42,12 +42,13 @@ Template BubbleTemplate(bool player) {
         row.sizeDelta = {kChatW, kBubbleRowH};
         const float x = player ? kChatW - kBubbleW : 0;
         GameObject* bubble = AddBox(root, "Bubble", x, 10, kBubbleW, kBubbleRowH - 20);
-        AddImage(*bubble, "UI/panel_light.png", player ? kPlayerBubble : kContactBubble)->raycastTarget = false;
+        AddImage(*bubble, "UI/panel_light.png", player ? kPlayerBubble : kContactBubble)
+            ->raycastTarget = false;
         GameObject* text = AddBox(*bubble, "Text", 36, 16, kBubbleW - 72, kBubbleRowH - 52);
         auto* slot = root.AddComponent<MessengerSlot>();
-        slot->messageContent =
-            AddText(*text, "", {36, player ? palette::kCream : palette::kPlum,
-                                player ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft});
+        slot->messageContent = AddText(*text, "",
+                                       {36, player ? palette::kCream : palette::kPlum,
+                                        player ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft});
     };
 }
 
@@ -60,8 +61,8 @@ void BuildHeader(GameObject& phone, MessengerManager& messenger) {
     messenger.messengerIcon->preserveAspect = true;
     messenger.messengerDefaultIcon = SpriteOf("UI/caller_default.png");
     GameObject* name = AddBox(*header, "Name", 200, 50, kPhoneW - 260, 110);
-    messenger.messengerName =
-        AddText(*name, "", {64, palette::kCream, TextAnchor::MiddleLeft, FontStyle::Normal, "title"});
+    messenger.messengerName = AddText(
+        *name, "", {64, palette::kCream, TextAnchor::MiddleLeft, FontStyle::Normal, "title"});
 }
 
 void BuildChat(GameObject& phone, MessengerManager& messenger) {
@@ -111,7 +112,8 @@ MessengerChoiceSlot* BuildReply(GameObject& area, int index) {
     GameObject* ruby = AddBox(*badge, "Ruby", 12, 14, 52, 52);
     AddImage(*ruby, "UI/Icons/ruby.png")->raycastTarget = false;
     GameObject* price = AddBox(*badge, "Price", 70, 0, 80, 80);
-    slot->choiceCost = AddText(*price, "", {38, Color{0, 0, 0, 1}, TextAnchor::MiddleCenter, FontStyle::Bold});
+    slot->choiceCost =
+        AddText(*price, "", {38, Color{0, 0, 0, 1}, TextAnchor::MiddleCenter, FontStyle::Bold});
     badge->SetActive(false);
     slot->choiceCostObj = badge;
 
@@ -136,7 +138,9 @@ void AddReplyAnimation(GameObject& area, MessengerManager& messenger) {
     };
     auto slide = [seconds](std::string name, float from, float to) {
         AnimationClip clip(std::move(name), seconds, false);
-        clip.AddTrack(AnimProperty::AnchoredPositionY).Key(0, from, Ease::OutCubic).Key(seconds, to);
+        clip.AddTrack(AnimProperty::AnchoredPositionY)
+            .Key(0, from, Ease::OutCubic)
+            .Key(seconds, to);
         return clip;
     };
     auto* animator = area.AddComponent<Animator>();
@@ -165,7 +169,9 @@ void BuildReplies(GameObject& panel, MessengerManager& messenger) {
 
 }  // namespace
 
-std::string MessengerReplyPath(int index) { return "Canvas/Messenger/Replies/Reply" + std::to_string(index + 1); }
+std::string MessengerReplyPath(int index) {
+    return "Canvas/Messenger/Replies/Reply" + std::to_string(index + 1);
+}
 
 void BuildMessenger(GameObject& canvas, MessengerManager& messenger) {
     GameObject* panel = AddFill(canvas, "Messenger");

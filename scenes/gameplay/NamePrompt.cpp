@@ -28,11 +28,12 @@ InputField* BuildField(GameObject& card, PlayerNameManager& names) {
     GameObject* o = AddBox(card, "Field", kPad, 300, kCardW - 2 * kPad, 120);
     Image* back = AddImage(*o, "UI/input_field.png");
     GameObject* textObject = AddFill(*o, "Text", 40, 10, 40, 6);
-    Text* text = AddText(*textObject, "", {46, palette::kPlum, TextAnchor::MiddleCenter, FontStyle::Bold});
+    Text* text =
+        AddText(*textObject, "", {46, palette::kPlum, TextAnchor::MiddleCenter, FontStyle::Bold});
     text->horizontalOverflow = HorizontalWrapMode::Overflow;
     GameObject* placeholderObject = AddFill(*o, "Placeholder", 40, 10, 40, 6);
-    Text* placeholder =
-        AddText(*placeholderObject, "", {40, palette::kMuted, TextAnchor::MiddleCenter, FontStyle::Italic});
+    Text* placeholder = AddText(*placeholderObject, "",
+                                {40, palette::kMuted, TextAnchor::MiddleCenter, FontStyle::Italic});
     auto* field = o->AddComponent<InputField>();
     field->targetGraphic = back;
     field->textComponent = text;
@@ -55,7 +56,8 @@ void BuildNamePrompt(GameObject& canvas, PlayerNameManager& names) {
     GameObject* heart = AddBox(*card, "Heart", (kCardW - 96) / 2, 70, 96, 96);
     AddImage(*heart, "UI/Icons/heart.png", palette::kRose)->raycastTarget = false;
     GameObject* title = AddBox(*card, "Title", kPad, 170, kCardW - 2 * kPad, 100);
-    Localise(AddText(*title, "", {60, palette::kPlum, TextAnchor::MiddleCenter, FontStyle::Normal, "title"}),
+    Localise(AddText(*title, "",
+                     {60, palette::kPlum, TextAnchor::MiddleCenter, FontStyle::Normal, "title"}),
              "Gameplay_EnterName_Title");
 
     BuildField(*card, names);
@@ -64,14 +66,15 @@ void BuildNamePrompt(GameObject& canvas, PlayerNameManager& names) {
     const float buttonY = 480;
     const float gap = 30;
     const float randomW = 300;
-    Button* random = AddButton(*card, "Random", "UI/button_secondary.png", "", palette::kCream, kPad, buttonY,
-                               randomW, 124);
+    Button* random = AddButton(*card, "Random", "UI/button_secondary.png", "", palette::kCream,
+                               kPad, buttonY, randomW, 124);
     Localise(random->Object().Find("Label")->GetComponent<Text>(), "Gameplay_EnterName_Random");
     random->onClick.AddListener([manager] {
         if (manager) manager->ButtonRandomizeName();
     });
-    Button* confirm = AddButton(*card, "Confirm", "UI/button_primary.png", "", palette::kCream,
-                                kPad + randomW + gap, buttonY, kCardW - 2 * kPad - randomW - gap, 124);
+    Button* confirm =
+        AddButton(*card, "Confirm", "UI/button_primary.png", "", palette::kCream,
+                  kPad + randomW + gap, buttonY, kCardW - 2 * kPad - randomW - gap, 124);
     Localise(confirm->Object().Find("Label")->GetComponent<Text>(), "Common_Confirm");
     confirm->onClick.AddListener([manager] {
         if (manager) manager->ButtonConfirmName();

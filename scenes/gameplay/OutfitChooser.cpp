@@ -25,8 +25,8 @@ constexpr float kArrow = 150;
 
 Button* AddArrow(GameObject& panel, std::string name, std::string label, float x,
                  WeakRef<PlayerChooseOutfitManager> manager, bool next) {
-    Button* arrow = AddButton(panel, std::move(name), "UI/button_round.png", std::move(label), palette::kRose, x,
-                              kCardY - 700, kArrow, kArrow);
+    Button* arrow = AddButton(panel, std::move(name), "UI/button_round.png", std::move(label),
+                              palette::kRose, x, kCardY - 700, kArrow, kArrow);
     if (Text* text = arrow->Object().Find("Label")->GetComponent<Text>()) text->fontSize = 72;
     arrow->onClick.AddListener([manager, next] {
         if (manager) manager->ButtonChangeOutfit(next);
@@ -42,7 +42,8 @@ void BuildCard(GameObject& panel, PlayerChooseOutfitManager& chooser) {
     GameObject* hanger = AddBox(*card, "Hanger", 70, 60, 80, 80);
     AddImage(*hanger, "UI/Icons/hanger.png", palette::kRose)->raycastTarget = false;
     GameObject* name = AddBox(*card, "Name", 170, 50, w - 470, 100);
-    chooser.optionNameText = AddText(*name, "", {54, palette::kPlum, TextAnchor::MiddleLeft, FontStyle::Normal, "title"});
+    chooser.optionNameText = AddText(
+        *name, "", {54, palette::kPlum, TextAnchor::MiddleLeft, FontStyle::Normal, "title"});
     GameObject* index = AddBox(*card, "Index", 170, 140, 300, 60);
     chooser.outfitIndexText = AddText(*index, "", {36, palette::kMuted, TextAnchor::MiddleLeft});
 
@@ -52,13 +53,14 @@ void BuildCard(GameObject& panel, PlayerChooseOutfitManager& chooser) {
     GameObject* ruby = AddBox(*price, "Ruby", 24, 20, 60, 60);
     AddImage(*ruby, "UI/Icons/ruby.png")->raycastTarget = false;
     GameObject* cost = AddBox(*price, "Text", 90, 0, 110, 100);
-    chooser.costText = AddText(*cost, "", {46, palette::kGoldText, TextAnchor::MiddleCenter, FontStyle::Bold});
+    chooser.costText =
+        AddText(*cost, "", {46, palette::kGoldText, TextAnchor::MiddleCenter, FontStyle::Bold});
     chooser.costLabelObj = price;
     price->SetActive(false);
 
     WeakRef<PlayerChooseOutfitManager> manager(&chooser);
-    Button* confirm =
-        AddButton(*card, "Confirm", "UI/button_primary.png", "", palette::kCream, (w - 560) / 2, 240, 560, 124);
+    Button* confirm = AddButton(*card, "Confirm", "UI/button_primary.png", "", palette::kCream,
+                                (w - 560) / 2, 240, 560, 124);
     Text* label = confirm->Object().Find("Label")->GetComponent<Text>();
     label->Object().AddComponent<LanguageDisplay>()->queryKey = "Common_Confirm";
     confirm->onClick.AddListener([manager] {
@@ -73,7 +75,8 @@ void BuildOutfitChooser(GameObject& canvas, PlayerChooseOutfitManager& chooser) 
     GameObject* panel = AddFill(canvas, "OutfitChooser");
     AddImage(*panel, "", Color::FromHex(0x120A1C, 0.55f));
 
-    // A point just above the card's top edge, in the middle (y counts up from the bottom); the figure hangs from its feet.
+    // A point just above the card's top edge, in the middle (y counts up from the bottom); the
+    // figure hangs from its feet.
     GameObject* preview = panel->AddChild("Preview");
     RectTransform& anchor = EnsureRectTransform(*preview);
     anchor.Place({0.5f, 0}, {0, kScreenH - kCardY + 20}, {0, 0});
@@ -83,8 +86,8 @@ void BuildOutfitChooser(GameObject& canvas, PlayerChooseOutfitManager& chooser) 
 
     // Below the top bar, and drawn over the figure's head.
     GameObject* heading = AddBox(*panel, "Heading", 60, 150, kScreenW - 120, 110);
-    chooser.chooseModeText =
-        AddText(*heading, "", {64, palette::kCream, TextAnchor::MiddleCenter, FontStyle::Normal, "title"});
+    chooser.chooseModeText = AddText(
+        *heading, "", {64, palette::kCream, TextAnchor::MiddleCenter, FontStyle::Normal, "title"});
 
     WeakRef<PlayerChooseOutfitManager> manager(&chooser);
     AddArrow(*panel, "Previous", "<", 30, manager, false);

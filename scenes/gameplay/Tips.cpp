@@ -18,11 +18,13 @@ constexpr float kBannerH = 170;
 constexpr float kSlide = 0.45f;
 constexpr float kOffscreenX = -kBannerW - 60;
 
-constexpr const char* kIcons[] = {"info",  "heart",    "star",  "phone",  "chat",   "gift",     "crown",
-                                  "key",   "ruby",     "lilac", "lock",   "mail",   "camera",   "calendar",
-                                  "music", "hanger",   "trophy", "settings", "play", "profile"};
+constexpr const char* kIcons[] = {"info",   "heart",  "star",     "phone",    "chat",
+                                  "gift",   "crown",  "key",      "ruby",     "lilac",
+                                  "lock",   "mail",   "camera",   "calendar", "music",
+                                  "hanger", "trophy", "settings", "play",     "profile"};
 
-AnimationClip BannerAt(const char* name, float x0, float x1, float a0, float a1, float length, Ease ease) {
+AnimationClip BannerAt(const char* name, float x0, float x1, float a0, float a1, float length,
+                       Ease ease) {
     AnimationClip clip(name, length);
     clip.AddTrack(AnimProperty::AnchoredPositionX, "Banner").Key(0, x0, ease).Key(length, x1);
     clip.AddTrack(AnimProperty::CanvasGroupAlpha, "Banner").Key(0, a0).Key(length, a1);
@@ -30,10 +32,13 @@ AnimationClip BannerAt(const char* name, float x0, float x1, float a0, float a1,
 }
 
 void AddBannerStates(Animator& animator) {
-    animator.AddState("Hidden", BannerAt("Hidden", kOffscreenX, kOffscreenX, 0, 0, 0, Ease::Linear));
-    animator.AddState("Expand", BannerAt("Expand", kOffscreenX, 0, 0, 1, kSlide, Ease::OutBack), "Shown");
+    animator.AddState("Hidden",
+                      BannerAt("Hidden", kOffscreenX, kOffscreenX, 0, 0, 0, Ease::Linear));
+    animator.AddState("Expand", BannerAt("Expand", kOffscreenX, 0, 0, 1, kSlide, Ease::OutBack),
+                      "Shown");
     animator.AddState("Shown", BannerAt("Shown", 0, 0, 1, 1, 0, Ease::Linear));
-    animator.AddState("Retract", BannerAt("Retract", 0, kOffscreenX, 1, 0, kSlide, Ease::InCubic), "Hidden");
+    animator.AddState("Retract", BannerAt("Retract", 0, kOffscreenX, 1, 0, kSlide, Ease::InCubic),
+                      "Hidden");
     animator.defaultState = "Hidden";
     animator.AddTransition("expand", "Expand", "Hidden");
     animator.AddTransition("expand", "Expand", "Retract");

@@ -38,8 +38,8 @@ void BuildTopBar(GameObject& canvas, GameplaySystemCanvasManager& bar) {
     bar.playerGemCountText = AddCounter(*root, "Gems", "UI/Icons/ruby.png", 28);
     bar.playerKeyCountText = AddCounter(*root, "Keys", "UI/Icons/key.png", 28 + kPillW + 24);
 
-    Button* shop = AddButton(*root, "Shop", "UI/button_round.png", "", palette::kPlum, kScreenW - 28 - 100,
-                             (kBarH - 100) / 2 - 6, 100, 100);
+    Button* shop = AddButton(*root, "Shop", "UI/button_round.png", "", palette::kPlum,
+                             kScreenW - 28 - 100, (kBarH - 100) / 2 - 6, 100, 100);
     GameObject* glyph = AddBox(shop->Object(), "Glyph", 22, 18, 56, 56);
     AddImage(*glyph, "UI/Icons/shop.png", palette::kRose)->raycastTarget = false;
     WeakRef<GameplaySystemCanvasManager> manager(&bar);

@@ -19,15 +19,20 @@ namespace {
 
 // A chooser row with every field it reads.
 std::string Option(const std::string& command, const std::string& price, const std::string& emotion,
-                   const std::string& content, const std::string& slot = "", const std::string& jump = "") {
-    std::string row = "{\"command\":\"" + command + "\",\"commandValue\":\"" + price + "\",\"emotion\":\"" +
-                      emotion + "\",\"content\":\"" + content + "\"";
+                   const std::string& content, const std::string& slot = "",
+                   const std::string& jump = "") {
+    std::string row = "{\"command\":\"" + command + "\",\"commandValue\":\"" + price +
+                      "\",\"emotion\":\"" + emotion + "\",\"content\":\"" + content + "\"";
     if (!slot.empty()) row += ",\"itemTag\":\"" + slot + "\"";
     if (!jump.empty()) row += ",\"choiceJumpTag\":\"" + jump + "\"";
     return row + "}";
 }
-std::string Tag(const std::string& name) { return "{\"command\":\"tag\",\"content\":\"" + name + "\"}"; }
-std::string Jump(const std::string& tag) { return "{\"command\":\"jump\",\"content\":\"" + tag + "\"}"; }
+std::string Tag(const std::string& name) {
+    return "{\"command\":\"tag\",\"content\":\"" + name + "\"}";
+}
+std::string Jump(const std::string& tag) {
+    return "{\"command\":\"jump\",\"content\":\"" + tag + "\"}";
+}
 
 class OutfitChooserTest : public ::testing::Test {
   protected:
@@ -35,11 +40,14 @@ class OutfitChooserTest : public ::testing::Test {
     PlayerPrefManager& Prefs() { return *PlayerPrefManager::instance; }
     int32_t Gems() { return DataInventory::instance->ReadGemCount(); }
     bool WaitForChooser() {
-        return world.Until([&] { return Chooser().IsWaitingForPlayer() && !world.Stage().isCharacterPanning; });
+        return world.Until(
+            [&] { return Chooser().IsWaitingForPlayer() && !world.Stage().isCharacterPanning; });
     }
     bool PanelShown() { return Chooser().chooseOutfitPanel->activeSelf(); }
     std::string IndexText() { return Chooser().outfitIndexText->text; }
-    std::string PreviewSkin() { return Chooser().playerSpine ? Chooser().playerSpine->CurrentSkin() : "<none>"; }
+    std::string PreviewSkin() {
+        return Chooser().playerSpine ? Chooser().playerSpine->CurrentSkin() : "<none>";
+    }
     void Tap(const std::string& widget) {
         EXPECT_TRUE(world.W().Tap("Canvas/OutfitChooser/" + widget)) << world.W().LastInputError();
     }
@@ -91,14 +99,16 @@ TEST_F(OutfitChooserTest, PaidOnceInAChapterAndFreeOnReplay) {
     EXPECT_EQ(Prefs().ReadPlayerOutfitBinding(1, "look"), "skin2casual");
     EXPECT_FALSE(Chooser().playerSpineObj) << "the preview goes with the panel";
     EXPECT_EQ(world.TapThrough(), "Dressed.");
-    EXPECT_EQ(world.Skeleton("player")->CurrentSkin(), "skin2casual") << "the stage dresses her by the binding";
+    EXPECT_EQ(world.Skeleton("player")->CurrentSkin(), "skin2casual")
+        << "the stage dresses her by the binding";
 
     // Replaying the chapter: the bought outfit costs nothing now.
     Prefs().ResetBookChapterProgress(1, 1);
     world.game.Start(1, 1);
     ASSERT_TRUE(WaitForChooser());
     EXPECT_EQ(Chooser().itemPriceList, (std::vector<int32_t>{0, 0, 0}));
-    EXPECT_EQ(Chooser().itemIsPremiumList, (std::vector<bool>{false, true, true})) << "still premium";
+    EXPECT_EQ(Chooser().itemIsPremiumList, (std::vector<bool>{false, true, true}))
+        << "still premium";
     Tap("Next");
     Tap("Card/Confirm");
     EXPECT_FALSE(PanelShown());
@@ -131,7 +141,8 @@ TEST_F(OutfitChooserTest, ShortOfGemsNothingIsStoredAndTheChooserStaysOpen) {
 
 TEST_F(OutfitChooserTest, ASkinBlockPreviewsWithoutPrefixAndSavesTheShownOne) {
     world.WriteChapter({Spawn("player", 1), Option("playerskin", "", "skin1", "skin1"),
-                        Option("playerskin", "", "skin2", "skin2casual"), Row("characteroutfit", "player", "", "casual"),
+                        Option("playerskin", "", "skin2", "skin2casual"),
+                        Row("characteroutfit", "player", "", "casual"),
                         Say("player", "New look.")});
     world.game.Start(1, 1);
     Prefs().SaveSkinPrefix(1, "old");
@@ -156,7 +167,8 @@ TEST_F(OutfitChooserTest, AnAttachmentBlockBindsTheHairstyleTheStagePutsOn) {
                         Option("2playerchooseattachmentbasemodel", "", "", "base"),
                         Option("2playerchooseattachment", "0", "hairstyle", "long", "hair"),
                         Option("2playerchooseattachment", "5", "hairstyle", "bob", "hair"),
-                        Row("2characterattachment", "player", "hair", "hairstyle"), Say("player", "Bob it is.")});
+                        Row("2characterattachment", "player", "hair", "hairstyle"),
+                        Say("player", "Bob it is.")});
     world.game.Start(1, 1);
     DataInventory::instance->AddGem(10 - Gems());
     world.game.Start(1, 1);
@@ -183,27 +195,39 @@ TEST_F(OutfitChooserTest, TheJumpRowsReadTheStoredChoices) {
         const char* line;
     };
     const std::vector<Case> cases = {
-        {"bound outfit matches", {Row("bindoutfittag", "", "look", "dress")},
-         Option("outfitjump", "", "look", "dress", "", "hit"), "Hit."},
-        {"bound outfit differs", {Row("bindoutfittag", "", "look", "dress")},
-         Option("outfitjump", "", "look", "casual", "", "hit"), "Miss."},
-        {"an unbound tag compares itself", {}, Option("outfitjump", "", "look", "look", "", "hit"), "Hit."},
-        {"skin prefix matches", {Option("playerskin", "", "skin2", "skin2casual")},
-         Option("skinjump", "", "skin2", "", "", "hit"), "Hit."},
-        {"skin prefix differs", {Option("playerskin", "", "skin2", "skin2casual")},
-         Option("skinjump", "", "skin1", "", "", "hit"), "Miss."},
+        {"bound outfit matches",
+         {Row("bindoutfittag", "", "look", "dress")},
+         Option("outfitjump", "", "look", "dress", "", "hit"),
+         "Hit."},
+        {"bound outfit differs",
+         {Row("bindoutfittag", "", "look", "dress")},
+         Option("outfitjump", "", "look", "casual", "", "hit"),
+         "Miss."},
+        {"an unbound tag compares itself",
+         {},
+         Option("outfitjump", "", "look", "look", "", "hit"),
+         "Hit."},
+        {"skin prefix matches",
+         {Option("playerskin", "", "skin2", "skin2casual")},
+         Option("skinjump", "", "skin2", "", "", "hit"),
+         "Hit."},
+        {"skin prefix differs",
+         {Option("playerskin", "", "skin2", "skin2casual")},
+         Option("skinjump", "", "skin1", "", "", "hit"),
+         "Miss."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StageTestWorld caseWorld;
         std::vector<std::string> rows = c.before;
         rows.push_back(c.jump);
-        for (const std::string& r : {Say("narrator", "Miss."), Jump("end"), Tag("hit"), Say("narrator", "Hit."),
-                                     Tag("end"), Say("narrator", "Done.")})
+        for (const std::string& r : {Say("narrator", "Miss."), Jump("end"), Tag("hit"),
+                                     Say("narrator", "Hit."), Tag("end"), Say("narrator", "Done.")})
             rows.push_back(r);
         caseWorld.WriteChapter(rows);
         caseWorld.Start();
-        if (caseWorld.Until([] { return PlayerChooseOutfitManager::instance->IsWaitingForPlayer(); }, 2)) {
+        if (caseWorld.Until(
+                [] { return PlayerChooseOutfitManager::instance->IsWaitingForPlayer(); }, 2)) {
             ASSERT_TRUE(caseWorld.W().Tap("Canvas/OutfitChooser/Card/Confirm"));
         }
         EXPECT_EQ(caseWorld.TapThrough(), c.line);
@@ -236,18 +260,20 @@ TEST(OutfitChooserStorytoolTest, PrintsTheOptionsAndWearsTheOnesAsked) {
                 Option("2playerchooseoutfit", "20", "look", "outfit_dress"),
                 Row("2characteroutfit", "player", "", "look"), Say("player", "Hello.")}));
     const std::string run = Quote(tool.string());
-    ASSERT_EQ(testsupport::RunCommand(run + " publish " + Quote(folder.Path().string()) + " " +
-                                      Quote((source / "content/remote/catalogue.rules.json").string()) + " " +
-                                      Quote((folder / "catalogue.json").string()) + " 2>/dev/null")
-                  .status,
-              0);
-    auto played = testsupport::RunCommand(run + " play --content " + Quote(folder.Path().string()) + " --data " +
-                                          Quote(data.Path().string()) +
+    ASSERT_EQ(
+        testsupport::RunCommand(run + " publish " + Quote(folder.Path().string()) + " " +
+                                Quote((source / "content/remote/catalogue.rules.json").string()) +
+                                " " + Quote((folder / "catalogue.json").string()) + " 2>/dev/null")
+            .status,
+        0);
+    auto played = testsupport::RunCommand(run + " play --content " + Quote(folder.Path().string()) +
+                                          " --data " + Quote(data.Path().string()) +
                                           " --book 7 --chapter 1 --state --outfit 2,2 2>/dev/null");
     ASSERT_EQ(played.status, 0) << played.output;
-    for (const char* line : {"1\toutfit\t1\t0\tskin1\n2\toutfit\t2\t0\tskin2\nwear\t2\n",
-                             "3\toutfit\t1\t0\toutfit_casual\n4\toutfit\t2\t20\toutfit_dress\nwear\t2\n",
-                             "state\tfigure\tplayer\tskin2\tvisible\n", "state\tslot\tplayer\toutfit\toutfit_dress\n"})
+    for (const char* line :
+         {"1\toutfit\t1\t0\tskin1\n2\toutfit\t2\t0\tskin2\nwear\t2\n",
+          "3\toutfit\t1\t0\toutfit_casual\n4\toutfit\t2\t20\toutfit_dress\nwear\t2\n",
+          "state\tfigure\tplayer\tskin2\tvisible\n", "state\tslot\tplayer\toutfit\toutfit_dress\n"})
         EXPECT_NE(played.output.find(line), std::string::npos) << line << "\n" << played.output;
 }
 

@@ -116,8 +116,8 @@ class StageTestWorld {
     engine::HeadlessWorld& Start() { return game.Start(1, 1); }
     // Writes the remote pictures (as stand-in bytes) and the chapter, sets the resume
     // point when given, and starts the chapter.
-    engine::HeadlessWorld& Play(const std::vector<std::string>& pictures, const std::vector<std::string>& rows,
-                                int resumeAt = 0) {
+    engine::HeadlessWorld& Play(const std::vector<std::string>& pictures,
+                                const std::vector<std::string>& rows, int resumeAt = 0) {
         for (const std::string& picture : pictures) game.Write(picture, "picture");
         WriteChapter(rows);
         if (resumeAt > 0) game.prefs.SetInt("chapterProgress_Book1Ch1", resumeAt);

@@ -33,11 +33,11 @@ void PlayChapter(int chapter, const std::vector<std::string>& names) {
     const fs::path shots = build / "e2e-screenshots" / tag;
     fs::remove_all(shots);
     enginetest::TempFolder data;
-    auto run = testsupport::RunCommand(
-        Quote((build / "app/storygame/storygame").string()) + " --headless --book 1 --chapter " +
-        std::to_string(chapter) + " --data " + Quote(data.Path().string()) + " --input " +
-        Quote((source / "tests/e2e" / (tag + ".input")).string()) + " --screenshot-dir " +
-        Quote(shots.string()) + " 2>&1");
+    auto run = testsupport::RunCommand(Quote((build / "app/storygame/storygame").string()) +
+                                       " --headless --book 1 --chapter " + std::to_string(chapter) +
+                                       " --data " + Quote(data.Path().string()) + " --input " +
+                                       Quote((source / "tests/e2e" / (tag + ".input")).string()) +
+                                       " --screenshot-dir " + Quote(shots.string()) + " 2>&1");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("[warning]"), std::string::npos) << run.output;
@@ -53,12 +53,13 @@ void PlayChapter(int chapter, const std::vector<std::string>& names) {
 }
 
 TEST(ChapterEndToEndTest, ChapterTwoShowsChoicesTheGaugeBackgroundsAndEffects) {
-    PlayChapter(2, {"01-heart-gauge", "02-shifted-background", "03-petals", "04-choice-kinds", "05-dream"});
+    PlayChapter(
+        2, {"01-heart-gauge", "02-shifted-background", "03-petals", "04-choice-kinds", "05-dream"});
 }
 
 TEST(ChapterEndToEndTest, ChapterThreePlaysToItsEndWithEveryPresenterOnScreen) {
-    PlayChapter(3, {"01-tip", "02-name-prompt", "03-skin-chooser", "04-chat", "05-outfit-chooser", "06-call",
-                    "07-gala", "08-chapter-end"});
+    PlayChapter(3, {"01-tip", "02-name-prompt", "03-skin-chooser", "04-chat", "05-outfit-chooser",
+                    "06-call", "07-gala", "08-chapter-end"});
 }
 
 }  // namespace

@@ -26,11 +26,13 @@ class StorytoolTest : public ::testing::Test {
         return p;
     }
     testsupport::CommandResult Tool(const std::string& args, bool withErrors = false) {
-        return RunCommand(Quote(tool.string()) + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null"));
+        return RunCommand(Quote(tool.string()) + " " + args +
+                          (withErrors ? " 2>&1" : " 2>/dev/null"));
     }
     std::string Data() { return Quote((folder.Path() / "data").string()); }
     std::string Play(const fs::path& script, const std::string& extra = "") {
-        return "play --script " + Quote(script.string()) + " --data " + Data() + " --book 7 --chapter 1 " + extra;
+        return "play --script " + Quote(script.string()) + " --data " + Data() +
+               " --book 7 --chapter 1 " + extra;
     }
 
     enginetest::TempFolder folder;
@@ -75,7 +77,8 @@ TEST_F(StorytoolTest, ValidateReportsEachProblemWithItsRow) {
              p + ":5: error: contenttagbind key \"@content9\" is not one of @content1 to @content5",
              p + ":6: error: choice group of 5 options; the choice panel shows at most 4",
              p + ":13: error: the chapter can run past its last row here without a completion row"})
-        EXPECT_NE(r.output.find(expected + "\n"), std::string::npos) << expected << "\nin:\n" << r.output;
+        EXPECT_NE(r.output.find(expected + "\n"), std::string::npos) << expected << "\nin:\n"
+                                                                     << r.output;
     EXPECT_EQ(r.output.find(":11:"), std::string::npos) << "a row no path reaches is not reported";
 
     EXPECT_EQ(Tool("validate " + Quote(Write("chapter2.json", kStory).string())).status, 0);
@@ -97,10 +100,12 @@ TEST_F(StorytoolTest, PlayPrintsEveryShownLineAndPrefsShowTheAwardOnce) {
               "end\t1\t1\n");
     EXPECT_EQ(Tool(Play(script)).output, first.output) << "a replay shows the same";
     auto prefs = Tool("prefs --data " + Data());
-    EXPECT_NE(prefs.output.find("SystemRewardItem_Book7Chapter1ItemIDk\tint\t1\n"), std::string::npos)
+    EXPECT_NE(prefs.output.find("SystemRewardItem_Book7Chapter1ItemIDk\tint\t1\n"),
+              std::string::npos)
         << prefs.output;
     EXPECT_NE(prefs.output.find("completeChapter_Book7Ch1\tint\t1\n"), std::string::npos);
-    EXPECT_NE(prefs.output.find("PlayerKey\tint\t5\n"), std::string::npos) << "4 to start, 1 paid once";
+    EXPECT_NE(prefs.output.find("PlayerKey\tint\t5\n"), std::string::npos)
+        << "4 to start, 1 paid once";
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -140,7 +145,8 @@ TEST_F(StorytoolTest, ABrokenChapterDoesNotStartAndChangesNothing) {
 }
 
 TEST_F(StorytoolTest, AChapterThatCannotGoOnStalls) {
-    auto r = Tool(Play(Write("stall.json", R"([{"command":"narrator","content":"only line"}])")), true);
+    auto r =
+        Tool(Play(Write("stall.json", R"([{"command":"narrator","content":"only line"}])")), true);
     EXPECT_EQ(r.status, 3);
     EXPECT_NE(r.output.find("stalled"), std::string::npos) << r.output;
 }
@@ -167,8 +173,8 @@ class StorytoolDemoBookTest : public StorytoolTest {
   protected:
     std::string PlayDemo(int chapter, const std::string& extra = "") {
         fs::path content = fs::path(std::getenv("STORYGAME_BUILD")) / "content";
-        return "play --content " + Quote(content.string()) + " --data " + Data() + " --book 1 --chapter " +
-               std::to_string(chapter) + " " + extra;
+        return "play --content " + Quote(content.string()) + " --data " + Data() +
+               " --book 1 --chapter " + std::to_string(chapter) + " " + extra;
     }
 };
 
@@ -202,7 +208,8 @@ TEST_F(StorytoolDemoBookTest, AStopAfterAnyLineResumesToTheSameEnding) {
             if (stopped.status == 0) continue;  // k counted past the last shown line
             auto resumed = Lines(Tool(PlayDemo(chapter)).output);
             ASSERT_FALSE(resumed.empty());
-            EXPECT_EQ(resumed.back(), whole.back()) << "chapter " << chapter << " stopped after " << k;
+            EXPECT_EQ(resumed.back(), whole.back())
+                << "chapter " << chapter << " stopped after " << k;
             for (const auto& line : resumed)
                 EXPECT_NE(std::find(whole.begin(), whole.end(), line), whole.end())
                     << "chapter " << chapter << " stopped after " << k << ": " << line;

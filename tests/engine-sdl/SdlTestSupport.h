@@ -1,9 +1,9 @@
 #pragma once
 // Shared pieces of the window-layer tests: an offscreen window with the software
 // renderer (each test opens its own) and a temporary folder.
-#include "tests/engine/storage/TempFolder.h"
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include "tests/engine/storage/TempFolder.h"
 
 #include <filesystem>
 #include <memory>

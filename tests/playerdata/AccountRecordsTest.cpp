@@ -13,9 +13,8 @@ namespace {
 using engine::PrefEntry;
 using engine::PrefType;
 using playerdatatest::Int;
-using playerdatatest::Text;
 using playerdatatest::TestWorld;
-
+using playerdatatest::Text;
 
 class AccountRecordsTest : public ::testing::Test {
   protected:

@@ -14,9 +14,8 @@ using engine::LogLevel;
 using engine::PrefEntry;
 using engine::PrefType;
 using playerdatatest::Int;
-using playerdatatest::Text;
 using playerdatatest::TestWorld;
-
+using playerdatatest::Text;
 
 class PlayerPrefManagerTest : public ::testing::Test {
   protected:

@@ -70,9 +70,9 @@ class BackgroundStateTest : public ::testing::Test {
 
 TEST_F(BackgroundStateTest, TheStateNamesTheBackgroundOverlaysAndEffectsOnScreen) {
     EXPECT_EQ(State("full", "", 0),
-              (std::vector<std::string>{"state\tbg\tcafe", "state\tbgm\t", "state\tparticle\tpetals",
-                                        "state\tparticle\tsnow", "state\tvfx\tdream",
-                                        "state\tvfx\tletter"}));
+              (std::vector<std::string>{"state\tbg\tcafe", "state\tbgm\t",
+                                        "state\tparticle\tpetals", "state\tparticle\tsnow",
+                                        "state\tvfx\tdream", "state\tvfx\tletter"}));
 
     // Stopped at the first line, then rebuilt from its rows: the same background, the
     // dream overlay and the one effect the latest row started.

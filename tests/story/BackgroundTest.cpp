@@ -159,8 +159,9 @@ TEST_F(BackgroundTest, SpeakersNudgeTheBackgroundOnlyWhenTheSideChanges) {
 }
 
 TEST_F(BackgroundTest, LinesDuringAPhoneCallLeaveTheBackgroundAlone) {
-    Play({Bg("in", "cafe"), Say("player", "Me."), Row("phone", "callout", "", "Mia"), Say("Mia", "Hello?"),
-          Say("narrator", "A pause."), Row("phone", "end"), Say("Mia", "Bye.")});
+    Play({Bg("in", "cafe"), Say("player", "Me."), Row("phone", "callout", "", "Mia"),
+          Say("Mia", "Hello?"), Say("narrator", "A pause."), Row("phone", "end"),
+          Say("Mia", "Bye.")});
     for (BGState expected : {BGState::Left, BGState::Left, BGState::Left, BGState::Right}) {
         ASSERT_TRUE(world->WaitForLine());
         EXPECT_EQ(Bgm().currentBGState, expected) << world->game.LineText();

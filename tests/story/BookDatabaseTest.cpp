@@ -78,10 +78,13 @@ TEST_F(BookDatabaseTest, RowsTakeTheirIndexAsIdAndMissingKeysReadEmpty) {
     EXPECT_TRUE(log.Entries().empty());
 
     std::string error;
-    auto all = BookCommandJson::FromScriptText(R"([{"lang11": "eleven", "lang3": "three"}])", error);
+    auto all =
+        BookCommandJson::FromScriptText(R"([{"lang11": "eleven", "lang3": "three"}])", error);
     ASSERT_TRUE(all) << error;
-    EXPECT_EQ(all->commandLines[0].lang11, "eleven") << "a tool asking for every language gets them";
-    auto one = BookCommandJson::FromScriptText(R"([{"lang11": "eleven", "lang3": "three"}])", error, 3);
+    EXPECT_EQ(all->commandLines[0].lang11, "eleven")
+        << "a tool asking for every language gets them";
+    auto one =
+        BookCommandJson::FromScriptText(R"([{"lang11": "eleven", "lang3": "three"}])", error, 3);
     ASSERT_TRUE(one) << error;
     EXPECT_EQ(one->commandLines[0].lang3, "three");
     EXPECT_EQ(one->commandLines[0].lang11, "");

@@ -31,8 +31,9 @@ class DialogueTest : public ::testing::Test {
 TEST_F(DialogueTest, PlainTextIsWrittenOutAndRichTextShowsAtOnce) {
     // 40 characters at 0.005 s each: 0.2 s, twelve frames at 60 frames per second,
     // then one frame for the last wait.
-    Play(R"({"command":"narrator","commandValue":"narrator","content":"0123456789012345678901234567890123456789"},)"
-         R"({"command":"narrator","commandValue":"narrator","content":"Some <b>bold</b> words"})");
+    Play(
+        R"({"command":"narrator","commandValue":"narrator","content":"0123456789012345678901234567890123456789"},)"
+        R"({"command":"narrator","commandValue":"narrator","content":"Some <b>bold</b> words"})");
     int frames = FramesUntilNext();
     EXPECT_GE(frames, 12);
     EXPECT_LE(frames, 14);
@@ -51,7 +52,8 @@ TEST_F(DialogueTest, WritingNeverSplitsACharacter) {
     }
     for (const auto& s : seen) {
         ASSERT_FALSE(s.empty());
-        EXPECT_NE(static_cast<unsigned char>(s.back()) & 0xC0, 0xC0) << "a text ends inside a character";
+        EXPECT_NE(static_cast<unsigned char>(s.back()) & 0xC0, 0xC0)
+            << "a text ends inside a character";
     }
 }
 
@@ -82,7 +84,8 @@ TEST_F(DialogueTest, NameTagsThoughtsAndTheResumePoint) {
     game.TapThrough();
     ASSERT_TRUE(game.WaitForLine());
     EXPECT_TRUE(d.cinematicDialogueContent->Object().activeSelf());
-    EXPECT_EQ(game.prefs.GetInt("chapterProgress_Book1Ch1", -1), 2) << "cinematic lines keep the point";
+    EXPECT_EQ(game.prefs.GetInt("chapterProgress_Book1Ch1", -1), 2)
+        << "cinematic lines keep the point";
 }
 
 TEST_F(DialogueTest, ATutorTitleGoesOnAtOnceAndTheBoxDoesNotMoveTheResumePoint) {

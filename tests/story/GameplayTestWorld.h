@@ -21,7 +21,8 @@ class GameplayTestWorld {
   public:
     GameplayTestWorld() {
         const char* source = std::getenv("STORYGAME_SOURCE");
-        std::filesystem::path texts = std::filesystem::path(source ? source : ".") / "content/Text/texts.csv";
+        std::filesystem::path texts =
+            std::filesystem::path(source ? source : ".") / "content/Text/texts.csv";
         std::filesystem::create_directories(folder.Path() / "Text");
         std::filesystem::copy_file(texts, folder.Path() / "Text/texts.csv");
         Write("Books/bookshelves.json", R"({"bookshelves": []})");
@@ -37,14 +38,18 @@ class GameplayTestWorld {
         if (chapters == 0) chapters = static_cast<int>(scripts.size());
         std::string list, descriptions;
         for (int k = 1; k <= chapters; ++k) {
-            descriptions += (k > 1 ? ", \"" : "\"") + std::string("Chapter ") + std::to_string(k) + "\"";
-            std::string asset = "Books/" + std::to_string(book) + "/chapter" + std::to_string(k) + ".json";
+            descriptions +=
+                (k > 1 ? ", \"" : "\"") + std::string("Chapter ") + std::to_string(k) + "\"";
+            std::string asset =
+                "Books/" + std::to_string(book) + "/chapter" + std::to_string(k) + ".json";
             Write(asset, scripts[std::min<size_t>(k - 1, scripts.size() - 1)]);
             list += (k > 1 ? ", \"" : "\"") + asset + "\"";
         }
-        Write("Books/books.json", "{\"books\": [{\"bookID\": " + std::to_string(book) + ", \"chapters\": [" +
-                                      list + "], \"records\": [{\"langID\": 0, \"bookName\": \"Test\", "
-                                      "\"bookAvailable\": true, \"bookDesc\": [" + descriptions + "]}]}]}");
+        Write("Books/books.json", "{\"books\": [{\"bookID\": " + std::to_string(book) +
+                                      ", \"chapters\": [" + list +
+                                      "], \"records\": [{\"langID\": 0, \"bookName\": \"Test\", "
+                                      "\"bookAvailable\": true, \"bookDesc\": [" +
+                                      descriptions + "]}]}]}");
     }
 
     // Loads the gameplay scene on chapter `chapter` of `book` and lets it start.
@@ -57,7 +62,8 @@ class GameplayTestWorld {
             options.contentRoot = folder.Path();
             options.prefs = &prefs;
             headless = std::make_unique<engine::HeadlessWorld>(options);
-            headless->RegisterScene(std::string(scenes::kGameplaySceneName), scenes::BuildGameplayScene);
+            headless->RegisterScene(std::string(scenes::kGameplaySceneName),
+                                    scenes::BuildGameplayScene);
         }
         headless->LoadScene(scenes::kGameplaySceneName);
         return *headless;
@@ -76,7 +82,10 @@ class GameplayTestWorld {
     // Runs until the next button shows (or the chapter ends); false if it never does.
     bool WaitForLine(double seconds = 30) {
         return W().FastForwardUntil(
-            [&] { return NextVisible() || Story().State() == StoryCommandManager::ChapterState::Completed; },
+            [&] {
+                return NextVisible() ||
+                       Story().State() == StoryCommandManager::ChapterState::Completed;
+            },
             seconds);
     }
     std::string LineText() { return Dialogue().dialogueText->text; }

@@ -10,7 +10,8 @@ namespace storytest {
 namespace {
 
 std::string Say(std::string text, std::string speaker = "narrator") {
-    return R"({"command":"character","commandValue":")" + speaker + R"(","content":")" + text + "\"}";
+    return R"({"command":"character","commandValue":")" + speaker + R"(","content":")" + text +
+           "\"}";
 }
 std::string Rows(std::initializer_list<std::string> rows) {
     std::string out = "[";
@@ -25,21 +26,25 @@ class InterpreterTest : public ::testing::Test {
 };
 
 TEST_F(InterpreterTest, TextTagsAreReplacedOnlyInTheirExactSpelling) {
-    game.WriteBook(1, {Rows({R"({"command":"contenttagbind","commandValue":"@Content2","content":"the pier"})",
-                             Say("@player meets @Player at @content2 and @Content2."),
-                             Say("@PLAYER at @CONTENT2."), kEnd})});
+    game.WriteBook(
+        1, {Rows({R"({"command":"contenttagbind","commandValue":"@Content2","content":"the pier"})",
+                  Say("@player meets @Player at @content2 and @Content2."),
+                  Say("@PLAYER at @CONTENT2."), kEnd})});
     game.Start(1, 1);
     EXPECT_EQ(game.TapThrough(), "Charlie meets Charlie at the pier and the pier.");
     EXPECT_EQ(game.TapThrough(), "@PLAYER at @CONTENT2.");
 }
 
 TEST_F(InterpreterTest, JumpsGoToTheFirstTagInAnyCaseAndFlagsCompareWithoutCase) {
-    game.WriteBook(1, {Rows({R"({"command":"flagset","commandValue":"mood","content":"Happy"})",
-                             R"({"command":"jump","content":"TWICE"})", Say("skipped"),
-                             R"({"command":"tag","content":"twice"})", Say("first tag"),
-                             R"({"command":"flagjump","commandValue":"mood","content":"HAPPY","choiceJumpTag":"end"})",
-                             R"({"command":"tag","content":"Twice"})", Say("second tag"),
-                             R"({"command":"tag","content":"end"})", Say("after the flag"), kEnd})});
+    game.WriteBook(
+        1,
+        {Rows(
+            {R"({"command":"flagset","commandValue":"mood","content":"Happy"})",
+             R"({"command":"jump","content":"TWICE"})", Say("skipped"),
+             R"({"command":"tag","content":"twice"})", Say("first tag"),
+             R"({"command":"flagjump","commandValue":"mood","content":"HAPPY","choiceJumpTag":"end"})",
+             R"({"command":"tag","content":"Twice"})", Say("second tag"),
+             R"({"command":"tag","content":"end"})", Say("after the flag"), kEnd})});
     game.Start(1, 1);
     EXPECT_EQ(game.TapThrough(), "first tag");
     EXPECT_EQ(game.TapThrough(), "after the flag");
@@ -50,12 +55,13 @@ TEST_F(InterpreterTest, AMissingTagWarnsAndGoesOnWithTheNextRow) {
     game.WriteBook(1, {Rows({R"({"command":"jump","content":"nowhere"})", Say("next row"), kEnd})});
     game.Start(1, 1);
     EXPECT_EQ(game.TapThrough(), "next row");
-    EXPECT_TRUE(logs.ContainsAt(engine::LogLevel::Warning, "StoryCommandManager: Cannot find tag: nowhere"));
+    EXPECT_TRUE(logs.ContainsAt(engine::LogLevel::Warning,
+                                "StoryCommandManager: Cannot find tag: nowhere"));
 }
 
 TEST_F(InterpreterTest, AwardRowsAreRecordedOncePerBookChapterAndKey) {
-    const std::string chapter = Rows({R"({"command":"systemawardkeys","content":"2","itemTag":"K"})",
-                                      Say("paid"), kEnd});
+    const std::string chapter =
+        Rows({R"({"command":"systemawardkeys","content":"2","itemTag":"K"})", Say("paid"), kEnd});
     game.WriteBook(1, {chapter, chapter}, 2);
     game.Start(1, 1);
     game.TapThrough();
@@ -113,7 +119,8 @@ TEST_F(InterpreterTest, CompletionMovesTheBookOnAndShowsThePanel) {
     EXPECT_EQ(prefs.GetInt("chapterProgress_Book1Ch1", -1), 0);
     EXPECT_TRUE(prefs.HasKey("completeChapter_Book1Ch1"));
     EXPECT_TRUE(game.W().Find("Canvas/ChapterEnd")->activeInHierarchy());
-    EXPECT_EQ(game.W().Widget<engine::Text>("Canvas/ChapterEnd/Panel/Title")->text, "Chapter Complete!");
+    EXPECT_EQ(game.W().Widget<engine::Text>("Canvas/ChapterEnd/Panel/Title")->text,
+              "Chapter Complete!");
 
     // A replay of chapter 1 does not move a book that is further on back.
     prefs.SetInt("bookProgress_Book1", 3);
@@ -148,9 +155,10 @@ TEST_F(InterpreterTest, AResumePointPastTheEndStartsTheChapterOver) {
     game.prefs.SetInt("chapterProgress_Book1Ch1", 40);
     game.Start(1, 1);
     EXPECT_EQ(game.TapThrough(), "start");
-    EXPECT_TRUE(logs.ContainsAt(engine::LogLevel::Warning,
-                                "StoryCommandManager: resume point 40 is outside chapter 1 of book 1 (2 "
-                                "rows); starting from the first row"));
+    EXPECT_TRUE(
+        logs.ContainsAt(engine::LogLevel::Warning,
+                        "StoryCommandManager: resume point 40 is outside chapter 1 of book 1 (2 "
+                        "rows); starting from the first row"));
 }
 
 TEST_F(InterpreterTest, AChapterWithoutACompletionRowStopsOnItsLastRow) {
@@ -161,11 +169,13 @@ TEST_F(InterpreterTest, AChapterWithoutACompletionRowStopsOnItsLastRow) {
     EXPECT_FALSE(game.WaitForLine(2));
     EXPECT_EQ(game.Story().State(), StoryCommandManager::ChapterState::Running);
     EXPECT_EQ(logs.Messages(engine::LogLevel::Error).back(),
-              "StoryCommandManager: row 0 is the last row of chapter 1 of book 1 and no completion row was reached");
+              "StoryCommandManager: row 0 is the last row of chapter 1 of book 1 and no completion "
+              "row was reached");
 }
 
 TEST_F(InterpreterTest, AnAwardThatIsNotANumberPaysNothing) {
-    game.WriteBook(1, {Rows({R"({"command":"systemawardrubies","content":"lots","itemTag":"x"})", Say("after"), kEnd})});
+    game.WriteBook(1, {Rows({R"({"command":"systemawardrubies","content":"lots","itemTag":"x"})",
+                             Say("after"), kEnd})});
     game.Start(1, 1);
     EXPECT_EQ(game.TapThrough(), "after");
     EXPECT_FALSE(game.prefs.HasKey("SystemRewardItem_Book1Chapter1ItemIDx"));

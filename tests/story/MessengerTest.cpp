@@ -16,17 +16,21 @@ namespace storytest {
 namespace {
 
 std::string Messenger(const std::string& value, const std::string& contact = "") {
-    return R"({"command":"messenger","commandValue":")" + value + R"(","content":")" + contact + R"("})";
+    return R"({"command":"messenger","commandValue":")" + value + R"(","content":")" + contact +
+           R"("})";
 }
 std::string Line(const std::string& speaker, const std::string& text) {
-    return R"({"command":"character","commandValue":")" + speaker + R"(","content":")" + text + R"("})";
+    return R"({"command":"character","commandValue":")" + speaker + R"(","content":")" + text +
+           R"("})";
 }
 std::string Reply(const std::string& price, const std::string& text, const std::string& jump,
                   const std::string& tag) {
     return R"({"command":"choice","commandValue":")" + price + R"(","content":")" + text +
            R"(","choiceJumpTag":")" + jump + R"(","itemTag":")" + tag + R"("})";
 }
-std::string Tag(const std::string& tag) { return R"({"command":"tag","content":")" + tag + R"("})"; }
+std::string Tag(const std::string& tag) {
+    return R"({"command":"tag","content":")" + tag + R"("})";
+}
 const std::string kEnd = R"({"command":"completechapter"})";
 
 std::string Rows(const std::vector<std::string>& rows) {
@@ -46,7 +50,8 @@ class MessengerTest : public ::testing::Test {
     MessengerChoiceSlot& Button(int i) { return *Chat().messengerChoiceText[i]; }
     std::vector<std::string> Bubbles() {
         std::vector<std::string> texts;
-        for (MessengerSlot* slot : Chat().messengerSlotList) texts.push_back(slot->messageContent->text);
+        for (MessengerSlot* slot : Chat().messengerSlotList)
+            texts.push_back(slot->messageContent->text);
         return texts;
     }
     bool WaitForTap() {
@@ -95,20 +100,23 @@ TEST_F(MessengerTest, TheSeventhBubbleDropsTheFirstAndTheDialogueBoxStaysAside) 
 
 TEST_F(MessengerTest, AThirdReplyIsRefusedAndATapWithinTheAnimationIsIgnored) {
     Play({Messenger("start", "Leo"), Line("Leo", "Coming?"), Reply("0", "Yes", "a", "r1"),
-          Reply("0", "No", "b", "r2"), Reply("0", "Maybe", "a", "r3"), Tag("a"), Line("player", "On my way"),
-          Messenger("end"), kEnd, Tag("b"), Line("player", "Sorry"), Messenger("end"), kEnd});
+          Reply("0", "No", "b", "r2"), Reply("0", "Maybe", "a", "r3"), Tag("a"),
+          Line("player", "On my way"), Messenger("end"), kEnd, Tag("b"), Line("player", "Sorry"),
+          Messenger("end"), kEnd});
     ASSERT_TRUE(WaitForTap());
     ASSERT_TRUE(TapNext());
     ASSERT_TRUE(WaitForReply());
-    EXPECT_TRUE(game.W().Logs().ContainsAt(engine::LogLevel::Warning,
-                                           "Messenger only support 2 choices, new choices wont be spawning"));
+    EXPECT_TRUE(game.W().Logs().ContainsAt(
+        engine::LogLevel::Warning,
+        "Messenger only support 2 choices, new choices wont be spawning"));
     EXPECT_EQ(Chat().messengerChoiceAssignIndex, 2);
     EXPECT_EQ(Button(0).choiceContent->text, "Yes");
     EXPECT_EQ(Button(1).choiceContent->text, "No");
     EXPECT_FALSE(Button(1).choiceCostObj->activeSelf()) << "a free reply shows no price";
 
     ASSERT_TRUE(TapReply(1));
-    EXPECT_EQ(game.prefs.GetInt("purchasedChoice_Book1Ch1r2", 0), 1) << "a free reply is recorded as well";
+    EXPECT_EQ(game.prefs.GetInt("purchasedChoice_Book1Ch1r2", 0), 1)
+        << "a free reply is recorded as well";
     EXPECT_EQ(Chat().messengerChoiceAssignIndex, 0);
     ASSERT_TRUE(Chat().nextCommandButton->activeSelf());
     EXPECT_EQ(Bubbles().back(), "Sorry") << "the reply jumped to its tag";
@@ -119,16 +127,23 @@ TEST_F(MessengerTest, AThirdReplyIsRefusedAndATapWithinTheAnimationIsIgnored) {
 
     ASSERT_TRUE(WaitForTap());
     ASSERT_TRUE(TapNext());
-    game.W().FastForwardUntil([&] { return game.Story().State() == StoryCommandManager::ChapterState::Completed; },
-                              5);
+    game.W().FastForwardUntil(
+        [&] { return game.Story().State() == StoryCommandManager::ChapterState::Completed; }, 5);
     EXPECT_EQ(game.Story().State(), StoryCommandManager::ChapterState::Completed);
     EXPECT_FALSE(Chat().ReadMessengerStatus());
 }
 
 TEST_F(MessengerTest, APaidReplyIsFreeWhenTheChapterIsReplayed) {
-    const std::vector<std::string> rows = {Messenger("start", "Leo"), Reply("0", "Bye", "a", "r1"),
-                                           Reply("15", "Kiss", "b", "r2"), Tag("a"), Messenger("end"), kEnd,
-                                           Tag("b"), Line("Leo", "Wow"), Messenger("end"), kEnd};
+    const std::vector<std::string> rows = {Messenger("start", "Leo"),
+                                           Reply("0", "Bye", "a", "r1"),
+                                           Reply("15", "Kiss", "b", "r2"),
+                                           Tag("a"),
+                                           Messenger("end"),
+                                           kEnd,
+                                           Tag("b"),
+                                           Line("Leo", "Wow"),
+                                           Messenger("end"),
+                                           kEnd};
     Play(rows);
     ASSERT_TRUE(WaitForReply());
     EXPECT_TRUE(Button(1).choiceCostObj->activeSelf());
@@ -154,8 +169,12 @@ TEST_F(MessengerTest, APaidReplyIsFreeWhenTheChapterIsReplayed) {
 }
 
 TEST_F(MessengerTest, AResumeReopensAnOpenChatEmptyAndLeavesAnEndedOneClosed) {
-    const std::vector<std::string> rows = {Line("narrator", "A"),  Messenger("start", "Mia"), Line("Mia", "B"),
-                                           Line("player", "C"),    Messenger("end"),          Line("narrator", "D"),
+    const std::vector<std::string> rows = {Line("narrator", "A"),
+                                           Messenger("start", "Mia"),
+                                           Line("Mia", "B"),
+                                           Line("player", "C"),
+                                           Messenger("end"),
+                                           Line("narrator", "D"),
                                            kEnd};
     struct Case {
         int resumeAt;

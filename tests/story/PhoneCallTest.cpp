@@ -45,12 +45,13 @@ class PhoneCallTest : public ::testing::Test {
     std::string Info() { return Calls().phoneCallInfo->text; }
     double Now() { return world->W().world().clock.time; }
 
-    std::unique_ptr<stagetest::StageTestWorld> world = std::make_unique<stagetest::StageTestWorld>();
+    std::unique_ptr<stagetest::StageTestWorld> world =
+        std::make_unique<stagetest::StageTestWorld>();
 };
 
 TEST_F(PhoneCallTest, AnIncomingCallWaitsForAcceptTimesTheCallAndHangsUpAtOnce) {
-    Play({Say("narrator", "Before"), Phone("CallIn", "Mia"), Say("narrator", "During"), Phone("end"),
-          Say("narrator", "After")});
+    Play({Say("narrator", "Before"), Phone("CallIn", "Mia"), Say("narrator", "During"),
+          Phone("end"), Say("narrator", "After")});
     EXPECT_EQ(world->TapThrough(), "Before");
     ASSERT_TRUE(world->Until([&] { return ScreenOpen(); }));
     EXPECT_TRUE(Ringing());
@@ -92,8 +93,8 @@ TEST_F(PhoneCallTest, AnOutgoingCallDialsForTwoSecondsThenConnects) {
         5));
     std::vector<std::string> shown;
     for (const auto& [time, text] : seen) shown.push_back(text);
-    EXPECT_EQ(shown, (std::vector<std::string>{"Calling.", "Calling..", "Calling...", "Calling.", "Calling..",
-                                               "00:01"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Calling.", "Calling..", "Calling...", "Calling.",
+                                               "Calling..", "00:01"}));
     ASSERT_EQ(seen.size(), 6u);
     EXPECT_NEAR(seen[5].first - seen[0].first, 2.0, 0.05) << "dialing lasts about two seconds";
     EXPECT_FALSE(Ringing());
@@ -117,15 +118,16 @@ TEST_F(PhoneCallTest, TheCallersPictureIsItsPhoneIconOrStaysTheDefault) {
             EXPECT_EQ(sprite->path, "remote/phoneicon/mia.png");
         } else {
             EXPECT_EQ(*sprite, Calls().defaultIcon);
-            EXPECT_TRUE(world->W().Logs().ContainsAt(engine::LogLevel::Error,
-                                                     "ImageDatabase Get sprite, phoneIcon name: stranger"));
+            EXPECT_TRUE(world->W().Logs().ContainsAt(
+                engine::LogLevel::Error, "ImageDatabase Get sprite, phoneIcon name: stranger"));
         }
     }
 }
 
 TEST_F(PhoneCallTest, AResumeReopensAnOpenCallConnectedAndLeavesAnEndedOneClosed) {
-    const std::vector<std::string> rows = {Say("narrator", "A"), Phone("callin", "Mia"), Say("narrator", "B"),
-                                           Say("narrator", "C"),  Phone("end"),          Say("narrator", "D")};
+    const std::vector<std::string> rows = {Say("narrator", "A"), Phone("callin", "Mia"),
+                                           Say("narrator", "B"), Say("narrator", "C"),
+                                           Phone("end"),         Say("narrator", "D")};
     struct Case {
         int resumeAt;
         bool open;
@@ -151,8 +153,10 @@ TEST(PhoneCallTime, FormatsMinutesAndSecondsAndWrapsAfterAnHour) {
     struct Case {
         int seconds;
         const char* text;
-    } cases[] = {{0, "00:00"}, {9, "00:09"}, {75, "01:15"}, {3599, "59:59"}, {3600, "00:00"}, {3661, "01:01"}};
-    for (const auto& c : cases) EXPECT_EQ(PhoneCallManager::FormatCallTime(c.seconds), c.text) << c.seconds;
+    } cases[] = {{0, "00:00"},    {9, "00:09"},    {75, "01:15"},
+                 {3599, "59:59"}, {3600, "00:00"}, {3661, "01:01"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PhoneCallManager::FormatCallTime(c.seconds), c.text) << c.seconds;
 }
 
 }  // namespace

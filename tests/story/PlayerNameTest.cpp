@@ -37,9 +37,12 @@ class PlayerNameTest : public ::testing::Test {
         world->W().TypeText(name);
     }
     void Confirm() {
-        ASSERT_TRUE(world->W().Tap("Canvas/NamePrompt/Card/Confirm")) << world->W().LastInputError();
+        ASSERT_TRUE(world->W().Tap("Canvas/NamePrompt/Card/Confirm"))
+            << world->W().LastInputError();
     }
-    std::string Placeholder() { return PlayerNameManager::instance->playerNameInputFieldPlaceHolder->text; }
+    std::string Placeholder() {
+        return PlayerNameManager::instance->playerNameInputFieldPlaceHolder->text;
+    }
     std::string Field() { return PlayerNameManager::instance->playerNameInputField->text(); }
 
     std::unique_ptr<stagetest::StageTestWorld> world;
@@ -76,7 +79,8 @@ TEST_F(PlayerNameTest, NamesOfTwoToTwentyFiveTextUnitsAreTakenOthersRefused) {
         ASSERT_TRUE(world->WaitForLine());
         EXPECT_EQ(world->game.LineText(), "Hello " + c.name);
         EXPECT_EQ(PlayerPrefManager::instance->ReadPlayerName(1), c.name);
-        EXPECT_EQ(PlayerPrefManager::instance->ReadPlayerName(2), "Charlie") << "the name belongs to this book";
+        EXPECT_EQ(PlayerPrefManager::instance->ReadPlayerName(2), "Charlie")
+            << "the name belongs to this book";
     }
 }
 

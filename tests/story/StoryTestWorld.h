@@ -39,6 +39,8 @@ class StoryTestWorld {
 };
 
 // `text` as one gzip member (what the content build writes for "*.json.gz").
-inline std::string Gzip(std::string_view text) { return engine::GzipBytes(text); }
+inline std::string Gzip(std::string_view text) {
+    return engine::GzipBytes(text);
+}
 
 }  // namespace storytest

@@ -18,7 +18,8 @@ namespace {
 using stagetest::Row;
 using stagetest::Say;
 
-std::string Tip(const std::string& value, const std::string& icon = "", const std::string& text = "") {
+std::string Tip(const std::string& value, const std::string& icon = "",
+                const std::string& text = "") {
     return Row("tips", value, icon, text);
 }
 
@@ -67,7 +68,8 @@ TEST_F(TipsTest, InAndOutRowsShowAndHideASecondInOnlyChangesTheContent) {
     EXPECT_EQ(Tips().tipsContentText->text, "Two");
     EXPECT_EQ(IconPath(), "UI/Icons/star.png") << "an unknown icon keeps the last one";
     const auto& logs = world->W().Logs();
-    EXPECT_TRUE(logs.ContainsAt(engine::LogLevel::Warning, "Tips manager: does not have tips icon, name: nosuch"));
+    EXPECT_TRUE(logs.ContainsAt(engine::LogLevel::Warning,
+                                "Tips manager: does not have tips icon, name: nosuch"));
     EXPECT_EQ(logs.Count("Tips Manager: tips incorrect stat, tried to show / hide once more"), 1);
     world->W().StepSeconds(1);
     EXPECT_EQ(AnimatorState(), "Shown");
@@ -81,8 +83,8 @@ TEST_F(TipsTest, InAndOutRowsShowAndHideASecondInOnlyChangesTheContent) {
 }
 
 TEST_F(TipsTest, AResumeReshowsATipThatWasOnWithItsTextAsWritten) {
-    const std::vector<std::string> rows = {Tip("in", "info", "Hi @player"), Say("narrator", "A"), Tip("out"),
-                                           Say("narrator", "B")};
+    const std::vector<std::string> rows = {Tip("in", "info", "Hi @player"), Say("narrator", "A"),
+                                           Tip("out"), Say("narrator", "B")};
     struct Case {
         int resumeAt;
         bool on;

@@ -23,7 +23,10 @@ class TopBarTest : public ::testing::Test {
         ASSERT_TRUE(world.WaitForLine());
     }
     std::string Count(const char* which) {
-        return world.W().Find(std::string("Canvas/TopBar/") + which + "/Count")->GetComponent<engine::Text>()->text;
+        return world.W()
+            .Find(std::string("Canvas/TopBar/") + which + "/Count")
+            ->GetComponent<engine::Text>()
+            ->text;
     }
     stagetest::StageTestWorld world;
 };
@@ -42,8 +45,8 @@ TEST_F(TopBarTest, CountsFollowTheWallet) {
 
 TEST_F(TopBarTest, TheShopButtonTakesItsTapOverTheNextButton) {
     ASSERT_TRUE(world.W().Tap("Canvas/TopBar/Shop")) << world.W().LastInputError();
-    EXPECT_TRUE(world.W().Logs().ContainsAt(engine::LogLevel::Info,
-                                            "GameplaySystemCanvasManager: the shop is not available yet"));
+    EXPECT_TRUE(world.W().Logs().ContainsAt(
+        engine::LogLevel::Info, "GameplaySystemCanvasManager: the shop is not available yet"));
     EXPECT_TRUE(world.game.NextVisible()) << "the line was not tapped away";
 }
 

@@ -14,7 +14,7 @@ constexpr double kDt = 0.125;  // exact in binary: key times land on frames
 
 // A panel that fades and scales in, with a badge that fades in during the second half.
 class AnimatorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         panel = world.CreateObject("Panel");
         rect = panel->AddComponent<RectTransform>();

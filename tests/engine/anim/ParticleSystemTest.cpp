@@ -27,7 +27,7 @@ ParticleSystem* MakeEmitter(World& world, const char* name, Vec2 at = {0, 0},
 }
 
 class ParticleSystemTest : public ::testing::Test {
-protected:
+  protected:
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world.Step(kDt);
     }

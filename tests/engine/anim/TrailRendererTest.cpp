@@ -12,7 +12,7 @@ namespace {
 constexpr double kDt = 1.0 / 64;
 
 class TrailRendererTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         GameObject* star = world.CreateObject("Star");
         rect = star->AddComponent<RectTransform>();

@@ -47,7 +47,7 @@ TEST(TweenEaseTest, EndpointsAndMidValues) {
 }
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world.Step(kDt);
     }

@@ -14,11 +14,11 @@ std::vector<std::string> calls;
 
 // Records every lifecycle call as "<tag>.<call>".
 class Recorder : public Behaviour {
-public:
+  public:
     std::string tag;
     explicit Recorder(std::string t = "r") : tag(std::move(t)) {}
 
-protected:
+  protected:
     void Awake() override { calls.push_back(tag + ".Awake"); }
     void OnEnable() override { calls.push_back(tag + ".OnEnable"); }
     void Start() override { calls.push_back(tag + ".Start"); }
@@ -28,17 +28,18 @@ protected:
 };
 
 class KeptManager : public PersistentSingleton<KeptManager> {
-public:
-    static constexpr std::string_view duplicateMessage = "KeptManager already exists, destory object";
+  public:
+    static constexpr std::string_view duplicateMessage =
+        "KeptManager already exists, destory object";
     std::string tag;
 
-protected:
+  protected:
     void Awake() override { calls.push_back(tag + ".Awake"); }
     void OnDestroy() override { calls.push_back(tag + ".OnDestroy"); }
 };
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { calls.clear(); }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world.Step(1.0 / 60);
@@ -137,7 +138,8 @@ TEST_F(LifecycleTest, SceneLoadKeepsPersistentObjectsAndDropsDuplicates) {
                                       "second.OnEnable"};
     std::vector<std::string> lifecycle;
     for (auto& c : calls)
-        if (c.rfind("first.", 0) == 0 || c.rfind("second.", 0) == 0 || c.find("Manager") != std::string::npos)
+        if (c.rfind("first.", 0) == 0 || c.rfind("second.", 0) == 0 ||
+            c.find("Manager") != std::string::npos)
             if (c.find("Update") == std::string::npos && c.find("Start") == std::string::npos)
                 lifecycle.push_back(c);
     EXPECT_EQ(lifecycle, expected);

@@ -18,7 +18,7 @@ struct Guard {
 };
 
 class RoutineTest : public ::testing::Test {
-protected:
+  protected:
     Host* MakeHost(const std::string& name = "Host") {
         return world.CreateObject(name)->AddComponent<Host>();
     }
@@ -43,8 +43,10 @@ TEST_P(RoutineTimingTest, HalfASecondAndTwoFramesAtSixtyFramesPerSecond) {
     Step();  // frame 1: the routine starts here, at time 1/60
     int64_t resumed = -1;
     auto body = [&]() -> Routine {
-        if (c.real) co_await WaitRealSeconds(0.5);
-        else co_await WaitSeconds(0.5);
+        if (c.real)
+            co_await WaitRealSeconds(0.5);
+        else
+            co_await WaitSeconds(0.5);
         co_await NextFrame();
         co_await NextFrame();
         resumed = world.clock.frameCount;
@@ -120,7 +122,7 @@ TEST_F(RoutineTest, RoutineMayStopItselfOrItsOwner) {
         Guard g;
         co_await NextFrame();
         host->Object().SetActive(false);  // stops this very routine
-        after = true;                       // the rest of this step still runs
+        after = true;                     // the rest of this step still runs
         co_await NextFrame();
         ADD_FAILURE() << "resumed after being stopped";
     };

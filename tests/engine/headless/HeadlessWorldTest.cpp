@@ -134,8 +134,8 @@ TEST(HeadlessWorldTest, LoadsScenesAsTheGameDoes) {
     ASSERT_TRUE(w.LoadScene("Empty"));
     EXPECT_EQ(w.Find("Canvas/Play"), nullptr);
     EXPECT_FALSE(w.LoadSceneAsync("Missing", 0.5));
-    EXPECT_TRUE(w.Logs().ContainsAt(LogLevel::Error,
-                                    "Scene 'Missing' couldn't be loaded because it is not in the build list"));
+    EXPECT_TRUE(w.Logs().ContainsAt(
+        LogLevel::Error, "Scene 'Missing' couldn't be loaded because it is not in the build list"));
 }
 
 TEST(HeadlessWorldTest, RunUntilAndStepSecondsUseFixedFrames) {
