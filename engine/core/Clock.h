@@ -6,9 +6,9 @@
 namespace engine {
 
 struct Clock {
-    double time = 0;           // scaled seconds since start
-    double unscaledTime = 0;   // real seconds since start
-    float deltaTime = 0;       // scaled seconds of the current frame
+    double time = 0;          // scaled seconds since start
+    double unscaledTime = 0;  // real seconds since start
+    float deltaTime = 0;      // scaled seconds of the current frame
     float unscaledDeltaTime = 0;
     float timeScale = 1;
     int64_t frameCount = 0;    // frames begun; 0 before the first
