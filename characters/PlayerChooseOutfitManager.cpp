@@ -147,10 +147,12 @@ void PlayerChooseOutfitManager::AppendPricedOption(const CommandLine& row, std::
     // A price that does not parse makes the option free rather than stopping the chapter.
     const int32_t price =
         ReadRowInt(row, row.commandValue, "PlayerChooseOutfitManager").value_or(0);
+    // Looked up under the name that confirming records: for an option named by a
+    // binding tag that is the bound name, not the tag.
     const bool bought =
         PlayerPrefManager::instance &&
         PlayerPrefManager::instance->ReadPurchasedOutfit(
-            StoryCommandManager::bookID, StoryCommandManager::bookChapterNumber, row.content);
+            StoryCommandManager::bookID, StoryCommandManager::bookChapterNumber, name);
     itemIsPremiumList.push_back(price > 0);
     itemPriceList.push_back(bought ? 0 : price);
     itemNameList.push_back(std::move(name));

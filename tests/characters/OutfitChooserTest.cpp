@@ -115,6 +115,32 @@ TEST_F(OutfitChooserTest, PaidOnceInAChapterAndFreeOnReplay) {
     EXPECT_EQ(Gems(), 30);
 }
 
+// An option may name its outfit by a binding tag: it is priced, paid and recorded under
+// the bound name, so once bought it is free whenever the chapter offers it again.
+TEST_F(OutfitChooserTest, AnOptionNamedByABindingTagIsBoughtOnlyOnce) {
+    world.WriteChapter({Spawn("player", 1), Row("bindoutfittag", "", "gala", "skin2casual"),
+                        Option("playerchooseoutfit", "0", "look", "casual"),
+                        Option("playerchooseoutfit", "20", "look", "gala"),
+                        Row("characteroutfit", "player", "", "look"), Say("player", "Dressed.")});
+    world.game.Start(1, 1);
+    DataInventory::instance->AddGem(50 - Gems());
+    for (int32_t play : {1, 2}) {
+        SCOPED_TRACE(::testing::Message() << "play " << play);
+        Prefs().ResetBookChapterProgress(1, 1);
+        world.game.Start(1, 1);
+        ASSERT_TRUE(WaitForChooser());
+        EXPECT_EQ(Chooser().itemNameList, (std::vector<std::string>{"casual", "skin2casual"}));
+        EXPECT_EQ(Chooser().itemPriceList, (std::vector<int32_t>{0, play == 1 ? 20 : 0}));
+        Tap("Next");
+        Tap("Card/Confirm");
+        EXPECT_FALSE(PanelShown());
+        EXPECT_EQ(Gems(), 30) << "paid the first time only";
+        EXPECT_TRUE(Prefs().ReadPurchasedOutfit(1, 1, "skin2casual"));
+        EXPECT_EQ(world.TapThrough(), "Dressed.");
+        EXPECT_EQ(world.Skeleton("player")->CurrentSkin(), "skin2casual");
+    }
+}
+
 TEST_F(OutfitChooserTest, ShortOfGemsNothingIsStoredAndTheChooserStaysOpen) {
     world.WriteChapter(ThreeOutfits());
     world.game.Start(1, 1);
