@@ -144,9 +144,9 @@ void PlayerChooseOutfitManager::AttachmentOption(const CommandLine& row) {
 }
 
 void PlayerChooseOutfitManager::AppendPricedOption(const CommandLine& row, std::string name) {
-    // A price that does not parse makes the option free rather than stopping the chapter.
-    const int32_t price =
-        ReadRowInt(row, row.commandValue, "PlayerChooseOutfitManager").value_or(0);
+    // A price that does not parse (or is below 0) makes the option free rather than
+    // stopping the chapter.
+    const int32_t price = ReadRowPrice(row, row.commandValue, "PlayerChooseOutfitManager");
     // Looked up under the name that confirming records: for an option named by a
     // binding tag that is the bound name, not the tag.
     const bool bought =
@@ -328,9 +328,9 @@ void PlayerChooseOutfitManager::ButtonConfirmOutfit() {
 
     if (choosingMode == ChoosingMode::Outfit || choosingMode == ChoosingMode::Attachment) {
         auto* wallet = DataInventory::instance;
-        const int32_t gems = wallet ? wallet->ReadGemCount() : 0;
-        if (gems < price) {
+        if (!DataInventory::CanPayGems(price)) {
             // Later: PopupNotEnoughItem::instance->EnableNotEnoughItemPanel(true, true).
+            const int64_t gems = wallet ? wallet->ReadGemCount() : 0;
             engine::LogInfo("PlayerChooseOutfitManager: {} gems short for \"{}\"", price - gems,
                             name);
             return;

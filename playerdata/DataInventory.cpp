@@ -55,6 +55,11 @@ bool DataInventory::AddCoin(int32_t _count) {
     return Add(Currency::Coin, _count);
 }
 
+bool DataInventory::CanPayGems(int32_t _price) {
+    if (_price <= 0) return true;
+    return instance && instance->ReadGemCount() >= _price;
+}
+
 bool DataInventory::Add(Currency currency, int32_t count) {
     PlayerPrefManager* store = Store();
     if (!store) return false;

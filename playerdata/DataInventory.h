@@ -29,6 +29,9 @@ class DataInventory : public engine::PersistentSingleton<DataInventory> {
     bool AddGem(int32_t _count);
     bool AddKey(int32_t _count);
     bool AddCoin(int32_t _count);
+    // The player can pay `_price` gems. A price of 0 is free whatever the wallet holds,
+    // even a count below zero left by an older build or an edit.
+    static bool CanPayGems(int32_t _price);
     // Every wallet display that exists shows the current counts, in the order they
     // joined.
     void UpdateInventory();

@@ -47,12 +47,12 @@ void ChoiceManager::AddChoice(const CommandLine& r) {
             i + 1, choiceSlots.size());
         return;
     }
-    const int32_t required = ReadRowInt(r, r.commandValue, "ChoiceManager").value_or(0);
     const std::string& name = r.emotion;
     auto* prefs = PlayerPrefManager::instance;
     const int32_t book = StoryCommandManager::bookID;
     const int32_t chapter = StoryCommandManager::bookChapterNumber;
     if (name.empty()) {
+        const int32_t required = ReadRowPrice(r, r.commandValue, "ChoiceManager");
         const bool bought = prefs->ReadPurchasedChoice(book, chapter, r.itemTag);
         const int32_t cost = bought ? 0 : required;
         choiceCost[i] = cost;
@@ -60,6 +60,8 @@ void ChoiceManager::AddChoice(const CommandLine& r) {
         choiceSlots[i]->AssignChoiceContent_GemChoice(r.content, cost, required > 0);
     } else {
         choiceCost[i] = 0;
+        // A requirement, not a price: it may be below zero.
+        const int32_t required = ReadRowInt(r, r.commandValue, "ChoiceManager").value_or(0);
         const int32_t current = prefs->ReadTotalAffection(book, chapter, name);
         choiceItemCost[i] = current >= required;
         choiceSlots[i]->AssignChoiceContent_AffectionChoice(r.content, name, current, required);
@@ -102,8 +104,7 @@ void ChoiceManager::ChoiceSelected(int32_t _slotIndex, bool _playPremiumAudio) {
     if (!SlotInRange(_slotIndex) || _slotIndex >= activeChoiceSlot) return;
     const int32_t s = _slotIndex;
     auto* wallet = DataInventory::instance;
-    const int32_t gems = wallet ? wallet->ReadGemCount() : 0;
-    if (gems < choiceCost[s]) {
+    if (!DataInventory::CanPayGems(choiceCost[s])) {
         // Later: PopupNotEnoughItem::instance->EnableNotEnoughItemPanel(true, true).
         return;
     }

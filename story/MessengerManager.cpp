@@ -125,7 +125,7 @@ void MessengerManager::AssignChoiceSlot(const CommandLine& _commandLine) {
         engine::LogWarning("Messenger only support 2 choices, new choices wont be spawning");
         return;
     }
-    const int32_t price = ReadRowInt(r, r.commandValue, "MessengerManager").value_or(0);
+    const int32_t price = ReadRowPrice(r, r.commandValue, "MessengerManager");
     const bool bought =
         PlayerPrefManager::instance &&
         PlayerPrefManager::instance->ReadPurchasedChoice(
@@ -180,11 +180,10 @@ void MessengerManager::ChoicePressed(int32_t _cost, std::string_view _choiceItem
                                      std::string_view _choiceJumpTag) {
     if (ieRunningMessengerChoiceAnimation) return;
     auto* wallet = DataInventory::instance;
-    const int32_t gems = wallet ? wallet->ReadGemCount() : 0;
-    if (gems < _cost) {
+    if (!DataInventory::CanPayGems(_cost)) {
         // Later: PopupNotEnoughItem::instance->EnableNotEnoughItemPanel(true, true).
         engine::LogInfo("MessengerManager: a reply of {} gems with {} gems in the wallet", _cost,
-                        gems);
+                        wallet ? wallet->ReadGemCount() : 0);
         return;
     }
     if (wallet) wallet->AddGem(-_cost);

@@ -44,6 +44,14 @@ std::optional<int> ReadRowInt(const CommandLine& row, std::string_view text, std
     return value;
 }
 
+int ReadRowPrice(const CommandLine& row, std::string_view text, std::string_view who) {
+    const int price = ReadRowInt(row, text, who).value_or(0);
+    if (price >= 0) return price;
+    engine::LogWarning("{}: row {} ({}): price \"{}\" is below 0, the option is free", who, row.id,
+                       row.command, text);
+    return 0;
+}
+
 std::optional<float> ReadRowFloat(const CommandLine& row, std::string_view text,
                                   std::string_view who) {
     auto value = ParseRowFloat(text);

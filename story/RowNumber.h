@@ -16,3 +16,8 @@ std::optional<float> ParseRowFloat(std::string_view text);
 std::optional<int> ReadRowInt(const CommandLine& row, std::string_view text, std::string_view who);
 std::optional<float> ReadRowFloat(const CommandLine& row, std::string_view text,
                                   std::string_view who);
+
+// A gem price, 0 or more. A field that does not parse is 0 with the warning above; a
+// price below 0 would pay the player, so it is 0 too, logging "<who>: row <id>
+// (<command>): price "<text>" is below 0, the option is free".
+int ReadRowPrice(const CommandLine& row, std::string_view text, std::string_view who);

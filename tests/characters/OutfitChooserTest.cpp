@@ -141,6 +141,43 @@ TEST_F(OutfitChooserTest, AnOptionNamedByABindingTagIsBoughtOnlyOnce) {
     }
 }
 
+// A negative price is an authoring mistake, never a payment to the player: the option
+// is free, with one warning naming the row. And a free option needs no gems, even
+// when the wallet holds a count below zero (left by an older build or an edit).
+TEST_F(OutfitChooserTest, ANegativePriceIsFreeAndAFreeOptionNeedsNoGems) {
+    struct Case {
+        const char* price;
+        int32_t gems;
+        bool warned;
+    };
+    for (const Case& c :
+         {Case{"-100000", 40, true}, Case{"-2147483648", 40, true}, Case{"0", -5, false}}) {
+        SCOPED_TRACE(::testing::Message() << c.price << " with " << c.gems << " gems");
+        StageTestWorld caseWorld;
+        caseWorld.game.prefs.SetInt("PlayerGem", c.gems);
+        caseWorld.WriteChapter(
+            {Spawn("player", 1), Option("playerchooseoutfit", c.price, "look", "skin2"),
+             Row("characteroutfit", "player", "", "look"), Say("player", "Dressed.")});
+        caseWorld.Start();
+        auto& chooser = *PlayerChooseOutfitManager::instance;
+        ASSERT_TRUE(caseWorld.Until([&] { return chooser.IsWaitingForPlayer(); }));
+        EXPECT_EQ(chooser.itemPriceList, (std::vector<int32_t>{0}));
+        EXPECT_EQ(chooser.itemIsPremiumList, (std::vector<bool>{false}));
+        EXPECT_FALSE(chooser.costLabelObj->activeSelf());
+        const std::string warning = std::string(
+                                        "PlayerChooseOutfitManager: row 1 "
+                                        "(playerchooseoutfit): price \"") +
+                                    c.price + "\" is below 0, the option is free";
+        EXPECT_EQ(caseWorld.W().Logs().Count(warning), c.warned ? 1 : 0);
+
+        ASSERT_TRUE(caseWorld.W().Tap("Canvas/OutfitChooser/Card/Confirm"));
+        EXPECT_FALSE(chooser.chooseOutfitPanel->activeSelf());
+        EXPECT_EQ(caseWorld.game.prefs.GetInt("PlayerGem", 0), c.gems) << "nothing paid either way";
+        EXPECT_EQ(PlayerPrefManager::instance->ReadPlayerOutfitBinding(1, "look"), "skin2");
+        EXPECT_EQ(caseWorld.TapThrough(), "Dressed.");
+    }
+}
+
 TEST_F(OutfitChooserTest, ShortOfGemsNothingIsStoredAndTheChooserStaysOpen) {
     world.WriteChapter(ThreeOutfits());
     world.game.Start(1, 1);

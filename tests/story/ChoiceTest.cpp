@@ -181,8 +181,10 @@ TEST_F(ChoiceTest, APickPaysRecordsItsTagAndJumps) {
         int gemsAfter;
         const char* line;
     };
-    for (const Case& c : {Case{40, 0, true, 40, "Free."}, Case{40, 1, true, 15, "Paid."},
-                          Case{24, 1, false, 24, ""}}) {
+    // A count below zero (from an older build or an edit) still takes a free option.
+    for (const Case& c :
+         {Case{40, 0, true, 40, "Free."}, Case{40, 1, true, 15, "Paid."},
+          Case{24, 1, false, 24, ""}, Case{-5, 0, true, -5, "Free."}, Case{-5, 1, false, -5, ""}}) {
         SCOPED_TRACE(::testing::Message() << "slot " << c.slot << " with " << c.gems << " gems");
         GameplayTestWorld fresh;
         fresh.prefs.SetInt("PlayerGem", c.gems);
@@ -204,6 +206,33 @@ TEST_F(ChoiceTest, APickPaysRecordsItsTagAndJumps) {
         }
         ASSERT_TRUE(fresh.WaitForLine());
         EXPECT_EQ(fresh.LineText(), c.line);
+    }
+}
+
+// A negative price is an authoring mistake, never a payment to the player: the option
+// is a free one, with one warning naming the row.
+TEST_F(ChoiceTest, ANegativePriceMakesAFreeOptionWithOneWarning) {
+    for (const char* price : {"-100000", "-2147483648"}) {
+        SCOPED_TRACE(price);
+        GameplayTestWorld fresh;
+        fresh.WriteBook(
+            1, {"[" + Choice(price, "", "Odd", "odd", "o1") + "," +
+                Choice("0", "", "Plain", "odd", "o2") + "," + Ending("odd", "Odd.") + "]"});
+        fresh.Start(1, 1);
+        ASSERT_TRUE(fresh.W().FastForwardUntil(
+            [] { return ChoiceManager::instance->IsWaitingForSelection(); }, 10));
+        ChoiceSlot& slot = *ChoiceManager::instance->choiceSlots[0];
+        EXPECT_EQ(ChoiceManager::instance->choiceCost[0], 0);
+        EXPECT_EQ(slot.choiceType, ChoiceSlot::ChoiceType::Normal);
+        EXPECT_FALSE(slot.choiceCostObj->activeSelf());
+        EXPECT_EQ(fresh.W().Logs().Count(std::string("ChoiceManager: row 0 (choice): price \"") +
+                                         price + "\" is below 0, the option is free"),
+                  1);
+        ASSERT_TRUE(fresh.W().Tap(scenes::ChoiceSlotPath(0)));
+        ASSERT_TRUE(fresh.WaitForLine());
+        EXPECT_EQ(fresh.LineText(), "Odd.");
+        EXPECT_EQ(fresh.prefs.GetInt("PlayerGem", -1), 40) << "nothing paid, nothing gained";
+        EXPECT_EQ(fresh.prefs.GetInt("purchasedChoice_Book1Ch1o1", 0), 1);
     }
 }
 

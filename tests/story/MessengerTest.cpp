@@ -201,5 +201,41 @@ TEST_F(MessengerTest, AResumeReopensAnOpenChatEmptyAndLeavesAnEndedOneClosed) {
     }
 }
 
+// A negative price is an authoring mistake, never a payment to the player: the reply
+// is free, with one warning naming the row. And a free reply needs no gems, even when
+// the wallet holds a count below zero (left by an older build or an edit).
+TEST_F(MessengerTest, ANegativePriceIsFreeAndAFreeReplyNeedsNoGems) {
+    struct Case {
+        const char* price;
+        int gems;
+        bool warned;
+    };
+    for (const Case& c :
+         {Case{"-100000", 40, true}, Case{"-2147483648", 40, true}, Case{"0", -5, false}}) {
+        SCOPED_TRACE(::testing::Message() << c.price << " with " << c.gems << " gems");
+        GameplayTestWorld fresh;
+        fresh.prefs.SetInt("PlayerGem", c.gems);
+        fresh.WriteBook(1, {Rows({Messenger("start", "Leo"), Reply(c.price, "Hi", "a", "r1"),
+                                  Reply("0", "Bye", "a", "r2"), Tag("a"), Line("Leo", "Hey"),
+                                  Messenger("end"), kEnd})});
+        fresh.Start(1, 1);
+        auto& chat = *MessengerManager::instance;
+        ASSERT_TRUE(fresh.W().FastForwardUntil([&] { return chat.IsWaitingForReply(); }, 10));
+        MessengerChoiceSlot& button = *chat.messengerChoiceText[0];
+        EXPECT_EQ(button.cost, 0);
+        EXPECT_FALSE(button.choiceCostObj->activeSelf());
+        EXPECT_EQ(button.choiceBG->sprite, button.normalBG);
+        const std::string warning = std::string("MessengerManager: row 1 (choice): price \"") +
+                                    c.price + "\" is below 0, the option is free";
+        EXPECT_EQ(fresh.W().Logs().Count(warning), c.warned ? 1 : 0);
+
+        ASSERT_TRUE(fresh.W().Tap(scenes::MessengerReplyPath(0)));
+        ASSERT_TRUE(fresh.W().FastForwardUntil([&] { return chat.IsWaitingForTap(); }, 10));
+        EXPECT_EQ(chat.messengerSlotList.back()->messageContent->text, "Hey");
+        EXPECT_EQ(fresh.prefs.GetInt("PlayerGem", 0), c.gems) << "nothing paid either way";
+        EXPECT_EQ(fresh.prefs.GetInt("purchasedChoice_Book1Ch1r1", 0), 1);
+    }
+}
+
 }  // namespace
 }  // namespace storytest
