@@ -100,6 +100,29 @@ struct Checker {
         }
     }
 
+    // A gem price below zero would pay the player (the game offers such an option for
+    // free). Chat replies are always priced; outside the chat an affection option's
+    // value is a requirement, which may be negative.
+    void CheckPrices() {
+        bool messenger = false;
+        for (int i = 0; i < Count(); ++i) {
+            const auto& r = Rows()[i];
+            const std::string& w = words[i];
+            if (w == "messenger") {
+                const std::string v = ToLowerText(r.commandValue);
+                if (v == "start" || v == "end") messenger = v == "start";
+            }
+            const bool priced = (w == "choice" && (messenger || r.emotion.empty())) ||
+                                w == "playerchooseoutfit" || w == "2playerchooseoutfit" ||
+                                w == "2playerchooseattachment";
+            if (!priced) continue;
+            if (auto price = ParseRowInt(r.commandValue); price && *price < 0)
+                Add(i, Severity::Error,
+                    fmt::format("{}: price \"{}\" is below 0; the game offers it for free", w,
+                                r.commandValue));
+        }
+    }
+
     void CheckContentTags() {
         for (int i = 0; i < Count(); ++i) {
             if (words[i] != "contenttagbind") continue;
@@ -239,6 +262,7 @@ std::vector<ValidationIssue> ValidateChapter(const BookCommandJson& chapter,
     c.CheckTags();
     c.CheckTargets();
     c.CheckNumbers();
+    c.CheckPrices();
     c.CheckContentTags();
     c.CheckGroups();
     c.CheckRunOff();
