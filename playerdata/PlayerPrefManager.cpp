@@ -11,6 +11,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 #include "engine/storage/PreferenceStore.h"
+#include "playerdata/CountMath.h"
 #include "playerdata/LowerCase.h"
 #include "playerdata/RecordList.h"
 
@@ -370,8 +371,10 @@ std::string AffectionKey(int32_t book, int32_t chapter, std::string_view name) {
 
 void PlayerPrefManager::AddAffection(int32_t _bookID, int32_t _chapterID,
                                      std::string_view _characterName, int32_t _affectionValue) {
+    // Held at the 32-bit limits, as the wallet is, rather than wrapping to the other end.
     int32_t current = ReadChapterAffection(_bookID, _chapterID, _characterName);
-    Prefs().SetInt(AffectionKey(_bookID, _chapterID, _characterName), current + _affectionValue);
+    Prefs().SetInt(AffectionKey(_bookID, _chapterID, _characterName),
+                   SaturatingAdd(current, _affectionValue));
     WriteRecord([&](DataOnlineUser& d) {
         auto match = [&](const StoryAffectionStruct& e) {
             return e.bookID == _bookID && e.chapterID == _chapterID &&
@@ -381,7 +384,7 @@ void PlayerPrefManager::AddAffection(int32_t _bookID, int32_t _chapterID,
         int32_t recorded = e ? e->affectionValue : 0;
         record::Upsert(d.storyAffectionList, match,
                        StoryAffectionStruct{_bookID, _chapterID, std::string(_characterName),
-                                            recorded + _affectionValue});
+                                            SaturatingAdd(recorded, _affectionValue)});
     });
     SetHighestAffection(_bookID, _characterName,
                         ReadTotalAffection(_bookID, _chapterID, _characterName));
@@ -414,10 +417,10 @@ void PlayerPrefManager::ResetAffection(int32_t _bookID, int32_t _chapterID,
 
 int32_t PlayerPrefManager::ReadTotalAffection(int32_t _bookID, int32_t _chapterID,
                                               std::string_view _characterName) const {
-    int32_t total = 0;
+    int64_t total = 0;
     for (int32_t chapter = 1; chapter <= _chapterID; ++chapter)
         total += ReadChapterAffection(_bookID, chapter, _characterName);
-    return total;
+    return ClampCount(total);
 }
 
 namespace {

@@ -80,6 +80,7 @@ class PlayerPrefManager : public engine::PersistentSingleton<PlayerPrefManager> 
 
     // --- affection -----------------------------------------------------------------
     // Adds to the chapter's value, then raises the book's highest value to the total.
+    // Values and totals are held at the 32-bit limits instead of wrapping.
     void AddAffection(int32_t _bookID, int32_t _chapterID, std::string_view _characterName,
                       int32_t _affectionValue);
     int32_t ReadChapterAffection(int32_t _bookID, int32_t _chapterID,

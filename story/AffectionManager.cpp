@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "playerdata/CountMath.h"
 #include "playerdata/LowerCase.h"
 #include "playerdata/PlayerPrefManager.h"
 #include "story/ParticleVFXManager.h"
@@ -66,7 +67,7 @@ void AffectionManager::AddAffection(const CommandLine& r) {
             ParticleVFXManager::instance->EnableParticle("heart", true);
         if (!ieShowingAffectionChange) ShowCharacterIcon(r.content);
     }
-    ShowAffectionChange(item, original, original + change);
+    ShowAffectionChange(item, original, SaturatingAdd(original, change));
     prefs->AddAffection(book, chapter, r.content, change);
     // The resume point moves past this row, so a resumed chapter never adds it twice.
     if (StoryCommandManager::instance) StoryCommandManager::instance->SaveBookProgress(true);

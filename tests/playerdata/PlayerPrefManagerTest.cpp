@@ -217,6 +217,33 @@ TEST_F(PlayerPrefManagerTest, AffectionTotalsAndTheHighestValueNeverGoesDown) {
     EXPECT_EQ(store.ReadTotalAffection(1, 1, "Liam"), 3) << "only chapters up to the one asked";
 }
 
+// Scores near the 32-bit limits are held there, in a chapter and in a book's total,
+// on both read paths, instead of wrapping to the other end of the range.
+TEST_F(PlayerPrefManagerTest, AffectionIsHeldAtThe32BitLimits) {
+    constexpr int32_t kMax = 2147483647, kMin = -2147483647 - 1;
+    for (bool record : {false, true}) {
+        SCOPED_TRACE(record ? "read from the record" : "read from the preferences");
+        enginetest::TempFolder caseFolder;
+        TestWorld caseWorld{caseFolder};
+        PlayerPrefManager& s = caseWorld.AddStore({record, record});
+        s.AddAffection(1, 1, "Liam", kMax);
+        s.AddAffection(1, 1, "Liam", 1);
+        EXPECT_EQ(s.ReadChapterAffection(1, 1, "Liam"), kMax);
+        s.AddAffection(1, 2, "Liam", 5);
+        EXPECT_EQ(s.ReadTotalAffection(1, 2, "Liam"), kMax) << "the sum over chapters";
+        EXPECT_EQ(s.ReadHighestAffection(1, "Liam"), kMax);
+
+        s.AddAffection(1, 1, "Noah", kMin);
+        s.AddAffection(1, 1, "Noah", -1);
+        s.AddAffection(1, 2, "Noah", kMin);
+        EXPECT_EQ(s.ReadChapterAffection(1, 1, "Noah"), kMin);
+        EXPECT_EQ(s.ReadTotalAffection(1, 2, "Noah"), kMin);
+        s.AddAffection(1, 2, "Noah", kMax);
+        EXPECT_EQ(s.ReadChapterAffection(1, 2, "Noah"), -1) << "and back from the limit";
+        EXPECT_EQ(s.ReadTotalAffection(1, 2, "Noah"), kMin);
+    }
+}
+
 TEST_F(PlayerPrefManagerTest, ReadHistoryKeepsTheThreeMostRecentBooks) {
     auto history = [&] {
         return std::vector<int32_t>{store.ReadBookReadHistory(0), store.ReadBookReadHistory(1),

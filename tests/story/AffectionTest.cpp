@@ -90,8 +90,11 @@ TEST_F(AffectionTest, TheGaugeShowsTheClampedChangeAndADecreaseWithoutSteps) {
         int steps;
         int stored;
     };
-    for (const Case& c : {Case{40, -5, 40, 35, 1, 35}, Case{130, 10, 100, 100, 0, 140},
-                          Case{-120, 30, -100, -90, 30, -90}}) {
+    // At the 32-bit limits the score is held there rather than wrapping around.
+    for (const Case& c :
+         {Case{40, -5, 40, 35, 1, 35}, Case{130, 10, 100, 100, 0, 140},
+          Case{-120, 30, -100, -90, 30, -90}, Case{2147483647, 1, 100, 100, 0, 2147483647},
+          Case{-2147483647 - 1, -1, -100, -100, 0, -2147483647 - 1}}) {
         SCOPED_TRACE(::testing::Message() << c.total << " + " << c.change);
         GameplayTestWorld fresh;
         fresh.prefs.SetInt("affection_Book1Ch1Char_ethan", c.total);
@@ -107,7 +110,7 @@ TEST_F(AffectionTest, TheGaugeShowsTheClampedChangeAndADecreaseWithoutSteps) {
         EXPECT_FLOAT_EQ(gauge->value(), c.last);
         EXPECT_EQ(static_cast<int>(values.size()) - 1, c.steps);
         EXPECT_EQ(fresh.prefs.GetInt("affection_Book1Ch1Char_ethan", 0), c.stored)
-            << "the score itself is not held";
+            << "the score itself is only held at the 32-bit limits";
     }
 }
 
