@@ -14,11 +14,22 @@ namespace {
 
 using namespace std::chrono;
 
-enum class Style { F, G, Pattern };
+// FAnySpace is "F" with every space of its pattern an ordinary one, for reading texts
+// whose spaces were written differently (see ParseDateF).
+enum class Style { F, FAnySpace, G, Pattern };
 
 icu::UnicodeString Unicode(std::string_view text) {
     return icu::UnicodeString::fromUTF8(
         icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+}
+
+// No-break and narrow no-break spaces become ordinary ones. Cultures write them in
+// their patterns (before "AM", before "г."), older ICU wrote ordinary spaces there,
+// and a text typed by hand has whatever the keyboard gave.
+icu::UnicodeString OrdinarySpaces(icu::UnicodeString text) {
+    text.findAndReplace(icu::UnicodeString(static_cast<UChar32>(0x00A0)), " ");
+    text.findAndReplace(icu::UnicodeString(static_cast<UChar32>(0x202F)), " ");
+    return text;
 }
 
 std::string Utf8(const icu::UnicodeString& text) {
@@ -48,6 +59,19 @@ icu::UnicodeString JoinedPattern(Style style, const icu::Locale& locale) {
     return datePattern + " " + timePattern;
 }
 
+icu::UnicodeString PatternFor(Style style, std::string_view pattern, const icu::Locale& locale) {
+    switch (style) {
+        case Style::Pattern:
+            return Unicode(pattern);
+        case Style::FAnySpace:
+            return OrdinarySpaces(JoinedPattern(Style::F, locale));
+        case Style::F:
+        case Style::G:
+            break;
+    }
+    return JoinedPattern(style, locale);
+}
+
 // Building a formatter costs far more than using one, and the same few cultures are
 // asked again and again, so they are kept (per thread: ICU formatters are not shared).
 const icu::SimpleDateFormat* Formatter(Style style, std::string_view pattern,
@@ -59,8 +83,7 @@ const icu::SimpleDateFormat* Formatter(Style style, std::string_view pattern,
     if (cache.size() > 64) cache.clear();
 
     icu::Locale icuLocale(std::string(locale).c_str());
-    icu::UnicodeString fullPattern =
-        style == Style::Pattern ? Unicode(pattern) : JoinedPattern(style, icuLocale);
+    icu::UnicodeString fullPattern = PatternFor(style, pattern, icuLocale);
     UErrorCode status = U_ZERO_ERROR;
     auto format = std::make_unique<icu::SimpleDateFormat>(fullPattern, icuLocale, status);
     if (U_FAILURE(status)) return nullptr;
@@ -107,18 +130,32 @@ std::string FormatDatePattern(DateTimePoint t, std::string_view pattern, std::st
     return Format(Style::Pattern, pattern, t, locale, zone);
 }
 
-std::optional<DateTimePoint> ParseDateF(std::string_view text, std::string_view locale,
-                                        std::string_view zone) {
-    if (text.empty()) return std::nullopt;
-    const icu::SimpleDateFormat* format = Formatter(Style::F, {}, locale, zone);
+namespace {
+
+std::optional<UDate> ParseWhole(Style style, const icu::UnicodeString& input,
+                                std::string_view locale, std::string_view zone) {
+    const icu::SimpleDateFormat* format = Formatter(style, {}, locale, zone);
     if (!format) return std::nullopt;
-    icu::UnicodeString input = Unicode(text);
     icu::ParsePosition position(0);
     UDate ms = format->parse(input, position);
     // Strict fields, and nothing may be left over: a text of another culture must not
     // half-read as a wrong date.
     if (position.getErrorIndex() >= 0 || position.getIndex() != input.length()) return std::nullopt;
-    return FromUDate(ms);
+    return ms;
+}
+
+}  // namespace
+
+std::optional<DateTimePoint> ParseDateF(std::string_view text, std::string_view locale,
+                                        std::string_view zone) {
+    if (text.empty()) return std::nullopt;
+    const icu::UnicodeString input = Unicode(text);
+    // The culture's own text first: a name of a month or a day period may itself hold
+    // a no-break space, which the second reading would no longer match.
+    std::optional<UDate> ms = ParseWhole(Style::F, input, locale, zone);
+    if (!ms) ms = ParseWhole(Style::FAnySpace, OrdinarySpaces(input), locale, zone);
+    if (!ms) return std::nullopt;
+    return FromUDate(*ms);
 }
 
 std::string FormatIsoUtc(DateTimePoint t) {

@@ -17,9 +17,10 @@ using DateTimePoint = std::chrono::system_clock::time_point;
 std::string FormatDateF(DateTimePoint t, std::string_view locale, std::string_view zone);
 
 // Reads an "F" text of that culture back. The whole text must match the pattern with
-// every field in range; letter case and the kind of space are not held against it (an
-// ICU update once changed the space before "AM"). nullopt when it does not read, or
-// when it names a moment the game's clock cannot hold (before 1678 or after 2261).
+// every field in range; letter case and the kind of space (ordinary, no-break or narrow
+// no-break) are not held against it (an ICU update once changed the space before "AM",
+// and saves written before it have the ordinary one). nullopt when it does not read,
+// or when it names a moment the game's clock cannot hold (before 1678 or after 2261).
 std::optional<DateTimePoint> ParseDateF(std::string_view text, std::string_view locale,
                                         std::string_view zone);
 

@@ -128,6 +128,37 @@ TEST_F(DateTimeManagerTest, ATextNothingReadsCountsAsNeverWithAWarning) {
     }
 }
 
+// Where the culture writes a narrow no-break space (before "AM", before "г.") or a
+// no-break space, a text with another kind of space is the same date: older ICU wrote
+// ordinary spaces there, and a hand-edited save has them too.
+TEST_F(DateTimeManagerTest, AnyKindOfSpaceReadsAsTheCulturesOwn) {
+    struct Case {
+        const char* locale;
+        const char* text;
+    };
+    const std::vector<Case> cases{
+        {"en_US", "Sunday, January 1, 2023 12:00:05 AM"},
+        {"en_US", "Sunday, January 1, 2023 12:00:05\u00a0AM"},
+        {"en_US", "Sunday,\u00a0January\u202f1, 2023\u00a012:00:05 AM"},
+        {"ru_RU", "воскресенье, 1 января 2023 г. 00:00:05"},
+        {"ru_RU", "воскресенье, 1 января 2023\u00a0г. 00:00:05"},
+        {"fr_FR", "dimanche 1 janvier 2023 00:00:05"},
+    };
+    w.device.SetTimeZoneId("Europe/Paris");
+    w.SetLocalNow(2023, 1, 1, 18, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        w.device.SetLocaleName(c.locale);
+        LogCapture log;
+        EXPECT_EQ(DateTimeManager::ParseDate(c.text), w.Local(2023, 1, 1, 0, 0, 5));
+        EXPECT_FALSE(DateTimeManager::IsDifferentDay(c.text)) << "earlier today, not never";
+        EXPECT_TRUE(log.Entries().empty());
+    }
+    w.device.SetLocaleName("en_US");
+    EXPECT_FALSE(ParseDateF("Sunday, January 1, 2023 12:00:05AM", "en_US", "Europe/Paris"))
+        << "a missing space is still a text of no culture";
+}
+
 TEST(DateTimeText, FormatsAndReadsBackInEveryGameCultureAndIsoUtc) {
     // 2024-02-29 18:45:09 UTC, a moment with every field distinct.
     const DateTimePoint t = sys_days{year{2024} / 2 / 29} + hours{18} + minutes{45} + seconds{9};
