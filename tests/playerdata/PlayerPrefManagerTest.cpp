@@ -219,7 +219,7 @@ TEST_F(PlayerPrefManagerTest, AffectionTotalsAndTheHighestValueNeverGoesDown) {
 
 // Scores near the 32-bit limits are held there, in a chapter and in a book's total,
 // on both read paths, instead of wrapping to the other end of the range.
-TEST_F(PlayerPrefManagerTest, AffectionIsHeldAtThe32BitLimits) {
+TEST(PlayerPrefManagerLimitsTest, AffectionIsHeldAtThe32BitLimits) {
     constexpr int32_t kMax = 2147483647, kMin = -2147483647 - 1;
     for (bool record : {false, true}) {
         SCOPED_TRACE(record ? "read from the record" : "read from the preferences");
