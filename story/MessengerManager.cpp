@@ -83,6 +83,8 @@ void MessengerManager::EnableMessengerPanel(bool _stat, std::string_view _name) 
     if (messengerChoiceRT) messengerChoiceRT->SetAnchors({0, -0.215f}, {1, 0});
     if (messengerChoiceAnimator && messengerChoiceAnimator->FindState("Closed"))
         messengerChoiceAnimator->Play("Closed");
+    choicePanelOpen = false;
+    pendingChoicePanel.reset();
     EnableNextCommandButton(false);
     EnableAllChoiceButton(false);
     messengerChoiceAssignIndex = 0;
@@ -154,15 +156,32 @@ void MessengerManager::DetectNextCommand() {
 }
 
 void MessengerManager::EnableMessengerChoicePanel(bool _stat) {
-    if (ieRunningMessengerChoiceAnimation) return;
+    if (ieRunningMessengerChoiceAnimation) {
+        // The group's further rows ask for the state already on its way: nothing to do.
+        if (_stat == choicePanelOpen)
+            pendingChoicePanel.reset();
+        else
+            pendingChoicePanel = _stat;
+        return;
+    }
+    TriggerChoicePanel(_stat);
     StartRoutine(IEChoiceAnimation());
-    if (messengerChoiceAnimator) messengerChoiceAnimator->SetTrigger(_stat ? "expand" : "retract");
+}
+
+void MessengerManager::TriggerChoicePanel(bool stat) {
+    choicePanelOpen = stat;
+    if (messengerChoiceAnimator) messengerChoiceAnimator->SetTrigger(stat ? "expand" : "retract");
 }
 
 engine::Routine MessengerManager::IEChoiceAnimation() {
     // Real time: a paused or slowed game must not hold the chat's buttons forever.
     ieRunningMessengerChoiceAnimation = true;
     co_await engine::WaitRealSeconds(fadeDuration);
+    while (pendingChoicePanel) {
+        TriggerChoicePanel(*pendingChoicePanel);
+        pendingChoicePanel.reset();
+        co_await engine::WaitRealSeconds(fadeDuration);
+    }
     ieRunningMessengerChoiceAnimation = false;
 }
 

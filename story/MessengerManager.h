@@ -6,6 +6,7 @@
 // open the dialogue box, the stage, the choice panel and the background nudges stand
 // aside; they ask ReadMessengerStatus.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,7 +75,9 @@ class MessengerManager : public engine::SceneSingleton<MessengerManager> {
     void AssignChoiceSlot(const CommandLine& _commandLine);
     // Reads on when the next row continues the group; otherwise enables the buttons.
     void DetectNextCommand();
-    // Opens or closes the reply area (ignored while it animates).
+    // Opens or closes the reply area. Asked while it animates, the area takes the
+    // request when the running animation has ended (a reply can lead straight into
+    // another group, whose opening must not be lost to the closing).
     void EnableMessengerChoicePanel(bool _stat);
     void EnableAllChoiceButton(bool _stat);
     void EnableNextCommandButton(bool _stat);
@@ -95,5 +98,10 @@ class MessengerManager : public engine::SceneSingleton<MessengerManager> {
 
   private:
     engine::Routine IEChoiceAnimation();
+    void TriggerChoicePanel(bool stat);
     bool buttonsEnabled = false;
+    // Where the reply area is or is going (open or closed).
+    bool choicePanelOpen = false;
+    // Asked while the area animated; runs when the animation ends.
+    std::optional<bool> pendingChoicePanel;
 };

@@ -3,6 +3,7 @@
 // resume of an open chat.
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -63,6 +64,11 @@ class MessengerTest : public ::testing::Test {
     bool TapNext() { return game.W().Tap(scenes::kMessengerNextPath); }
     bool TapReply(int i) { return game.W().Tap(scenes::MessengerReplyPath(i)); }
     int Gems() { return game.prefs.GetInt("PlayerGem", -1); }
+    // The widget's centre lies on the 1080 x 1920 screen.
+    bool OnScreen(const std::string& path) {
+        auto point = game.W().TapPointOf(path);
+        return point && point->x >= 0 && point->x <= 1080 && point->y >= 0 && point->y <= 1920;
+    }
 
     GameplayTestWorld game;
 };
@@ -131,6 +137,28 @@ TEST_F(MessengerTest, AThirdReplyIsRefusedAndATapWithinTheAnimationIsIgnored) {
         [&] { return game.Story().State() == StoryCommandManager::ChapterState::Completed; }, 5);
     EXPECT_EQ(game.Story().State(), StoryCommandManager::ChapterState::Completed);
     EXPECT_FALSE(Chat().ReadMessengerStatus());
+}
+
+TEST_F(MessengerTest, AReplyThatLeadsStraightIntoAnotherGroupOpensItsButtonsOnScreen) {
+    Play({Messenger("start", "Leo"), Reply("0", "Yes", "a", "r1"), Reply("0", "No", "a", "r2"),
+          Tag("a"), Reply("0", "Tea", "b", "r3"), Reply("0", "Coffee", "c", "r4"), Tag("b"),
+          Line("Leo", "Tea it is"), Messenger("end"), kEnd, Tag("c"), Line("Leo", "Coffee it is"),
+          Messenger("end"), kEnd});
+    ASSERT_TRUE(WaitForReply());
+    ASSERT_TRUE(TapReply(0)) << game.W().LastInputError();
+    EXPECT_EQ(Button(1).choiceContent->text, "Coffee") << "the second group is filled at once";
+    EXPECT_FALSE(Chat().IsWaitingForReply()) << "not while the area closes and opens again";
+
+    ASSERT_TRUE(WaitForReply());
+    // Let the opening slide finish: the buttons must stand where a finger can reach them.
+    game.W().StepSeconds(Chat().fadeDuration);
+    EXPECT_EQ(Chat().messengerChoiceAnimator->CurrentStateName(), "Open");
+    EXPECT_TRUE(OnScreen(scenes::MessengerReplyPath(0)));
+    EXPECT_TRUE(OnScreen(scenes::MessengerReplyPath(1)));
+    ASSERT_TRUE(TapReply(1)) << game.W().LastInputError();
+    ASSERT_TRUE(WaitForTap());
+    EXPECT_EQ(Bubbles().back(), "Coffee it is");
+    EXPECT_EQ(game.prefs.GetInt("purchasedChoice_Book1Ch1r4", 0), 1);
 }
 
 TEST_F(MessengerTest, APaidReplyIsFreeWhenTheChapterIsReplayed) {
