@@ -43,6 +43,8 @@ void PhoneCallManager::RunStoryCommand(CommandLine& _commandLine) {
     const std::string value = ToLowerText(r.commandValue);
     if (value == "callin") {
         EnablePhoneCallPanel(true, r.content);
+        // A ringing call is not timed yet, whatever ran before it.
+        EnablePhoneCallTimer(false);
         EnablePhoneCallAcceptGroup(true);
         ClearStage();
     } else if (value == "callout") {
@@ -63,7 +65,14 @@ void PhoneCallManager::RestoreProgress() {
     const CommandLine last = story->SearchLastCommand("phone");
     const std::string value = ToLowerText(last.commandValue);
     if (value.empty() || value == "end") return;
-    // Whatever row opened it, a call on screen at the resume point is connected.
+    // Resumed at its own "callin" row, the call rings again: that row runs next and
+    // waits for the accept button, so no timer may run yet.
+    if (value == "callin" && last.id == story->currentCommandID) {
+        EnablePhoneCallPanel(true, last.content);
+        EnablePhoneCallAcceptGroup(true);
+        return;
+    }
+    // Any other call on screen at the resume point is connected.
     EnablePhoneCallAcceptGroup(false);
     EnablePhoneCallPanel(true, last.content);
     EnablePhoneCallTimer(true);

@@ -37,7 +37,8 @@ class PhoneCallManager : public engine::SceneSingleton<PhoneCallManager> {
 
     // Takes `phone` rows: "callin", "callout", "end"; other values do nothing.
     void RunStoryCommand(CommandLine& _commandLine);
-    // Re-opens, connected, a call that was open at the resume point.
+    // Re-opens, connected, a call that was open at the resume point; one resumed at
+    // its own "callin" row rings again.
     void RestoreProgress();
 
     // Opens the call screen for a caller (default picture until the caller's phone

@@ -149,6 +149,43 @@ TEST_F(PhoneCallTest, AResumeReopensAnOpenCallConnectedAndLeavesAnEndedOneClosed
     }
 }
 
+TEST_F(PhoneCallTest, ARingingCallShowsNoTimerUntilItIsAccepted) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;
+        int resumeAt;
+    } cases[] = {
+        {"resumed at its own callin row",
+         {Say("narrator", "A"), Phone("callin", "Mia"), Say("narrator", "B"), Phone("end")},
+         1},
+        {"rung while another call is connected",
+         {Phone("callout", "Leo"), Say("narrator", "A"), Phone("callin", "Mia"),
+          Say("narrator", "B"), Phone("end")},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        world = std::make_unique<stagetest::StageTestWorld>();
+        Play(c.rows, c.resumeAt);
+        if (c.resumeAt == 0) {
+            EXPECT_EQ(world->TapThrough(), "A");
+        }
+        ASSERT_TRUE(world->Until([&] { return Ringing(); }));
+        world->W().StepSeconds(3);
+        EXPECT_TRUE(Ringing());
+        EXPECT_EQ(Info(), "Incoming call") << "no timer runs beside the accept button";
+        EXPECT_FALSE(world->game.NextVisible());
+
+        ASSERT_TRUE(world->W().Tap("Canvas/PhoneCall/Incoming/Accept"))
+            << world->W().LastInputError();
+        EXPECT_EQ(Info(), "00:01") << "the call is timed from its answer";
+        ASSERT_TRUE(world->WaitForLine());
+        EXPECT_EQ(world->game.LineText(), "B");
+        world->W().StepSeconds(2);
+        EXPECT_EQ(Info(), "00:03");
+    }
+}
+
 TEST(PhoneCallTime, FormatsMinutesAndSecondsAndWrapsAfterAnHour) {
     struct Case {
         int seconds;
