@@ -51,20 +51,21 @@ void TipsManager::AssignTipsContent(std::string_view _iconName, std::string_view
 }
 
 void TipsManager::ShowTips(bool _stat, float _timer) {
+    // A later tip decides for itself: an earlier timer must not hide it.
+    StopRoutine(hideTimer);
+    const bool timed = _timer != -1;
     if (_stat == isTipsOn) {
         engine::LogWarning("Tips Manager: tips incorrect stat, tried to show / hide once more");
+        // A timed tip over one already shown still goes after its own time.
+        if (_stat && timed) hideTimer = StartRoutine(IEShowTipsTimer(_timer));
         return;
     }
     isTipsOn = _stat;
-    if (_timer == -1) {
-        Trigger(_stat ? "expand" : "retract");
-        return;
-    }
-    StartRoutine(IEShowTipsTimer(_timer));
+    Trigger(_stat ? "expand" : "retract");
+    if (timed) hideTimer = StartRoutine(IEShowTipsTimer(_timer));
 }
 
 engine::Routine TipsManager::IEShowTipsTimer(float timer) {
-    Trigger("expand");
     co_await engine::WaitSeconds(timer + 1.0);
     isTipsOn = false;
     Trigger("retract");

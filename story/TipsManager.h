@@ -41,7 +41,7 @@ class TipsManager : public engine::SceneSingleton<TipsManager> {
     // An unknown icon keeps the previous one (logged); the text is always set.
     void AssignTipsContent(std::string_view _iconName, std::string_view _tipsContent);
     // Shows or hides the banner; a timer other than -1 shows it for that many seconds
-    // plus one, then hides it.
+    // plus one, then hides it. Every call ends the timer of an earlier timed tip.
     void ShowTips(bool _stat, float _timer);
 
   protected:
@@ -50,4 +50,6 @@ class TipsManager : public engine::SceneSingleton<TipsManager> {
   private:
     engine::Routine IEShowTipsTimer(float timer);
     void Trigger(std::string_view name);
+
+    engine::RoutineHandle hideTimer;
 };

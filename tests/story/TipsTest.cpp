@@ -1,7 +1,8 @@
 // The tip banner on the real gameplay scene: a timed tip shows for its time plus one
 // second and hides itself without holding up the chapter, "in" and "out" rows show
-// and hide it (a second "in" only changes the content), an unknown icon keeps the
-// last one, and a resume re-shows a tip that was on, its text as written.
+// and hide it (a second "in" only changes the content), a later row ends the timer of
+// an earlier timed tip, an unknown icon keeps the last one, and a resume re-shows a
+// tip that was on, its text as written.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -80,6 +81,39 @@ TEST_F(TipsTest, InAndOutRowsShowAndHideASecondInOnlyChangesTheContent) {
     EXPECT_FALSE(Tips().isTipsOn);
     world->W().StepSeconds(1);
     EXPECT_EQ(AnimatorState(), "Hidden");
+}
+
+TEST_F(TipsTest, ATipsRowEndsTheTimerOfAnEarlierTimedTip) {
+    // Two rows back to back; a timed tip of 3 seconds would hide itself 4 seconds in.
+    struct Check {
+        double at;  // seconds since the chapter started
+        bool on;
+    };
+    struct Case {
+        std::string first, second;
+        std::vector<Check> checks;
+    } cases[] = {
+        {Tip("3", "heart", "First"), Tip("in", "star", "Second"), {{5, true}, {30, true}}},
+        {Tip("3", "heart", "First"),
+         Tip("6", "star", "Second"),
+         {{5, true}, {6.8, true}, {7.2, false}}},
+        {Tip("3", "heart", "First"), Tip("out"), {{0.5, false}, {5, false}}},
+        // A timed tip over one shown until further notice still goes after its time.
+        {Tip("in", "heart", "First"), Tip("3", "star", "Second"), {{3.8, true}, {4.2, false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first + " " + c.second);
+        Play({c.first, c.second, Say("narrator", "A")});
+        for (const Check& check : c.checks) {
+            world->W().StepSeconds(check.at - world->W().world().clock.time);
+            EXPECT_EQ(Tips().isTipsOn, check.on) << check.at;
+            if (check.on) {
+                EXPECT_EQ(Tips().tipsContentText->text, "Second");
+            }
+        }
+        world->W().StepSeconds(1);
+        EXPECT_EQ(AnimatorState(), c.checks.back().on ? "Shown" : "Hidden");
+    }
 }
 
 TEST_F(TipsTest, AResumeReshowsATipThatWasOnWithItsTextAsWritten) {
