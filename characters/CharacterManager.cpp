@@ -176,6 +176,9 @@ engine::Routine CharacterManager::SpawnCharacter(CommandLine commandLine) {
     if (auto it = characterSpineObjDict.find(name); it != characterSpineObjDict.end()) {
         if (engine::GameObject* old = it->second.Get()) GetWorld().Destroy(old);
         characterSpineObjDict.erase(it);
+        // The new figure starts hidden: her next line must bring it on stage rather
+        // than take her for the one already showing.
+        if (currentCharacter == name) currentCharacter.clear();
     }
     characterSpineObjDict.emplace(name, figure);
     figure->SetActive(false);

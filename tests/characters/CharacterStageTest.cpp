@@ -128,6 +128,28 @@ TEST_F(CharacterStageTest, HideAllSpawnAgainAndCompletionClearTheStage) {
         << "released at completion";
 }
 
+TEST_F(CharacterStageTest, ASpeakerSpawnedAgainWhileCurrentShowsAtHerNextLine) {
+    struct Case {
+        std::string name;
+        int number;
+        bool left;  // the heroine's side
+    } cases[] = {{"player", 1, true}, {"John", 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StageTestWorld stage;
+        stage.WriteChapter({Spawn(c.name, c.number), Say(c.name, "One."), Spawn(c.name, c.number),
+                            Say(c.name, "Two.")});
+        stage.Start();
+        EXPECT_EQ(stage.TapThrough(), "One.");
+        ASSERT_TRUE(stage.WaitForLine());
+        EXPECT_EQ(stage.game.LineText(), "Two.");
+        const std::string lower = c.left ? "player" : "john";
+        EXPECT_TRUE(stage.Visible(lower)) << "the new figure is shown when she speaks";
+        EXPECT_EQ(stage.Stage().currentCharacter, lower);
+        EXPECT_EQ(c.left ? stage.LeftX() : stage.RightX(), c.left ? 250 : -250);
+    }
+}
+
 TEST_F(CharacterStageTest, HairGoesIntoHairTopAndComesBackAfterAnAttachmentOutfit) {
     struct Case {
         std::string rowName;  // as the attachment row writes it
