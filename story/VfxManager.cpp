@@ -168,12 +168,7 @@ engine::Image* VfxManager::TargetOf(std::string_view lowerName) const {
 }
 
 void VfxManager::SetAlpha(engine::Image* target, float alpha) {
-    if (!target) return;
-    target->color.a = alpha;
-    // The backing fades with the picture in front of it, so an effect picture eases
-    // in over the scene instead of cutting to black first.
-    if (target != vfxImage || !blackBG || !blackBG->activeSelf()) return;
-    if (auto* backing = blackBG->GetComponent<engine::Image>()) backing->color.a = alpha;
+    if (target) target->color.a = alpha;
 }
 
 void VfxManager::LoadPicture(std::string_view name) {
@@ -192,9 +187,7 @@ void VfxManager::PanAwayCharacters() {
 }
 
 void VfxManager::EnableBlackBG(bool stat) {
-    if (!blackBG) return;
-    blackBG->SetActive(stat);
-    if (!stat) return;
-    if (auto* backing = blackBG->GetComponent<engine::Image>())
-        backing->color.a = vfxImage ? vfxImage->color.a : 1;
+    // The backing does not fade: it hides the scene at once while the picture fades
+    // in over it, and goes only when the picture has faded out.
+    if (blackBG) blackBG->SetActive(stat);
 }

@@ -30,6 +30,7 @@ class VfxTest : public ::testing::Test {
     double Now() { return world->W().world().clock.time; }
     void Tap() { ASSERT_TRUE(world->W().Tap("Canvas/NextButton")) << world->W().LastInputError(); }
     bool BackingShown() { return Vfx().blackBG->activeSelf(); }
+    float BackingAlpha() { return Vfx().blackBG->GetComponent<engine::Image>()->color.a; }
 
     std::unique_ptr<stagetest::StageTestWorld> world =
         std::make_unique<stagetest::StageTestWorld>();
@@ -73,6 +74,10 @@ TEST_F(VfxTest, AnEffectPictureShowsOverTheBlackBackingUntilItHasFadedOut) {
     EXPECT_EQ(Vfx().vfxImage->color.a, 0) << "transparent at the start";
     ASSERT_TRUE(world->WaitForLine());
     Tap();
+    world->W().StepSeconds(0.3);
+    EXPECT_TRUE(BackingShown()) << "the backing shows at once";
+    EXPECT_EQ(BackingAlpha(), 1) << "it does not fade with the picture";
+    EXPECT_LT(Vfx().vfxImage->color.a, 1);
     ASSERT_TRUE(world->WaitForLine());
     EXPECT_TRUE(BackingShown());
     EXPECT_EQ(Vfx().vfxImage->color.a, 1);
@@ -83,6 +88,8 @@ TEST_F(VfxTest, AnEffectPictureShowsOverTheBlackBackingUntilItHasFadedOut) {
     Tap();
     world->W().StepSeconds(0.5);
     EXPECT_TRUE(BackingShown()) << "until the fade-out ends";
+    EXPECT_EQ(BackingAlpha(), 1);
+    EXPECT_GT(Vfx().vfxImage->color.a, 0);
     ASSERT_TRUE(world->WaitForLine());
     EXPECT_FALSE(BackingShown());
     EXPECT_EQ(Vfx().vfxImage->color.a, 0);
