@@ -125,18 +125,27 @@ engine::Routine DialogueManager::IEWrite(engine::Text* target, std::string conte
     if (!HasRichTags(content)) {
         // One character every dialogueAnimationSpeed seconds. A frame is usually longer
         // than that, so each frame catches up with the characters that are due, which
-        // keeps the writing speed the same at any frame rate.
+        // keeps the writing speed the same at any frame rate. Each step walks on from
+        // where the last one stopped and appends only the new characters, so a line
+        // costs time in proportion to its length.
         const size_t total = engine::Utf8Count(content);
         const double start = GetWorld().clock.time;
         size_t shown = 0;
+        size_t shownBytes = 0;
         if (target) target->text.clear();
         while (shown < total) {
             const double elapsed = GetWorld().clock.time - start;
             size_t due =
                 static_cast<size_t>(std::floor(elapsed / dialogueAnimationSpeed + 1e-6)) + 1;
             due = std::clamp(due, shown + 1, total);
-            if (target) target->text = content.substr(0, engine::Utf8Offset(content, due));
-            shown = due;
+            size_t end = shownBytes;
+            for (; shown < due; ++shown) end += engine::Utf8CharLength(content, end);
+            if (target) {
+                // Someone else wrote into the label meanwhile: put the written part back.
+                if (target->text.size() != shownBytes) target->text.assign(content, 0, shownBytes);
+                target->text.append(content, shownBytes, end - shownBytes);
+            }
+            shownBytes = end;
             co_await engine::WaitSeconds(dialogueAnimationSpeed);
         }
     } else {

@@ -57,6 +57,25 @@ TEST_F(DialogueTest, WritingNeverSplitsACharacter) {
     }
 }
 
+TEST_F(DialogueTest, ALongLineIsWrittenOutInFullAtTheSameSpeed) {
+    // Characters of one to four bytes, 20,000 in all: 100 seconds of writing.
+    std::string line;
+    for (int i = 0; i < 5000; ++i) line += "aé€😀";
+    Play(R"({"command":"narrator","commandValue":"narrator","content":")" + line + R"("})");
+    const double start = game.W().world().clock.time;
+    size_t shown = 0;
+    bool growsOnly = true;
+    while (!game.NextVisible() && game.W().world().clock.time - start < 120) {
+        game.W().Step();
+        const std::string& text = game.LineText();
+        growsOnly = growsOnly && text.size() >= shown && line.compare(0, text.size(), text) == 0;
+        shown = text.size();
+    }
+    EXPECT_TRUE(growsOnly) << "each frame shows more of the line, never anything else";
+    EXPECT_EQ(game.LineText(), line);
+    EXPECT_NEAR(game.W().world().clock.time - start, 20000 * 0.005, 2.0 / 60);
+}
+
 TEST_F(DialogueTest, NameTagsThoughtsAndTheResumePoint) {
     game.prefs.SetString("playerName_Book1", "Ana");
     Play(R"({"command":"character","commandValue":"PlAyEr","itemTag":"T","content":"I think."},)"
