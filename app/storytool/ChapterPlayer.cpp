@@ -172,7 +172,10 @@ ChoiceAnswer AnswerReplies(engine::HeadlessWorld& w, const std::vector<int>& cho
                                           std::to_string(slot->cost), slot->choiceContent->text});
     }
     return PickInOrder(shown, choose, nextChoice, print, "pick", {}, [&](int pick) {
-        return w.Tap(scenes::MessengerReplyPath(pick - 1)) && chat->messengerChoiceAssignIndex == 0;
+        // A taken reply jumps away; the buttons may be full again at once when the
+        // jump leads straight into another reply group.
+        const int before = story->currentCommandID;
+        return w.Tap(scenes::MessengerReplyPath(pick - 1)) && story->currentCommandID != before;
     });
 }
 

@@ -12,6 +12,7 @@
 #include "story/MessengerManager.h"
 #include "story/MessengerSlot.h"
 #include "tests/story/GameplayTestWorld.h"
+#include "tests/support/RunCommand.h"
 
 namespace storytest {
 namespace {
@@ -159,6 +160,29 @@ TEST_F(MessengerTest, AReplyThatLeadsStraightIntoAnotherGroupOpensItsButtonsOnSc
     ASSERT_TRUE(WaitForTap());
     EXPECT_EQ(Bubbles().back(), "Coffee it is");
     EXPECT_EQ(game.prefs.GetInt("purchasedChoice_Book1Ch1r4", 0), 1);
+}
+
+TEST(MessengerStorytoolTest, PlaysThroughTwoReplyGroupsBackToBack) {
+    namespace fs = std::filesystem;
+    const fs::path tool = fs::path(std::getenv("STORYGAME_BUILD")) / "app/storytool/storytool";
+    ASSERT_TRUE(fs::exists(tool)) << tool;
+    enginetest::TempFolder folder;
+    const fs::path script = folder.Path() / "chat.json";
+    enginetest::WriteFileBytes(
+        script,
+        Rows({Messenger("start", "Leo"), Reply("0", "Yes", "a", "r1"), Reply("0", "No", "a", "r2"),
+              Tag("a"), Reply("0", "Tea", "b", "r3"), Reply("0", "Coffee", "b", "r4"), Tag("b"),
+              Line("Leo", "Good"), Messenger("end"), kEnd}));
+    using testsupport::Quote;
+    auto run =
+        testsupport::RunCommand(Quote(tool.string()) + " play --script " + Quote(script.string()) +
+                                " --data " + Quote((folder.Path() / "data").string()) +
+                                " --book 7 --chapter 1 --choose 1,2 2>/dev/null");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output,
+              "1\tchoice\t1\t0\tYes\n2\tchoice\t2\t0\tNo\npick\t1\n"
+              "4\tchoice\t1\t0\tTea\n5\tchoice\t2\t0\tCoffee\npick\t2\n"
+              "7\tchat\tnpc\tGood\nend\t1\t1\n");
 }
 
 TEST_F(MessengerTest, APaidReplyIsFreeWhenTheChapterIsReplayed) {
