@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -32,19 +34,20 @@ struct StatementDeleter {
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
 // Why an open failed. A damaged file is moved aside and replaced; any other
-// failure (locked by another process, disk full, read-only) leaves the file alone,
-// because the player's data in it may be perfectly fine.
+// failure (disk full, an I/O error, cannot open, locked by another process,
+// read-only) leaves the file alone, because the player's data in it may be
+// perfectly fine: a full disk makes even a read fail when SQLite cannot create its
+// WAL index.
 struct OpenProblem {
     bool damaged = false;
     std::string reason;
 };
 
+// Only SQLite's own verdict on the bytes counts as damage.
 bool IsDamage(int rc) {
     switch (rc & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
-        case SQLITE_IOERR:
-        case SQLITE_CANTOPEN:
         case SQLITE_FORMAT:
             return true;
         default:
@@ -191,11 +194,11 @@ std::optional<OpenProblem> CreateTable(sqlite3* db) {
     return p;
 }
 
-// Opens the file with the settings every connection gets.
-std::optional<OpenProblem> Connect(SqlitePreferenceStore::Connection& conn,
-                                   const std::filesystem::path& file) {
-    int rc = sqlite3_open_v2(file.c_str(), &conn.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+// Opens `name` (a path, or a URI with SQLITE_OPEN_URI) with the settings every
+// connection gets.
+std::optional<OpenProblem> Connect(SqlitePreferenceStore::Connection& conn, const std::string& name,
+                                   int flags) {
+    int rc = sqlite3_open_v2(name.c_str(), &conn.db, flags, nullptr);
     if (rc != SQLITE_OK) return Failure(conn.db, rc);
     sqlite3_extended_result_codes(conn.db, 1);
     // The file comes from the device, so it is treated like input: no functions run
@@ -208,9 +211,27 @@ std::optional<OpenProblem> Connect(SqlitePreferenceStore::Connection& conn,
     // Another process (a tool reading the prefs) may hold the lock for a moment;
     // short, because the main thread waits.
     sqlite3_busy_timeout(conn.db, 250);
-    if (sqlite3_db_readonly(conn.db, "main") == 1)
+    if ((flags & SQLITE_OPEN_READWRITE) && sqlite3_db_readonly(conn.db, "main") == 1)
         return OpenProblem{false, "the file is read-only"};
     return std::nullopt;
+}
+
+std::optional<OpenProblem> ConnectForWriting(SqlitePreferenceStore::Connection& conn,
+                                             const std::filesystem::path& file) {
+    return Connect(conn, file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+// "file:" and the absolute path with every byte outside a safe set escaped, so no
+// character of a folder name can be taken for a URI parameter.
+std::string FileUri(const std::filesystem::path& file) {
+    std::string out = "file:";
+    for (unsigned char c : std::filesystem::absolute(file).string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~')
+            out += static_cast<char>(c);
+        else
+            out += fmt::format("%{:02X}", c);
+    }
+    return out;
 }
 
 // Switches a checked connection to WAL and creates the table in a new file.
@@ -249,7 +270,7 @@ std::unique_ptr<SqlitePreferenceStore::Connection> TryOpen(const std::filesystem
     // exactly the bytes it had.
     bool isNew = false;
     int skipped = 0;
-    std::optional<OpenProblem> p = Connect(*conn, file);
+    std::optional<OpenProblem> p = ConnectForWriting(*conn, file);
     if (!p) p = CheckFile(conn->db, isNew);
     if (!p && !isNew) p = LoadValues(conn->db, values, skipped);
     if (!p) {
@@ -264,6 +285,64 @@ std::unique_ptr<SqlitePreferenceStore::Connection> TryOpen(const std::filesystem
     if (skipped > 0)
         LogWarning("PreferenceStore: ignored {} unreadable values in {}", skipped, file.string());
     return conn;
+}
+
+// Reads the file's values and writes nothing: no folder, no file, no WAL switch,
+// no checkpoint. `besideWriter`: another process may have the file open (a tool
+// reading while the game runs); otherwise nobody else does (the game after its
+// normal open failed on a full disk).
+std::optional<OpenProblem> ReadWithoutWriting(const std::filesystem::path& file,
+                                              PreferenceValues& values, bool besideWriter) {
+    std::error_code ec;
+    const auto walSize = std::filesystem::file_size(file.string() + "-wal", ec);
+    const bool walHasFrames = !ec && walSize > 0;
+    std::string uri = FileUri(file);
+    int flags = SQLITE_OPEN_URI;
+    bool exclusive = false;
+    if (!walHasFrames) {
+        // Everything is in the main file: read it as an unchanging file, which
+        // needs neither a WAL nor its index to be created.
+        uri += "?mode=ro&immutable=1";
+        flags |= SQLITE_OPEN_READONLY;
+    } else if (besideWriter) {
+        // The writer keeps the WAL index; a read-only connection shares it.
+        uri += "?mode=ro";
+        flags |= SQLITE_OPEN_READONLY;
+    } else {
+        // The last session's commits are still in the WAL. In exclusive locking
+        // mode SQLite keeps the WAL index in memory, so no -shm has to be made.
+        flags |= SQLITE_OPEN_READWRITE;
+        exclusive = true;
+    }
+    SqlitePreferenceStore::Connection conn;
+    std::optional<OpenProblem> p = Connect(conn, uri, flags);
+    if (!p && exclusive) p = Exec(conn.db, "PRAGMA locking_mode = EXCLUSIVE");
+    bool isNew = false;
+    int skipped = 0;
+    if (!p) p = CheckFile(conn.db, isNew);
+    if (!p && !isNew) p = LoadValues(conn.db, values, skipped);
+    if (p) return p;
+    if (skipped > 0)
+        LogWarning("PreferenceStore: ignored {} unreadable values in {}", skipped, file.string());
+    return std::nullopt;
+}
+
+// Why the path itself cannot hold the store, or an empty text when it can.
+std::string PathProblem(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (ec) return "cannot create its folder: " + ec.message();
+    // Never move a folder or a device aside: that is a wrong path, not a damaged file.
+    if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec))
+        return "not a file";
+    return {};
+}
+
+// Commits skipped after the n-th failed try in a row: 1, 2, 4, ... up to about four
+// seconds of frames.
+int32_t CommitsBeforeNextTry(int32_t failedTries) {
+    constexpr int32_t kMost = 240;
+    return failedTries >= 9 ? kMost : std::min(kMost, int32_t{1} << (failedTries - 1));
 }
 
 // Steps a prepared statement once and makes it ready for the next use.
@@ -284,20 +363,12 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(
     const std::filesystem::path& file) {
     auto store = std::make_unique<SqlitePreferenceStore>(OpenKey{}, file);
     const std::string name = file.string();
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    if (ec) {
+    if (std::string why = PathProblem(file); !why.empty()) {
         LogError(
-            "PreferenceStore: cannot create the folder of {} ({}); settings are kept in "
-            "memory for this session",
-            name, ec.message());
-        return store;
-    }
-
-    // Never move a folder or a device aside: that is a wrong path, not a damaged file.
-    if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) {
-        LogError("PreferenceStore: {} is not a file; settings are kept in memory for this session",
-                 name);
+            "PreferenceStore: cannot use {} ({}); settings are kept in memory and saving is "
+            "tried again later",
+            name, why);
+        store->KeepInMemory(why, true);
         return store;
     }
 
@@ -306,10 +377,27 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(
     if (store->connection) return store;
     store->values.Clear();
     if (!problem.damaged) {
-        LogError(
-            "PreferenceStore: cannot open {} ({}); settings are kept in memory for this "
-            "session and the file is left as it is",
-            name, problem.reason);
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec) && !ec) {
+            LogError(
+                "PreferenceStore: cannot create {} ({}); settings are kept in memory and "
+                "saving is tried again later",
+                name, problem.reason);
+            store->KeepInMemory(problem.reason, true);
+        } else if (!ReadWithoutWriting(file, store->values, false)) {
+            LogError(
+                "PreferenceStore: cannot write {} ({}); the saved settings were read, changes "
+                "are kept in memory and saving is tried again later",
+                name, problem.reason);
+            store->KeepInMemory(problem.reason, true);
+        } else {
+            store->values.Clear();
+            LogError(
+                "PreferenceStore: cannot read {} ({}); the file is left as it is and nothing "
+                "is saved this session",
+                name, problem.reason);
+            store->KeepInMemory(problem.reason, false);
+        }
         return store;
     }
 
@@ -320,6 +408,7 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(
             "PreferenceStore: cannot read {} ({}) and cannot move it aside ({}); settings "
             "are kept in memory for this session",
             name, problem.reason, moveError);
+        store->KeepInMemory(problem.reason, false);
         return store;
     }
     OpenProblem fresh;
@@ -328,8 +417,10 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(
         store->values.Clear();
         LogError(
             "PreferenceStore: cannot read {} ({}); the damaged file was kept as {} but a new "
-            "store cannot be created ({}); settings are kept in memory for this session",
+            "store cannot be created ({}); settings are kept in memory and saving is tried "
+            "again later",
             name, problem.reason, kept->string(), fresh.reason);
+        store->KeepInMemory(fresh.reason, true);
         return store;
     }
     LogError(
@@ -339,11 +430,44 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(
     return store;
 }
 
+std::optional<std::vector<PrefEntry>> SqlitePreferenceStore::ReadAll(
+    const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
+    const auto kind = std::filesystem::status(file, ec).type();
+    if (kind == std::filesystem::file_type::not_found) {
+        error = fmt::format("there is no preference store at {}", file.string());
+        return std::nullopt;
+    }
+    if (kind != std::filesystem::file_type::regular) {
+        error = fmt::format("{} is not a file", file.string());
+        return std::nullopt;
+    }
+    PreferenceValues values;
+    if (auto p = ReadWithoutWriting(file, values, true)) {
+        error = fmt::format("cannot read {} ({})", file.string(), p->reason);
+        return std::nullopt;
+    }
+    return values.All();
+}
+
+void SqlitePreferenceStore::KeepInMemory(std::string reason, bool readable) {
+    status = readable ? SaveStatus::Retrying : SaveStatus::MemoryOnly;
+    lastLoggedError = reason;  // the opening message said it
+    statusReason = std::move(reason);
+    failedTries = 1;
+    commitsToSkip = CommitsBeforeNextTry(failedTries);
+}
+
 SqlitePreferenceStore::SqlitePreferenceStore(OpenKey, std::filesystem::path file)
     : file(std::move(file)) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
-    Commit();
+    if (status == SaveStatus::MemoryOnly || (dirty.empty() && !clearPending)) return;
+    // The player is leaving: one more try whatever the back-off says.
+    TryToSave();
+    if (!dirty.empty() || clearPending)
+        LogError("PreferenceStore: the last changes could not be saved to {} ({})", file.string(),
+                 statusReason);
 }
 
 int32_t SqlitePreferenceStore::GetInt(std::string_view key, int32_t def) const {
@@ -394,26 +518,66 @@ void SqlitePreferenceStore::MarkDirty(std::string_view key) {
 }
 
 void SqlitePreferenceStore::Commit() {
-    if (dirty.empty() && !clearPending) return;
-    if (!connection) {
-        dirty.clear();
-        clearPending = false;
+    if (status == SaveStatus::MemoryOnly) return;
+    // Without a file a try is made even with nothing to write, so the game learns
+    // as soon as saving works again.
+    if (connection && dirty.empty() && !clearPending) return;
+    if (commitsToSkip > 0) {
+        --commitsToSkip;
         return;
     }
-    std::string error = WriteDirty();
+    TryToSave();
+}
+
+void SqlitePreferenceStore::TryToSave() {
+    std::string error;
+    if (!connection) error = Reconnect();
+    const bool pending = !dirty.empty() || clearPending;
+    if (error.empty() && pending) error = WriteDirty();
     if (!error.empty()) {
-        if (error != lastCommitError)
-            LogError("PreferenceStore: cannot save to {} ({}); will retry at the next commit",
-                     file.string(), error);
-        lastCommitError = error;
+        if (error != lastLoggedError)
+            LogError(
+                "PreferenceStore: cannot save to {} ({}); the changes are kept in memory and "
+                "saving is tried again later",
+                file.string(), error);
+        lastLoggedError = error;
+        status = SaveStatus::Retrying;
+        statusReason = std::move(error);
+        ++failedTries;
+        commitsToSkip = CommitsBeforeNextTry(failedTries);
         return;
     }
-    if (!lastCommitError.empty())
+    if (status != SaveStatus::Saving)
         LogInfo("PreferenceStore: saving to {} works again", file.string());
-    lastCommitError.clear();
+    status = SaveStatus::Saving;
+    statusReason.clear();
+    lastLoggedError.clear();
+    failedTries = 0;
+    commitsToSkip = 0;
+    if (!pending) return;
     dirty.clear();
     clearPending = false;
     ++transactionsWritten;
+}
+
+std::string SqlitePreferenceStore::Reconnect() {
+    if (std::string why = PathProblem(file); !why.empty()) return why;
+    PreferenceValues fresh;
+    OpenProblem problem;
+    auto conn = TryOpen(file, fresh, problem);
+    if (!conn) return problem.reason;
+    // Only this process writes the data folder, so the file holds what it held when
+    // the session started (or nothing); this session's changes go on top of it.
+    if (clearPending) fresh.Clear();
+    for (const std::string& key : dirty) {
+        if (const PreferenceValues::Value* value = values.Find(key))
+            fresh.Set(key, *value);
+        else
+            fresh.Delete(key);
+    }
+    values = std::move(fresh);
+    connection = std::move(conn);
+    return {};
 }
 
 std::string SqlitePreferenceStore::WriteDirty() {

@@ -211,7 +211,9 @@ TEST_F(PrefsSqlite, FailedCommitKeepsTheChangesForTheNextCommit) {
     ASSERT_EQ(log.Messages(LogLevel::Error).size(), 1u);  // logged once, not every frame
     EXPECT_EQ(log.Messages(LogLevel::Error)[0],
               "PreferenceStore: cannot save to " + file.string() +
-                  " (database is locked); will retry at the next commit");
+                  " (database is locked); the changes are kept in memory and saving is tried "
+                  "again later");
+    EXPECT_EQ(store->Status(), SaveStatus::Retrying);
 
     ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
@@ -220,7 +222,7 @@ TEST_F(PrefsSqlite, FailedCommitKeepsTheChangesForTheNextCommit) {
     EXPECT_EQ(SqlitePreferenceStore::Open(file)->GetInt("during"), 2);
 }
 
-TEST_F(PrefsSqlite, KeepsValuesInMemoryWhenNoFileCanBeUsed) {
+TEST_F(PrefsSqlite, KeepsValuesInMemoryWhenNoFileCanBeUsedAndSavesOnceItCan) {
     enginetest::WriteFileBytes(folder / "blocker", "a file where a folder should be");
     std::filesystem::create_directories(folder / "folder.db");
     struct Case {
@@ -228,28 +230,44 @@ TEST_F(PrefsSqlite, KeepsValuesInMemoryWhenNoFileCanBeUsed) {
         std::string errorStart;
     };
     const Case cases[] = {
-        {folder / "blocker/prefs.db", "PreferenceStore: cannot create the folder of " +
-                                          (folder / "blocker/prefs.db").string() + " ("},
-        {folder / "folder.db", "PreferenceStore: " + (folder / "folder.db").string() +
-                                   " is not a file; settings are kept in memory for this "
-                                   "session"},
+        {folder / "blocker/prefs.db", "PreferenceStore: cannot use " +
+                                          (folder / "blocker/prefs.db").string() +
+                                          " (cannot create its folder: "},
+        {folder / "folder.db",
+         "PreferenceStore: cannot use " + (folder / "folder.db").string() + " (not a file); "},
     };
+    std::vector<std::unique_ptr<SqlitePreferenceStore>> stores;
     for (const auto& c : cases) {
         LogCapture log;
         auto store = SqlitePreferenceStore::Open(c.file);
         const auto errors = log.Messages(LogLevel::Error);
         ASSERT_EQ(errors.size(), 1u) << c.file;
         EXPECT_TRUE(errors[0].starts_with(c.errorStart)) << errors[0];
-        EXPECT_TRUE(errors[0].ends_with("settings are kept in memory for this session"));
+        EXPECT_TRUE(
+            errors[0].ends_with("settings are kept in memory and saving is tried again later"));
         EXPECT_FALSE(store->IsPersistent());
+        EXPECT_EQ(store->Status(), SaveStatus::Retrying);
         store->SetInt("LanguageIndex", 3);
-        store->Commit();
+        for (int frame = 0; frame < 1000; ++frame) store->Commit();
         EXPECT_EQ(store->GetInt("LanguageIndex"), 3);
+        EXPECT_EQ(log.Messages(LogLevel::Error).size(), 1u) << "said once";
+        stores.push_back(std::move(store));
     }
     // Nothing was moved or replaced.
     EXPECT_EQ(enginetest::ReadFileBytes(folder / "blocker"), "a file where a folder should be");
     EXPECT_TRUE(std::filesystem::is_directory(folder / "folder.db"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2);
+
+    // The player clears the way: the waiting values reach a new file.
+    std::filesystem::remove(folder / "blocker");
+    std::filesystem::remove(folder / "folder.db");
+    for (size_t i = 0; i < stores.size(); ++i) {
+        for (int frame = 0; frame < 1000 && stores[i]->Status() != SaveStatus::Saving; ++frame)
+            stores[i]->Commit();
+        EXPECT_EQ(stores[i]->Status(), SaveStatus::Saving) << cases[i].file;
+        stores[i].reset();
+        EXPECT_EQ(SqlitePreferenceStore::Open(cases[i].file)->GetInt("LanguageIndex"), 3);
+    }
 }
 
 }  // namespace
