@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "app/storygame/SaveNotice.h"
 #include "app/storygame/WidgetProperties.h"
 #include "engine-sdl/FontCache.h"
 #include "engine-sdl/FrameCapture.h"
@@ -21,6 +22,7 @@
 #include "engine/platform/DesktopDeviceServices.h"
 #include "engine/storage/ContentFolder.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/DataFolderLock.h"
 #include "engine/storage/GameFiles.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "engine/ui/InputField.h"
@@ -61,6 +63,16 @@ int StoryGameApp::Run() {
 int StoryGameApp::Start() {
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
+    // Before anything writes there (even the log): the other process keeps its
+    // purchases and debits only if it is the one writer.
+    folderLock =
+        std::make_unique<engine::DataFolderLock>(engine::DataFolderLock::Acquire(options.dataDir));
+    if (folderLock->outcome() == engine::DataFolderLock::Outcome::InUse) {
+        engine::LogError(
+            "Cannot start: {}; close the other copy of the game or storytool and start again",
+            folderLock->Refusal(options.dataDir));
+        return 2;
+    }
     data = std::make_unique<engine::DataFolder>(options.dataDir);
     engine::SetLogFile((options.dataDir / "storygame.log").string());
     engine::LogInfo("Moonlit Stories {} starting (data: {}, content: {})", kVersion,
@@ -68,6 +80,9 @@ int StoryGameApp::Start() {
     if (ec)
         engine::LogError("Cannot create the data folder {}: {}", options.dataDir.string(),
                          ec.message());
+    else if (!folderLock->Held())
+        engine::LogWarning("{}; another copy of the game could write it at the same time",
+                           folderLock->Refusal(options.dataDir));
     if (!std::filesystem::is_directory(options.contentDir, ec))
         engine::LogWarning(
             "The content folder {} does not exist; pictures and sounds will be missing",
@@ -118,6 +133,9 @@ int StoryGameApp::Start() {
     ui->SetFontMetrics(std::make_shared<engine::SdlFontMetrics>(*fonts));
     input = std::make_unique<engine::SdlInput>(*window, ui->GetInput());
     input->wantsTextInput = [this] { return WantsTextInput(); };
+    SaveNotice::Build(*world, [store = prefs.get()] {
+        return SaveNoticeText(store->Status(), store->StatusReason());
+    });
 
     sceneNames = scenes::RegisterScenes(*world);
     std::string scene =

@@ -3,6 +3,10 @@
 // fonts, builds the world with its widget runtime, loads the first scene and runs the
 // frame loop until the player closes the window (or the script or --frames ends it).
 //
+// Only one process may write a data folder: a second copy of the game (or a storytool
+// command that writes) finds it locked and the game does not start. While progress
+// cannot be saved, a line over every scene says so (SaveNotice).
+//
 // Frame loop: SDL events → (script input) → world.Step → render → present → pace to
 // clock.targetFrameRate. A headless run with --input or --frames steps a fixed 1/60 s
 // per frame as fast as it can, so scripted runs are deterministic. Losing focus,
@@ -20,6 +24,7 @@ namespace engine {
 class AudioBackend;
 class ContentFolder;
 class DataFolder;
+class DataFolderLock;
 class DesktopDeviceServices;
 class FontCache;
 class FrameCapture;
@@ -58,7 +63,9 @@ class StoryGameApp {
 
     AppOptions options;
     // Declared in the order they must be built; destroyed in reverse, so the world
-    // goes before the services its objects use.
+    // goes before the services its objects use, and the data folder stays locked
+    // until the store has written its last changes.
+    std::unique_ptr<engine::DataFolderLock> folderLock;
     std::unique_ptr<engine::DataFolder> data;
     std::unique_ptr<engine::ContentFolder> content;
     std::unique_ptr<engine::SqlitePreferenceStore> prefs;

@@ -8,4 +8,9 @@ inline std::filesystem::path PreferencesFile(const std::filesystem::path& dataDi
     return dataDir / "prefs.db";
 }
 
+// Held by the one process that may change the folder (DataFolderLock).
+inline std::filesystem::path DataFolderLockFile(const std::filesystem::path& dataDir) {
+    return dataDir / "storygame.lock";
+}
+
 }  // namespace engine
