@@ -10,6 +10,7 @@
 #include "app/storytool/ChapterPlayer.h"
 #include "app/storytool/Commands.h"
 #include "app/storytool/ScriptContent.h"
+#include "engine/storage/DataFolderLock.h"
 #include "engine/storage/GameFiles.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "story/RowNumber.h"
@@ -131,9 +132,19 @@ int Play(const Args& args) {
         }
         content = scriptContent->Root();
     }
-    std::error_code ec;
-    fs::create_directories(data, ec);
+    // The game's rule: one writer per data folder, and no play whose progress is lost.
+    const engine::DataFolderLock lock = engine::DataFolderLock::Acquire(data);
+    if (!lock.Held()) {
+        std::fprintf(stderr, "storytool play: %s; nothing was played\n",
+                     lock.Refusal(data).c_str());
+        return kNotStarted;
+    }
     auto store = engine::SqlitePreferenceStore::Open(engine::PreferencesFile(data));
+    if (store->Status() != engine::SaveStatus::Saving) {
+        std::fprintf(stderr, "storytool play: %s cannot be written (%s); nothing was played\n",
+                     store->File().string().c_str(), store->StatusReason().c_str());
+        return kNotStarted;
+    }
     ChapterPlayer player(options, content, *store);
     return player.Run(stdout, stderr);
 }

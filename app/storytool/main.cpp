@@ -14,7 +14,11 @@ void Usage() {
         "  play (--content DIR | --script FILE [--chapters N]) --data DIR --book B --chapter C\n"
         "       [--choose LIST] [--name TEXT] [--lang N] [--stop-after-lines K] [--state]\n"
         "       [--restore-only]                run a chapter headless and print what it shows\n"
-        "  prefs --data DIR                     print every stored preference\n"
+        "  prefs --data DIR                     print every stored preference (changes nothing;\n"
+        "                                       runs beside the game)\n"
+        "  prefs --data DIR [--set KEY int|float|text VALUE]... [--delete KEY]...\n"
+        "                                       change the player's data for a test (not while\n"
+        "                                       the game has the folder)\n"
         "  publish FOLDER RULES OUT [VERSION]   write the remote asset catalogue of a content "
         "folder\n",
         stderr);
@@ -33,8 +37,9 @@ int main(int argc, char** argv) {
     }
     std::string command = argv[1];
     storytool::Args args(argv + 2, argv + argc);
-    // Results go to stdout; the game's log stays out of them.
-    engine::SetConsoleLogging(false);
+    // Results go to stdout. The game's warnings and errors go to stderr, so a store
+    // problem (a damaged file moved aside, data kept only in memory) is never silent.
+    engine::SetConsoleLogLevel(engine::LogLevel::Warning);
     if (command == "validate") return storytool::Validate(args);
     if (command == "prefs") return storytool::Prefs(args);
     if (command == "play") return storytool::Play(args);

@@ -93,6 +93,11 @@ void SetConsoleLogging(bool enabled) {
         sinks.front()->set_level(enabled ? spdlog::level::trace : spdlog::level::off);
 }
 
+void SetConsoleLogLevel(LogLevel lowest) {
+    auto& sinks = State().logger->sinks();
+    if (!sinks.empty()) sinks.front()->set_level(ToSpd(lowest));
+}
+
 void SetLogFile(const std::string& path) {
     try {
         auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, true);

@@ -57,6 +57,9 @@ class LogCapture {
 // Where console output goes: stderr by default; "off" silences the console (tools
 // that print their own results to stdout keep the log out of them).
 void SetConsoleLogging(bool enabled);
+// Only messages at `lowest` or above reach the console (tools keep the information
+// lines out of their error stream but still show warnings and errors).
+void SetConsoleLogLevel(LogLevel lowest);
 // Also write the log to this file (the game keeps one in its data folder).
 void SetLogFile(const std::string& path);
 

@@ -49,4 +49,19 @@ class PreferenceStore {
     virtual std::vector<PrefEntry> All() const = 0;
 };
 
+// Stores `entry` under its key with its type (the way back from All()).
+inline void SetEntry(PreferenceStore& store, const PrefEntry& entry) {
+    switch (entry.type) {
+        case PrefType::Int:
+            store.SetInt(entry.key, entry.i);
+            break;
+        case PrefType::Float:
+            store.SetFloat(entry.key, entry.f);
+            break;
+        case PrefType::String:
+            store.SetString(entry.key, entry.s);
+            break;
+    }
+}
+
 }  // namespace engine

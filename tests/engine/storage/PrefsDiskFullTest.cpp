@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "tests/engine/storage/FaultyVfs.h"
+#include "tests/engine/storage/PrefEntryPrinter.h"
 #include "tests/engine/storage/TempFolder.h"
 
 namespace engine {
