@@ -8,6 +8,7 @@
 #include "characters/CharacterManager.h"
 #include "characters/PlayerChooseOutfitManager.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/storage/PreferenceSnapshot.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "playerdata/LowerCase.h"
@@ -334,24 +335,6 @@ void AddFigureLines(std::vector<std::string>& lines) {
     }
 }
 
-void RestoreSnapshot(engine::PreferenceStore& store, const std::vector<engine::PrefEntry>& saved) {
-    store.DeleteAll();
-    for (const auto& e : saved) {
-        switch (e.type) {
-            case engine::PrefType::Int:
-                store.SetInt(e.key, e.i);
-                break;
-            case engine::PrefType::Float:
-                store.SetFloat(e.key, e.f);
-                break;
-            case engine::PrefType::String:
-                store.SetString(e.key, e.s);
-                break;
-        }
-    }
-    store.Commit();
-}
-
 }  // namespace
 
 std::string EscapeText(std::string_view text) {
@@ -419,7 +402,7 @@ int ChapterPlayer::Run(std::FILE* o, std::FILE* err) {
     engine::HeadlessOptions ho;
     ho.contentRoot = content;
     ho.prefs = &store;
-    const std::vector<engine::PrefEntry> before = store.All();
+    const engine::PreferenceSnapshot before(store);
     if (options.language) store.SetInt("LanguageIndex", *options.language);
 
     engine::HeadlessWorld w(ho);
@@ -450,7 +433,7 @@ int ChapterPlayer::Run(std::FILE* o, std::FILE* err) {
         std::fprintf(err, "storytool play: %s\n",
                      story && !story->FailureMessage().empty() ? story->FailureMessage().c_str()
                                                                : "the chapter did not start");
-        RestoreSnapshot(store, before);  // a chapter that does not start changes nothing
+        before.Restore(store);  // a chapter that does not start changes nothing
         return kNotStarted;
     }
     if (state() == StoryCommandManager::ChapterState::Restored) {
