@@ -1,5 +1,7 @@
 #include "story/StoryCommandManager.h"
 
+#include <algorithm>
+
 #include "assets/AudioInGameManager.h"
 #include "assets/ImageDatabase.h"
 #include "characters/CharacterManager.h"
@@ -39,6 +41,16 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     if (from.empty()) return;
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
+}
+
+// "3, 4, 7", shortened after a screenful of rows.
+std::string RowList(const std::vector<int>& rows) {
+    constexpr size_t kShown = 20;
+    std::string out;
+    for (size_t i = 0; i < rows.size() && i < kShown; ++i)
+        out += (i ? ", " : "") + std::to_string(rows[i]);
+    if (rows.size() > kShown) out += fmt::format(" and {} more", rows.size() - kShown);
+    return out;
 }
 
 bool Contains(std::string_view text, std::string_view part) {
@@ -112,8 +124,8 @@ engine::Routine StoryCommandManager::IEStartChapter() {
     RunCommand();
 }
 
-void StoryCommandManager::FailChapter(std::string message) {
-    state = ChapterState::Failed;
+void StoryCommandManager::FailChapter(std::string message, ChapterState why) {
+    state = why;
     failure = std::move(message);
     LogError(failure);
     if (chapterErrorText) chapterErrorText->text = ReadText("Gameplay_ChapterError");
@@ -128,15 +140,54 @@ void StoryCommandManager::RunCommand() {
         runPending = true;
         return;
     }
+    RunCurrentRow();
+    while (runDepth == 0 && runPending && state == ChapterState::Running) {
+        runPending = false;
+        RunCurrentRow();
+    }
+}
+
+void StoryCommandManager::RunCurrentRow() {
+    if (!TakeRowFromBudget()) {
+        StopRunawayChapter();
+        return;
+    }
     ++runDepth;
     RunRow(bookCommandJson.commandLines[currentCommandID]);
     --runDepth;
-    while (runDepth == 0 && runPending && state == ChapterState::Running) {
-        runPending = false;
-        ++runDepth;
-        RunRow(bookCommandJson.commandLines[currentCommandID]);
-        --runDepth;
+}
+
+bool StoryCommandManager::TakeRowFromBudget() {
+    const int64_t frame = GetWorld().clock.frameCount;
+    if (frame != budgetFrame) {
+        for (int row : rowsRunThisFrame) runsThisFrame[row] = 0;
+        rowsRunThisFrame.clear();
+        budgetFrame = frame;
+        rowsThisFrame = 0;
     }
+    runsThisFrame.resize(bookCommandJson.commandLines.size(), 0);
+    if (runsThisFrame[currentCommandID]++ == 0) rowsRunThisFrame.push_back(currentCommandID);
+    return ++rowsThisFrame <= kMaxRowsPerFrame;
+}
+
+void StoryCommandManager::StopRunawayChapter() {
+    // The rows of the circle are the ones that came round again; the way in ran once.
+    std::vector<int> cycle;
+    for (int row : rowsRunThisFrame)
+        if (runsThisFrame[row] > 1) cycle.push_back(row);
+    std::sort(cycle.begin(), cycle.end());
+    if (cycle.empty()) {
+        // No circle, just more rows in a row than any chapter is meant to have.
+        FailChapter(fmt::format("StoryCommandManager: chapter {} of book {} ran {} rows up to row "
+                                "{} without waiting for the player; the chapter stops",
+                                bookChapterNumber, bookID, kMaxRowsPerFrame, currentCommandID),
+                    ChapterState::Stopped);
+        return;
+    }
+    FailChapter(fmt::format("StoryCommandManager: chapter {} of book {} loops through rows {} "
+                            "without waiting for the player; the chapter stops",
+                            bookChapterNumber, bookID, RowList(cycle)),
+                ChapterState::Stopped);
 }
 
 void StoryCommandManager::NextCommand() {

@@ -40,8 +40,10 @@ class StoryCommandManager : public engine::SceneSingleton<StoryCommandManager> {
     engine::GameObject* chapterErrorPanel = nullptr;
     engine::Text* chapterErrorText = nullptr;
 
-    // Where the chapter stands (read by tools and the debug console).
-    enum class ChapterState { Loading, Running, Restored, Completed, Failed };
+    // Where the chapter stands (read by tools and the debug console). Failed: it could
+    // not start; Stopped: it started, then ran rows in a circle without waiting for the
+    // player and was halted at the error panel.
+    enum class ChapterState { Loading, Running, Restored, Completed, Failed, Stopped };
     ChapterState State() const { return state; }
     const std::string& FailureMessage() const { return failure; }
 
@@ -92,7 +94,11 @@ class StoryCommandManager : public engine::SceneSingleton<StoryCommandManager> {
     void OfferToPresenters(CommandLine& r);
     void CompleteChapter();
     void ReturnToLibrary();
-    void FailChapter(std::string message);
+    void FailChapter(std::string message, ChapterState why = ChapterState::Failed);
+    // Runs the current row, unless this frame has already run its budget of rows.
+    void RunCurrentRow();
+    bool TakeRowFromBudget();
+    void StopRunawayChapter();
     std::vector<CommandLine> SearchLatestOutfitPerCharacter(std::string_view outfitWord,
                                                             std::string_view logName) const;
     bool SearchVfxOn(std::string_view effect) const;
@@ -105,4 +111,13 @@ class StoryCommandManager : public engine::SceneSingleton<StoryCommandManager> {
     static constexpr int kMaxNesting = 128;
     int runDepth = 0;
     bool runPending = false;
+    // Rows that advance at once all run in the frame that reached them. A chapter that
+    // goes round a circle of such rows would never give the frame back, so each frame
+    // may run this many rows; the longest authored run of rows without a line is a few
+    // hundred, and a generated one of tens of thousands still fits.
+    static constexpr int kMaxRowsPerFrame = 100000;
+    int64_t budgetFrame = -1;
+    int rowsThisFrame = 0;
+    std::vector<int> runsThisFrame;     // per row: how often it ran in budgetFrame
+    std::vector<int> rowsRunThisFrame;  // the rows whose count above is not 0
 };

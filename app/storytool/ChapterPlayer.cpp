@@ -451,6 +451,10 @@ int ChapterPlayer::Run(std::FILE* o, std::FILE* err) {
         Print(row, fields);
     };
     for (;;) {
+        if (state() == StoryCommandManager::ChapterState::Stopped) {
+            std::fprintf(err, "storytool play: %s\n", story->FailureMessage().c_str());
+            break;
+        }
         if (state() == StoryCommandManager::ChapterState::Completed) {
             const int count = BookDatabase::instance->ReadBookChapterLength(options.book);
             Print("end", {std::to_string(options.chapter), options.chapter >= count ? "1" : "0"});
@@ -513,6 +517,7 @@ int ChapterPlayer::Run(std::FILE* o, std::FILE* err) {
         auto waitingForPlayer = [&] {
             auto* d = DialogueManager::instance;
             return state() == StoryCommandManager::ChapterState::Completed ||
+                   state() == StoryCommandManager::ChapterState::Stopped ||
                    (d && Visible(d->nextCommandButton) && !CharactersSliding() &&
                     !GaugeShowing()) ||
                    ChoicesWaiting() || NamePromptWaiting() || CallRinging() ||

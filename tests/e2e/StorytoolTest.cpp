@@ -151,6 +151,21 @@ TEST_F(StorytoolTest, AChapterThatCannotGoOnStalls) {
     EXPECT_NE(r.output.find("stalled"), std::string::npos) << r.output;
 }
 
+TEST_F(StorytoolTest, AChapterThatRunsInACircleStopsWithItsRows) {
+    auto r = Tool(Play(Write("cycle.json", R"([
+{"command":"narrator","content":"before"},
+{"command":"tag","content":"a"},
+{"command":"flagset","commandValue":"x","content":"1"},
+{"command":"flagjump","commandValue":"x","content":"1","choiceJumpTag":"a"},
+{"command":"completechapter"}])")),
+                  true);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.output,
+              "0\tsay\t\tbefore\n"
+              "storytool play: StoryCommandManager: chapter 1 of book 7 loops through rows 2, 3 "
+              "without waiting for the player; the chapter stops\n");
+}
+
 }  // namespace
 
 namespace {

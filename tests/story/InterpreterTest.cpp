@@ -199,5 +199,52 @@ TEST_F(InterpreterTest, LongRunsOfInstantRowsDoNotExhaustTheStack) {
     EXPECT_EQ(game.TapThrough(), "after twenty thousand tags");
 }
 
+TEST_F(InterpreterTest, ACycleOfInstantRowsStopsTheChapterWhileTheFramesGoOn) {
+    const std::string tagA = R"({"command":"tag","content":"a"})";
+    const std::string tagB = R"({"command":"tag","content":"b"})";
+    const std::string jumpA = R"({"command":"jump","content":"a"})";
+    const std::string jumpB = R"({"command":"jump","content":"b"})";
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        bool lineFirst;  // row 0 is a line the player taps through before the cycle
+        std::string cycle;
+    } cases[] = {
+        {"a jump to its own tag at the start", {tagA, jumpA}, false, "1"},
+        {"two tags that jump to each other",
+         {Say("before"), tagA, jumpB, tagB, jumpA},
+         true,
+         "2, 4"},
+        {"a flag set and a flag jump back",
+         {Say("before"), tagA, R"({"command":"flagset","commandValue":"x","content":"1"})",
+          R"({"command":"flagjump","commandValue":"x","content":"1","choiceJumpTag":"a"})"},
+         true,
+         "2, 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string rows = "[";
+        for (const auto& r : c.rows) rows += r + ",";
+        game.WriteBook(1, {rows + Say("never") + "," + kEnd + "]"});
+        game.Start(1, 1);
+        engine::LogCapture logs;  // the scene's own start-up messages are not this test's
+        game.Start(1, 1);
+        if (c.lineFirst) {
+            EXPECT_EQ(game.TapThrough(), "before");
+        }
+        EXPECT_EQ(game.Story().State(), StoryCommandManager::ChapterState::Stopped);
+        EXPECT_EQ(logs.Messages(engine::LogLevel::Error),
+                  std::vector<std::string>{
+                      "StoryCommandManager: chapter 1 of book 1 loops through rows " + c.cycle +
+                      " without waiting for the player; the chapter stops"});
+        EXPECT_EQ(game.Story().FailureMessage(), logs.Messages(engine::LogLevel::Error).back());
+        const int64_t frame = game.W().world().clock.frameCount;
+        game.W().Step(3);
+        EXPECT_EQ(game.W().world().clock.frameCount, frame + 3) << "the frames go on";
+        EXPECT_TRUE(game.W().Find("Canvas/ChapterError")->activeInHierarchy());
+        EXPECT_FALSE(game.NextVisible());
+    }
+}
+
 }  // namespace
 }  // namespace storytest
