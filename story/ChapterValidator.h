@@ -1,8 +1,10 @@
 #pragma once
 // Checks chapter scripts for authoring mistakes before they ship: unreadable files,
 // unknown command words, jumps to tags that do not exist, duplicate tags, numbers
-// that do not parse, bad content-tag keys, oversized choice and reply groups, and
-// paths on which the chapter runs off its end without a completion row.
+// that do not parse, bad content-tag keys, oversized choice and reply groups, paths
+// on which the chapter runs off its end without a completion row, circles of tags,
+// jumps and flags that would run for ever (errors) and loops that nothing leads out of
+// (warnings).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +22,10 @@ struct ChapterValidatorOptions {
     int choicePanelSlots = 4;  // options the choice panel can show at once
     int messengerReplySlots = 2;
 };
+
+// Row numbers as messages list them: "3, 4, 7", shortened after twenty rows
+// ("... and 12 more"). Rows in the order given.
+std::string RowListText(const std::vector<int>& rows);
 
 // Every command word of the chapter-script format.
 const std::vector<std::string_view>& ChapterCommandWords();

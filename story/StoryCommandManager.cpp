@@ -19,6 +19,7 @@
 #include "story/AffectionManager.h"
 #include "story/BackgroundManager.h"
 #include "story/BookDatabase.h"
+#include "story/ChapterValidator.h"
 #include "story/ChoiceManager.h"
 #include "story/DialogueManager.h"
 #include "story/LanguageManager.h"
@@ -41,16 +42,6 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     if (from.empty()) return;
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
-}
-
-// "3, 4, 7", shortened after a screenful of rows.
-std::string RowList(const std::vector<int>& rows) {
-    constexpr size_t kShown = 20;
-    std::string out;
-    for (size_t i = 0; i < rows.size() && i < kShown; ++i)
-        out += (i ? ", " : "") + std::to_string(rows[i]);
-    if (rows.size() > kShown) out += fmt::format(" and {} more", rows.size() - kShown);
-    return out;
 }
 
 bool Contains(std::string_view text, std::string_view part) {
@@ -186,7 +177,7 @@ void StoryCommandManager::StopRunawayChapter() {
     }
     FailChapter(fmt::format("StoryCommandManager: chapter {} of book {} loops through rows {} "
                             "without waiting for the player; the chapter stops",
-                            bookChapterNumber, bookID, RowList(cycle)),
+                            bookChapterNumber, bookID, RowListText(cycle)),
                 ChapterState::Stopped);
 }
 

@@ -362,6 +362,7 @@ void ChapterPlayer::Print(const std::string& row, const std::vector<std::string>
     for (const auto& f : fields) line += "\t" + EscapeText(f);
     std::fprintf(out, "%s\n", line.c_str());
     std::fflush(out);
+    ++printedLines;
 }
 
 bool ChapterPlayer::AnswerNextButton() {
@@ -459,6 +460,13 @@ int ChapterPlayer::Run(std::FILE* o, std::FILE* err) {
             const int count = BookDatabase::instance->ReadBookChapterLength(options.book);
             Print("end", {std::to_string(options.chapter), options.chapter >= count ? "1" : "0"});
             result = kCompleted;
+            break;
+        }
+        if (printedLines >= options.maxLines) {
+            std::fprintf(err,
+                         "storytool play: stopped after %d printed lines (--max-lines); the "
+                         "chapter may loop with no way out\n",
+                         printedLines);
             break;
         }
         // The chooser covers the screen: it is answered before any line under it.

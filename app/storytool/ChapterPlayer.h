@@ -19,6 +19,9 @@ struct PlayOptions {
     int chapter = 1;
     std::optional<int> language;
     int stopAfterLines = 0;  // 0: no limit
+    // A chapter that loops with no way out would print for ever: the run stops (exit 3)
+    // once this many lines were printed, far more than any chapter shows.
+    int maxLines = 10000;
     std::optional<std::string> playerName;
     std::vector<int> choose;
     std::vector<int> outfits;
@@ -48,6 +51,7 @@ class ChapterPlayer {
     engine::PreferenceStore& store;
     std::FILE* out = stdout;
     int shownLines = 0;
+    int printedLines = 0;
 };
 
 // Line breaks inside a text print as the two characters backslash and n.

@@ -23,7 +23,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: storytool play (--content DIR | --script FILE [--chapters N]) --data DIR --book B\n"
     "       --chapter C [--choose LIST] [--outfit LIST] [--name TEXT] [--lang N]\n"
-    "       [--stop-after-lines K] [--state] [--restore-only]\n";
+    "       [--stop-after-lines K] [--max-lines N] [--state] [--restore-only]\n"
+    "  --max-lines N  stop with exit 3 after N printed lines (default 10000)\n";
 
 std::optional<std::vector<int>> ParseList(const std::string& text) {
     std::vector<int> out;
@@ -88,6 +89,8 @@ bool ParseArgs(const Args& args, PlayOptions& o, fs::path& content, fs::path& sc
             o.language = lang;
         } else if (a == "--stop-after-lines") {
             if (!number(i, o.stopAfterLines, 1)) return false;
+        } else if (a == "--max-lines") {
+            if (!number(i, o.maxLines, 1)) return false;
         } else if (a == "--name") {
             if (!text(i, value)) return false;
             o.playerName = value;

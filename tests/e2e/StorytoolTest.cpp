@@ -166,6 +166,25 @@ TEST_F(StorytoolTest, AChapterThatRunsInACircleStopsWithItsRows) {
               "without waiting for the player; the chapter stops\n");
 }
 
+TEST_F(StorytoolTest, ALoopWithoutAWayOutStopsAtTheLineLimit) {
+    fs::path loop = Write("loop.json", R"([
+{"command":"tag","content":"a"},
+{"command":"narrator","content":"again"},
+{"command":"jump","content":"a"}])");
+    auto r = Tool(Play(loop, "--max-lines 3"), true);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.output,
+              "1\tsay\t\tagain\n1\tsay\t\tagain\n1\tsay\t\tagain\n"
+              "storytool play: stopped after 3 printed lines (--max-lines); the chapter may loop "
+              "with no way out\n");
+    auto validated = Tool("validate " + Quote(loop.string()));
+    EXPECT_EQ(validated.status, 0) << "a warning only";
+    EXPECT_EQ(validated.output,
+              loop.string() +
+                  ":1: warning: rows 1, 2 loop with no way out: no choice or flag jump leads out "
+                  "of them\n");
+}
+
 }  // namespace
 
 namespace {
