@@ -3,6 +3,7 @@
 // compare them letter for letter, so callers pass the final text.
 #include <fmt/format.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,13 +55,29 @@ class LogCapture {
     std::vector<LogEntry> entries;
 };
 
+// The console (stderr) and the log file never flood: a message logged again right
+// after itself (same level, same text) is not written again; the run is closed by one
+// line "last message repeated N more times" when another message comes, every
+// kMaxFoldedRepeats repeats and on FlushLog. Captures are not folded: they see every
+// message exactly as logged.
+inline constexpr int kMaxFoldedRepeats = 10000;
+
 // Where console output goes: stderr by default; "off" silences the console (tools
 // that print their own results to stdout keep the log out of them).
 void SetConsoleLogging(bool enabled);
 // Only messages at `lowest` or above reach the console (tools keep the information
 // lines out of their error stream but still show warnings and errors).
 void SetConsoleLogLevel(LogLevel lowest);
-// Also write the log to this file (the game keeps one in its data folder).
-void SetLogFile(const std::string& path);
+
+// The log file holds at most this many bytes; when full it becomes "<name>.1.<ext>"
+// (replacing the one before) and a new file starts, so the two hold the newest
+// messages and the folder never more than twice the cap.
+inline constexpr size_t kLogFileMaxBytes = 4 * 1024 * 1024;
+// Also write the log to this file (the game keeps one in its data folder), replacing
+// the file set before; "" stops writing one. The file of the previous run becomes the
+// older file.
+void SetLogFile(const std::string& path, size_t maxBytes = kLogFileMaxBytes);
+// Writes the count of a run of repeats still open and flushes the console and file.
+void FlushLog();
 
 }  // namespace engine
