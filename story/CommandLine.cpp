@@ -45,16 +45,29 @@ std::string* CommandLine::Lang(int number) {
 // ------------------------------------------------------------------ tag index
 
 int BookCommandJson::FindTag(std::string_view tagName) const {
-    auto it = tagIndex.find(ToLowerText(tagName));
-    return it == tagIndex.end() ? -1 : it->second;
+    const std::string name = ToLowerText(tagName);
+    auto it = tagIndex.find(name);
+    int found = it == tagIndex.end() ? -1 : it->second;
+    // Text-tag names change as their rows run; the few there are are compared as they
+    // stand. Only rows before a plain match can come first.
+    for (int row : textTagRows) {
+        if (found >= 0 && row > found) break;
+        if (ToLowerText(commandLines[row].content) == name) return row;
+    }
+    return found;
 }
 
 void BookCommandJson::BuildTagIndex() {
     tagIndex.clear();
+    textTagRows.clear();
     for (size_t i = 0; i < commandLines.size(); ++i) {
         const CommandLine& row = commandLines[i];
         // Cheap length check first: most rows are dialogue, not tags.
         if (row.command.size() != 3 || ToLowerText(row.command) != "tag") continue;
+        if (row.content.find('@') != std::string::npos) {
+            textTagRows.push_back(static_cast<int>(i));
+            continue;
+        }
         // emplace keeps the first row of a name, as a scan from the front would.
         tagIndex.emplace(ToLowerText(row.content), static_cast<int>(i));
     }

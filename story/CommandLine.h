@@ -49,11 +49,16 @@ struct BookCommandJson {
 
     // Index of the first "tag" row whose content equals the name, compared
     // lower-cased; -1 when there is none. Same answer as scanning the rows from the
-    // front, in O(1). Reflects the rows as of the last BuildTagIndex (parsing builds it).
+    // front as they are now: a tag whose name holds a text tag ("r_@player") is found
+    // by the name it has after its row ran and the tag was replaced. Plain tags are
+    // indexed as of the last BuildTagIndex (parsing builds it).
     int FindTag(std::string_view tagName) const;
     // Rebuilds the tag index from commandLines; call after editing tag rows by hand.
     void BuildTagIndex();
 
   private:
     std::unordered_map<std::string, int> tagIndex;
+    // Tag rows whose names hold "@" (text tags the interpreter replaces in place when
+    // the row runs), in row order; looked up by their current content.
+    std::vector<int> textTagRows;
 };

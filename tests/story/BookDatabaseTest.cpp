@@ -286,6 +286,21 @@ TEST(BookDatabaseScript, TagIndexGivesTheFirstMatchingTagRowInAnyCase) {
     EXPECT_EQ(spanish->FindTag("inicio"), 0) << "indexed after the language column is applied";
 }
 
+TEST(BookDatabaseScript, TagsWithTextTagsAreFoundByTheNameTheyHaveNow) {
+    std::string error;
+    auto chapter = BookDatabase::ParseChapter(R"([{"command": "tag", "content": "r_@player"},)"
+                                              R"( {"command": "tag", "content": "r_Ann"},)"
+                                              R"( {"command": "tag", "content": "plain"}])",
+                                              0, error);
+    ASSERT_TRUE(chapter.has_value()) << error;
+    EXPECT_EQ(chapter->FindTag("R_@Player"), 0) << "before its row ran";
+    EXPECT_EQ(chapter->FindTag("r_ann"), 1);
+    chapter->commandLines[0].content = "r_Ann";  // what running the row does to it
+    EXPECT_EQ(chapter->FindTag("r_ann"), 0) << "the first row of that name now";
+    EXPECT_EQ(chapter->FindTag("r_@player"), -1);
+    EXPECT_EQ(chapter->FindTag("plain"), 2);
+}
+
 // --- records and shelves ------------------------------------------------------------
 
 BookDataSO Record(int32_t book, int32_t lang, std::string name, bool available = true) {

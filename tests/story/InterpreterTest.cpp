@@ -50,6 +50,23 @@ TEST_F(InterpreterTest, JumpsGoToTheFirstTagInAnyCaseAndFlagsCompareWithoutCase)
     EXPECT_EQ(game.TapThrough(), "after the flag");
 }
 
+TEST_F(InterpreterTest, AJumpFindsATagWhoseTextTagsWereReplacedWhenItRan) {
+    engine::LogCapture logs;
+    // The tag row and the jump both hold the player's name once they have run.
+    game.WriteBook(
+        1,
+        {Rows(
+            {R"({"command":"tag","content":"r_@player"})",
+             R"({"command":"flagjump","commandValue":"seen","content":"yes","choiceJumpTag":"out"})",
+             R"({"command":"flagset","commandValue":"seen","content":"yes"})", Say("first pass"),
+             R"({"command":"jump","content":"r_@player"})", Say("missed the tag"),
+             R"({"command":"tag","content":"out"})", Say("second pass"), kEnd})});
+    game.Start(1, 1);
+    EXPECT_EQ(game.TapThrough(), "first pass");
+    EXPECT_EQ(game.TapThrough(), "second pass");
+    EXPECT_FALSE(logs.Contains("StoryCommandManager: Cannot find tag: r_Charlie"));
+}
+
 TEST_F(InterpreterTest, AMissingTagWarnsAndGoesOnWithTheNextRow) {
     engine::LogCapture logs;
     game.WriteBook(1, {Rows({R"({"command":"jump","content":"nowhere"})", Say("next row"), kEnd})});
