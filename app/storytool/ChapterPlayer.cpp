@@ -1,5 +1,7 @@
 #include "app/storytool/ChapterPlayer.h"
 
+#include "app/storytool/Interrupt.h"
+
 #include "assets/AudioManager.h"
 
 #include <algorithm>
@@ -386,6 +388,20 @@ bool ChapterPlayer::AnswerPrompt() {
     return AnswerNextButton();
 }
 
+void ChapterPlayer::WarnAboutEmptyFigures() {
+    auto* characters = CharacterManager::instance;
+    if (!characters) return;
+    for (const auto& [name, ref] : characters->characterSpineObjDict) {
+        const engine::GameObject* figure = ref.Get();
+        if (!figure || figure->GetComponent<engine::SkeletonAnimation>()) continue;
+        if (!emptyFigures.insert(name).second) continue;
+        std::fprintf(err,
+                     "storytool play: warning: \"%s\" stands in as an empty figure: its "
+                     "skeleton did not load from the asset catalogue\n",
+                     name.c_str());
+    }
+}
+
 void ChapterPlayer::PrintState() {
     // Each presenter contributes its lines here as it joins the stage.
     std::vector<std::string> lines;
@@ -398,8 +414,9 @@ void ChapterPlayer::PrintState() {
     for (const auto& l : lines) std::fprintf(out, "%s\n", l.c_str());
 }
 
-int ChapterPlayer::Run(std::FILE* o, std::FILE* err) {
+int ChapterPlayer::Run(std::FILE* o, std::FILE* e) {
     out = o;
+    err = e;
     engine::HeadlessOptions ho;
     ho.contentRoot = content;
     ho.prefs = &store;
@@ -428,7 +445,9 @@ int ChapterPlayer::Run(std::FILE* o, std::FILE* err) {
 
     auto* story = StoryCommandManager::instance;
     auto state = [&] { return story ? story->State() : StoryCommandManager::ChapterState::Failed; };
-    w.FastForwardUntil([&] { return state() != StoryCommandManager::ChapterState::Loading; }, 60);
+    w.FastForwardUntil(
+        [&] { return state() != StoryCommandManager::ChapterState::Loading || InterruptSignal(); },
+        60);
     if (state() == StoryCommandManager::ChapterState::Failed ||
         state() == StoryCommandManager::ChapterState::Loading) {
         std::fprintf(err, "storytool play: %s\n",
@@ -440,6 +459,7 @@ int ChapterPlayer::Run(std::FILE* o, std::FILE* err) {
     if (state() == StoryCommandManager::ChapterState::Restored) {
         if (options.printState) {
             w.FastForwardUntil(PicturesArrived, 5);
+            WarnAboutEmptyFigures();
             PrintState();
         }
         return kCompleted;
@@ -452,6 +472,13 @@ int ChapterPlayer::Run(std::FILE* o, std::FILE* err) {
         Print(row, fields);
     };
     for (;;) {
+        WarnAboutEmptyFigures();
+        if (int signal = InterruptSignal()) {
+            std::fprintf(err, "storytool play: interrupted by %s at row %s\n",
+                         InterruptName(signal), Row().c_str());
+            result = kSignalled + signal;
+            break;
+        }
         if (state() == StoryCommandManager::ChapterState::Stopped) {
             std::fprintf(err, "storytool play: %s\n", story->FailureMessage().c_str());
             break;
@@ -529,13 +556,15 @@ int ChapterPlayer::Run(std::FILE* o, std::FILE* err) {
                    (d && Visible(d->nextCommandButton) && !CharactersSliding() &&
                     !GaugeShowing()) ||
                    ChoicesWaiting() || NamePromptWaiting() || CallRinging() ||
-                   OutfitChooserWaiting() || ChatLineWaiting() || ChatRepliesWaiting();
+                   OutfitChooserWaiting() || ChatLineWaiting() || ChatRepliesWaiting() ||
+                   InterruptSignal();
         };
         if (!w.FastForwardUntil(waitingForPlayer, kPatienceSeconds)) {
             std::fprintf(err, "storytool play: the chapter stalled at row %s\n", Row().c_str());
             break;
         }
     }
+    WarnAboutEmptyFigures();
     if (options.printState) PrintState();
     return result;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,8 @@ struct PlayOptions {
     bool restoreOnly = false;
 };
 
-// Exit codes of `play`.
-enum PlayResult { kCompleted = 0, kNotStarted = 2, kStopped = 3 };
+// Exit codes of `play`; a run stopped by a signal exits with 128 + its number.
+enum PlayResult { kCompleted = 0, kNotStarted = 2, kStopped = 3, kSignalled = 128 };
 
 class ChapterPlayer {
   public:
@@ -44,12 +45,17 @@ class ChapterPlayer {
     bool AnswerNextButton();
     void Print(const std::string& row, const std::vector<std::string>& fields);
     void PrintState();
+    // Says once per character when its figure is the empty stand-in (the skeleton did
+    // not load): the stage would otherwise look right in the printed state.
+    void WarnAboutEmptyFigures();
     std::string Row() const;
 
     PlayOptions options;
     std::filesystem::path content;
     engine::PreferenceStore& store;
     std::FILE* out = stdout;
+    std::FILE* err = stderr;
+    std::set<std::string> emptyFigures;  // already warned about
     int shownLines = 0;
     int printedLines = 0;
 };

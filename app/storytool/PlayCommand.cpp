@@ -9,6 +9,7 @@
 
 #include "app/storytool/ChapterPlayer.h"
 #include "app/storytool/Commands.h"
+#include "app/storytool/Interrupt.h"
 #include "app/storytool/ScriptContent.h"
 #include "engine/storage/DataFolderLock.h"
 #include "engine/storage/GameFiles.h"
@@ -21,7 +22,8 @@ namespace storytool {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: storytool play (--content DIR | --script FILE [--chapters N]) --data DIR --book B\n"
+    "usage: storytool play (--content DIR | --script FILE [--chapters N] [--content DIR])\n"
+    "       --data DIR --book B\n"
     "       --chapter C [--choose LIST] [--outfit LIST] [--name TEXT] [--lang N]\n"
     "       [--stop-after-lines K] [--max-lines N] [--state] [--restore-only]\n"
     "  --max-lines N  stop with exit 3 after N printed lines (default 10000)\n";
@@ -108,8 +110,7 @@ bool ParseArgs(const Args& args, PlayOptions& o, fs::path& content, fs::path& sc
             return Fail("unknown option \"" + a + "\"");
         }
     }
-    if (content.empty() == script.empty())
-        return Fail("give either --content DIR or --script FILE");
+    if (content.empty() && script.empty()) return Fail("give --content DIR or --script FILE");
     if (data.empty()) return Fail("--data DIR is required");
     if (!haveBook || !haveChapter) return Fail("--book and --chapter are required");
     if (chapters == 0) chapters = o.chapter;
@@ -125,10 +126,12 @@ int Play(const Args& args) {
     int chapters = 0;
     if (!ParseArgs(args, options, content, script, chapters, data)) return 2;
 
+    CatchInterrupts();
     std::optional<ScriptContent> scriptContent;
     if (!script.empty()) {
         std::string error;
-        scriptContent = ScriptContent::Make(script, options.book, options.chapter, chapters, error);
+        scriptContent =
+            ScriptContent::Make(script, options.book, options.chapter, chapters, content, error);
         if (!scriptContent) {
             std::fprintf(stderr, "storytool play: %s\n", error.c_str());
             return 2;

@@ -9,8 +9,27 @@ namespace fs = std::filesystem;
 
 namespace storytool {
 
+namespace {
+
+// Links every entry of `content` but its books into `root`.
+bool LinkAssets(const fs::path& content, const fs::path& root, std::string& error) {
+    std::error_code ec;
+    const fs::path from = fs::absolute(content, ec);
+    for (const auto& entry : fs::directory_iterator(from, ec)) {
+        if (entry.path().filename() == "Books") continue;
+        fs::create_symlink(entry.path(), root / entry.path().filename(), ec);
+        if (ec) break;
+    }
+    if (ec)
+        error = fmt::format("cannot use the content folder {}: {}", content.string(), ec.message());
+    return !ec;
+}
+
+}  // namespace
+
 std::optional<ScriptContent> ScriptContent::Make(const fs::path& script, int book, int chapter,
-                                                 int chapters, std::string& error) {
+                                                 int chapters, const fs::path& content,
+                                                 std::string& error) {
     std::error_code ec;
     if (!fs::is_regular_file(script, ec)) {
         error = fmt::format("cannot read the script {}", script.string());
@@ -40,6 +59,10 @@ std::optional<ScriptContent> ScriptContent::Make(const fs::path& script, int boo
         "\"bookName\": \"{}\", \"bookAvailable\": true}}]}}]}}\n",
         book, list, script.stem().string());
     std::ofstream(root / "Books/bookshelves.json") << "{\"bookshelves\": []}\n";
+    if (!content.empty()) {
+        if (!LinkAssets(content, root, error)) return std::nullopt;
+        return made;
+    }
     const fs::path texts = fs::path(STORYTOOL_CONTENT_DIR) / "Text/texts.csv";
     if (fs::is_regular_file(texts, ec)) {
         fs::create_directories(root / "Text", ec);

@@ -1,7 +1,9 @@
 #pragma once
 // A throw-away content folder around one chapter file, so `play --script` runs it as
-// chapter C of book B through the same catalogue and loader as the game. The text
-// table of the built game content is copied in when there is one.
+// chapter C of book B through the same catalogue and loader as the game. With a
+// content folder, everything in it but its books (pictures, figures, sounds, text
+// table, asset catalogue) is linked in; without one, the text table of the built game
+// content is copied in when there is one. Removed when the object goes.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,7 +13,9 @@ namespace storytool {
 class ScriptContent {
   public:
     static std::optional<ScriptContent> Make(const std::filesystem::path& script, int book,
-                                             int chapter, int chapters, std::string& error);
+                                             int chapter, int chapters,
+                                             const std::filesystem::path& content,
+                                             std::string& error);
     ScriptContent(ScriptContent&& other) noexcept : root(std::move(other.root)) {
         other.root.clear();
     }

@@ -11,7 +11,8 @@ void Usage() {
     std::fputs(
         "usage: storytool COMMAND [options]\n"
         "  validate [--content DIR] PATH...   check chapter scripts (files or folders)\n"
-        "  play (--content DIR | --script FILE [--chapters N]) --data DIR --book B --chapter C\n"
+        "  play (--content DIR | --script FILE [--chapters N] [--content DIR]) --data DIR\n"
+        "       --book B --chapter C\n"
         "       [--choose LIST] [--name TEXT] [--lang N] [--stop-after-lines K] [--max-lines N]\n"
         "       [--state] [--restore-only]      run a chapter headless and print what it shows\n"
         "  prefs --data DIR                     print every stored preference (changes nothing;\n"
