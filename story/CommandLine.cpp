@@ -183,6 +183,38 @@ struct ScriptReader {
     }
 };
 
+struct ControlCharacter {
+    size_t offset;
+    size_t row;
+};
+
+// The first byte below U+0020 inside a string, and the row (object of the top-level
+// array) it is in. The parser only says that there is one, not where.
+std::optional<ControlCharacter> FindUnescapedControl(std::string_view text) {
+    bool inString = false;
+    int depth = 0;
+    size_t rowsOpened = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            else if (static_cast<unsigned char>(c) < 0x20)
+                return ControlCharacter{i, rowsOpened == 0 ? 0 : rowsOpened - 1};
+            continue;
+        }
+        if (c == '"') inString = true;
+        if (c == '[' || c == '{') {
+            if (c == '{' && depth == 1) ++rowsOpened;
+            ++depth;
+        }
+        if (c == ']' || c == '}') --depth;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<BookCommandJson> BookCommandJson::FromScriptText(std::string text, std::string& error,
@@ -202,6 +234,15 @@ std::optional<BookCommandJson> BookCommandJson::FromScriptText(std::string text,
         length = text.size();
         text.append(simdjson::SIMDJSON_PADDING, '\0');
         e = parser.iterate(simdjson::padded_string_view(text.data(), length, text.size())).get(doc);
+    }
+    if (e == simdjson::UNESCAPED_CHARS) {
+        if (auto control = FindUnescapedControl(std::string_view(text.data(), length))) {
+            error = fmt::format(
+                "row {}: a control character (U+{:04X}) must be written escaped in a text at "
+                "byte {}",
+                control->row, static_cast<unsigned char>(text[control->offset]), control->offset);
+            return std::nullopt;
+        }
     }
     if (e) {
         // Found while indexing the text (an unclosed string runs to the end).

@@ -205,6 +205,24 @@ TEST_F(BookDatabaseTest, ByteOffsetPointsIntoTheBrokenRow) {
     EXPECT_LE(offset, script.size()) << result.error;
 }
 
+TEST_F(BookDatabaseTest, AnUnescapedControlCharacterIsReportedWhereItIs) {
+    for (const std::string& control : {std::string("\x01"), std::string("\t"), std::string("\n")}) {
+        const std::string script = R"([{"command": "a"}, {"command": "b", "content": "x\"y"},)"
+                                   "\n"
+                                   R"( {"command": "c", "content": "one)" +
+                                   control + R"(two"}])";
+        SCOPED_TRACE(script);
+        w.WriteContent("Books/1/c3.json", script);
+        auto result = Chapter(1, 3);
+        ASSERT_FALSE(result.ok);
+        EXPECT_EQ(result.error,
+                  fmt::format("BookDatabase: cannot parse chapter 3 of book 1 (Books/1/c3.json): "
+                              "row 2: a control character (U+{:04X}) must be written escaped in a "
+                              "text at byte {}",
+                              static_cast<int>(control[0]), script.find("one") + 3));
+    }
+}
+
 TEST_F(BookDatabaseTest, MissingAndDamagedGzipAssetsFail) {
     w.WriteContent("Books/1/c1.json.gz", Gzip(kScript).substr(0, 20));
     auto truncated = Chapter(1, 1);
