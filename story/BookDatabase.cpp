@@ -44,28 +44,26 @@ class CatalogueFile {
     // The array under `member` of the file's root object, or nullopt (logged).
     std::optional<simdjson::dom::array> Load(std::string_view member) {
         auto text = content.ReadText(path);
-        if (!text) {
-            engine::LogError(
-                "BookDatabase: the catalogue file {} is missing from the content folder", path);
-            return std::nullopt;
-        }
+        if (!text)
+            return Problem(
+                fmt::format("the catalogue file {} is missing from the content folder", path));
         simdjson::padded_string padded(*text);
         element root;
-        if (auto e = parser.parse(padded).get(root)) {
-            engine::LogError("BookDatabase: {} is not valid JSON: {}", path,
-                             simdjson::error_message(e));
-            return std::nullopt;
-        }
+        if (auto e = parser.parse(padded).get(root))
+            return Problem(
+                fmt::format("{} is not valid JSON: {}", path, simdjson::error_message(e)));
         simdjson::dom::array list;
-        if (root[member].get_array().get(list)) {
-            engine::LogError("BookDatabase: {} needs an object with an array \"{}\"", path, member);
-            return std::nullopt;
-        }
+        if (root[member].get_array().get(list))
+            return Problem(fmt::format("{} needs an object with an array \"{}\"", path, member));
         return list;
     }
 
-    void Warn(std::string_view where, std::string_view what) const {
-        engine::LogWarning("BookDatabase: {}: {}: {}", path, where, what);
+    // Logs a warning about one entry; the text without the manager's name is returned
+    // for callers that keep it.
+    std::string Warn(std::string_view where, std::string_view what) const {
+        std::string text = fmt::format("{}: {}: {}", path, where, what);
+        engine::LogWarning("BookDatabase: {}", text);
+        return text;
     }
 
     void WarnUnknownKeys(object o, std::string_view where,
@@ -78,8 +76,15 @@ class CatalogueFile {
 
     const engine::ContentFolder& content;
     std::string path;
+    std::string problem;  // why Load found no list
 
   private:
+    std::nullopt_t Problem(std::string text) {
+        problem = std::move(text);
+        engine::LogError("BookDatabase: {}", problem);
+        return std::nullopt;
+    }
+
     simdjson::dom::parser parser;
 };
 
@@ -173,7 +178,7 @@ std::optional<BookDataSO> ReadRecord(const CatalogueFile& file, element entry, i
 }
 
 void ReadBooks(CatalogueFile& file, std::vector<bookJsonStruct>& books,
-               std::vector<BookDataSO>& records) {
+               std::vector<BookDataSO>& records, std::map<int32_t, std::string>& skipped) {
     auto list = file.Load("books");
     if (!list) return;
     size_t index = 0;
@@ -196,17 +201,21 @@ void ReadBooks(CatalogueFile& file, std::vector<bookJsonStruct>& books,
             file.Warn(where, "the book is listed twice; this entry is skipped");
             continue;
         }
+        auto skip = [&](std::string_view what) {
+            skipped.emplace(book.bookID, file.Warn(where, what));
+        };
         if (!ReadMember(o, "chapters", book.bookCommandJson)) {
-            file.Warn(where, "\"chapters\" must be a list of asset paths; the book is skipped");
+            skip("\"chapters\" must be a list of asset paths; the book is skipped");
             continue;
         }
         bool pathsOk = true;
         for (size_t k = 0; k < book.bookCommandJson.size(); ++k) {
             const std::string& asset = book.bookCommandJson[k];
             if (!engine::ResolveInside(file.content.Root(), asset)) {
-                file.Warn(where, fmt::format("chapter {} \"{}\" is not a path inside the content "
-                                             "folder; the book is skipped",
-                                             k + 1, asset));
+                skip(
+                    fmt::format("chapter {} \"{}\" is not a path inside the content "
+                                "folder; the book is skipped",
+                                k + 1, asset));
                 pathsOk = false;
             } else if (!file.content.Exists(asset)) {
                 file.Warn(where, fmt::format("chapter {} asset \"{}\" is missing from the content "
@@ -218,7 +227,7 @@ void ReadBooks(CatalogueFile& file, std::vector<bookJsonStruct>& books,
 
         simdjson::dom::array recordList;
         if (o["records"].get_array().get(recordList)) {
-            file.Warn(where, "\"records\" must be a list of records; the book is skipped");
+            skip("\"records\" must be a list of records; the book is skipped");
             continue;
         }
         std::vector<BookDataSO> bookRecords;
@@ -237,7 +246,7 @@ void ReadBooks(CatalogueFile& file, std::vector<bookJsonStruct>& books,
         }
         if (std::none_of(bookRecords.begin(), bookRecords.end(),
                          [](const BookDataSO& b) { return b.langID == 0; })) {
-            file.Warn(where, "no usable language 0 record; the book is skipped");
+            skip("no usable language 0 record; the book is skipped");
             continue;
         }
         books.push_back(std::move(book));
@@ -298,13 +307,17 @@ void BookDatabase::LoadCatalogue() {
     bookshelfDataList.clear();
     bookJsonList.clear();
     bookDataList.clear();
+    skippedBooks.clear();
+    catalogueProblem.clear();
     const engine::ContentFolder* content = GetWorld().services.content;
     if (!content) {
-        engine::LogError("BookDatabase: no content folder, the book catalogue is empty");
+        catalogueProblem = "no content folder, the book catalogue is empty";
+        engine::LogError("BookDatabase: {}", catalogueProblem);
         return;
     }
     CatalogueFile books(*content, bookCatalogueAsset);
-    ReadBooks(books, bookJsonList, bookDataList);
+    ReadBooks(books, bookJsonList, bookDataList, skippedBooks);
+    catalogueProblem = books.problem;
     CatalogueFile shelves(*content, bookshelfAsset);
     ReadBookshelves(shelves, bookDataList, bookshelfDataList);
 }
@@ -351,6 +364,15 @@ std::optional<BookDataSO> BookDatabase::ReadBookData(int32_t _bookID) const {
         chosen = first;
     }
     return *chosen;
+}
+
+std::string BookDatabase::ReadMissingBookReason(int32_t _bookID) const {
+    if (std::any_of(bookJsonList.begin(), bookJsonList.end(),
+                    [&](const bookJsonStruct& b) { return b.bookID == _bookID; }))
+        return "";
+    if (!catalogueProblem.empty()) return catalogueProblem;
+    if (auto it = skippedBooks.find(_bookID); it != skippedBooks.end()) return it->second;
+    return fmt::format("book {} is not in the catalogue {}", _bookID, bookCatalogueAsset);
 }
 
 std::vector<int32_t> BookDatabase::ReadAvailableBookIDList() const {

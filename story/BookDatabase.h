@@ -4,6 +4,7 @@
 // "Books/bookshelves.json"); chapter scripts are parsed on request in the current
 // language.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,6 +73,10 @@ class BookDatabase : public engine::PersistentSingleton<BookDatabase> {
     // IDs of available books, each once, in record order.
     std::vector<int32_t> ReadAvailableBookIDList() const;
     const std::vector<bookshelfDataStruct>& ReadBookshelfData() const { return bookshelfDataList; }
+    // Why the book has no chapter scripts here, for messages: the catalogue file could
+    // not be read, the book's entry was skipped (the warning that said so), or it is
+    // not listed. Empty for a book that is listed.
+    std::string ReadMissingBookReason(int32_t _bookID) const;
 
     // Decompresses a gzip stream (one or more members). nullopt with `error` set (and
     // the byte offset where it went wrong) when the stream is damaged or truncated.
@@ -92,4 +97,7 @@ class BookDatabase : public engine::PersistentSingleton<BookDatabase> {
 
   private:
     static int32_t CurrentLanguage();
+
+    std::string catalogueProblem;  // why the catalogue file was not read, if it was not
+    std::map<int32_t, std::string> skippedBooks;  // book ID -> why its entry was skipped
 };

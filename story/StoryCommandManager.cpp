@@ -81,8 +81,12 @@ engine::Routine StoryCommandManager::IEStartChapter() {
     bookCommandJson = std::move(parsed.bookCommandJson);
     const int rows = static_cast<int>(bookCommandJson.commandLines.size());
     if (rows == 0) {
-        FailChapter("StoryCommandManager: chapter " + std::to_string(bookChapterNumber) +
-                    " of book " + std::to_string(bookID) + " has no rows");
+        const std::string why = BookDatabase::instance->ReadMissingBookReason(bookID);
+        FailChapter(why.empty()
+                        ? fmt::format("StoryCommandManager: chapter {} of book {} has no rows",
+                                      bookChapterNumber, bookID)
+                        : fmt::format("StoryCommandManager: cannot start chapter {} of book {}: {}",
+                                      bookChapterNumber, bookID, why));
         co_return;
     }
     if (currentCommandID < 0 || currentCommandID >= rows) {

@@ -126,6 +126,18 @@ int Play(const Args& args) {
     int chapters = 0;
     if (!ParseArgs(args, options, content, script, chapters, data)) return 2;
 
+    if (!content.empty()) {
+        // Said here: the chapter would only find no books in it.
+        std::error_code ec;
+        const char* problem = !fs::is_directory(content, ec) ? "does not exist"
+                              : fs::is_empty(content, ec)    ? "is empty"
+                                                             : nullptr;
+        if (problem) {
+            std::fprintf(stderr, "storytool play: the content folder %s %s\n", content.c_str(),
+                         problem);
+            return 2;
+        }
+    }
     CatchInterrupts();
     std::optional<ScriptContent> scriptContent;
     if (!script.empty()) {

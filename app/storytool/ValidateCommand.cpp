@@ -31,6 +31,14 @@ std::vector<fs::path> Collect(const std::vector<fs::path>& inputs, bool& missing
             for (auto& e : fs::recursive_directory_iterator(in, ec))
                 if (e.is_regular_file() && IsChapterFile(e.path())) found.push_back(e.path());
             std::sort(found.begin(), found.end());
+            // Nothing to check is a mistake (a wrong or empty folder), not a pass.
+            if (found.empty()) {
+                std::fprintf(stderr,
+                             "storytool validate: %s holds no chapter scripts (chapter*.json, "
+                             "chapter*.json.gz)\n",
+                             in.c_str());
+                missing = true;
+            }
             files.insert(files.end(), found.begin(), found.end());
         } else if (fs::is_regular_file(in, ec)) {
             files.push_back(in);

@@ -185,6 +185,39 @@ TEST_F(StorytoolTest, ALoopWithoutAWayOutStopsAtTheLineLimit) {
                   "of them\n");
 }
 
+TEST_F(StorytoolTest, AnEmptyOrMissingContentFolderIsAnErrorThatSaysSo) {
+    const fs::path empty = folder.Path() / "empty";
+    const fs::path missing = folder.Path() / "missing";
+    fs::create_directories(empty);
+    const std::string rest = " --data " + Data() + " --book 1 --chapter 1";
+    struct Case {
+        std::string args;
+        int status;
+        std::string message;
+    } cases[] = {
+        {"play --content " + Quote(empty.string()) + rest, 2,
+         "storytool play: the content folder " + empty.string() + " is empty\n"},
+        {"play --content " + Quote(missing.string()) + rest, 2,
+         "storytool play: the content folder " + missing.string() + " does not exist\n"},
+        {"play --script " + Quote(Write("s.json", kStory).string()) + " --content " +
+             Quote(empty.string()) + rest,
+         2, "storytool play: the content folder " + empty.string() + " is empty\n"},
+        {"validate --content " + Quote(empty.string()), 1,
+         "storytool validate: " + empty.string() +
+             " holds no chapter scripts (chapter*.json, chapter*.json.gz)\n"},
+        {"validate " + Quote(empty.string()), 1,
+         "storytool validate: " + empty.string() +
+             " holds no chapter scripts (chapter*.json, chapter*.json.gz)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        auto r = Tool(c.args, true);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.output, c.message);
+    }
+    EXPECT_FALSE(fs::exists(folder.Path() / "data")) << "nothing was started";
+}
+
 }  // namespace
 
 namespace {

@@ -207,6 +207,47 @@ TEST_F(InterpreterTest, AnUnreadableChapterDoesNotStart) {
     EXPECT_FALSE(game.prefs.HasKey("chapterProgress_Book1Ch1"));
 }
 
+TEST_F(InterpreterTest, AChapterThatCannotBeFoundSaysWhy) {
+    const std::string record =
+        R"("records": [{"langID": 0, "bookName": "Test", "bookAvailable": true}])";
+    struct Case {
+        const char* name;
+        std::string catalogue;  // Books/books.json; empty: none
+        std::string error;
+    } cases[] = {
+        {"no catalogue file", "",
+         "StoryCommandManager: cannot start chapter 1 of book 1: the catalogue file "
+         "Books/books.json is missing from the content folder"},
+        {"an unsafe chapter path",
+         R"({"books": [{"bookID": 1, "chapters": ["../outside.json"], )" + record + "}]}",
+         "StoryCommandManager: cannot start chapter 1 of book 1: Books/books.json: books[0] "
+         "(book 1): chapter 1 \"../outside.json\" is not a path inside the content folder; the "
+         "book is skipped"},
+        {"a book the catalogue does not list",
+         R"({"books": [{"bookID": 2, "chapters": ["Books/2/c.json"], )" + record + "}]}",
+         "StoryCommandManager: cannot start chapter 1 of book 1: book 1 is not in the catalogue "
+         "Books/books.json"},
+        {"a chapter without rows",
+         R"({"books": [{"bookID": 1, "chapters": ["Books/1/c.json"], )" + record + "}]}",
+         "StoryCommandManager: chapter 1 of book 1 has no rows"},
+    };
+    game.Write("Books/1/c.json", "[]");
+    game.Write("Books/2/c.json", "[]");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.Quit();  // the catalogue is read when the world starts
+        if (c.catalogue.empty())
+            std::filesystem::remove(game.folder.Path() / "Books/books.json");
+        else
+            game.Write("Books/books.json", c.catalogue);
+        engine::LogCapture logs;
+        game.Start(1, 1);
+        EXPECT_EQ(game.Story().State(), StoryCommandManager::ChapterState::Failed);
+        EXPECT_EQ(game.Story().FailureMessage(), c.error);
+        EXPECT_EQ(logs.Messages(engine::LogLevel::Error).back(), c.error);
+    }
+}
+
 TEST_F(InterpreterTest, LongRunsOfInstantRowsDoNotExhaustTheStack) {
     std::string rows = "[";
     for (int i = 0; i < 20000; ++i) rows += R"({"command":"tag","content":"t"},)";
