@@ -143,8 +143,8 @@ void StoryCommandManager::RunCommand() {
 }
 
 void StoryCommandManager::RunCurrentRow() {
-    if (!TakeRowFromBudget()) {
-        StopRunawayChapter();
+    if (auto cycle = NoteRowRun()) {
+        StopRunawayChapter(std::move(*cycle));
         return;
     }
     ++runDepth;
@@ -152,25 +152,36 @@ void StoryCommandManager::RunCurrentRow() {
     --runDepth;
 }
 
-bool StoryCommandManager::TakeRowFromBudget() {
+std::optional<std::vector<int>> StoryCommandManager::NoteRowRun() {
     const int64_t frame = GetWorld().clock.frameCount;
-    if (frame != budgetFrame) {
-        for (int row : rowsRunThisFrame) runsThisFrame[row] = 0;
-        rowsRunThisFrame.clear();
-        budgetFrame = frame;
-        rowsThisFrame = 0;
+    if (frame != runFrame) {
+        for (int row : frameRows) lastRunAt[row] = -1;
+        frameRows.clear();
+        runFrame = frame;
     }
-    runsThisFrame.resize(bookCommandJson.commandLines.size(), 0);
-    if (runsThisFrame[currentCommandID]++ == 0) rowsRunThisFrame.push_back(currentCommandID);
-    return ++rowsThisFrame <= kMaxRowsPerFrame;
+    lastRunAt.resize(bookCommandJson.commandLines.size(), -1);
+    changesAtRun.resize(bookCommandJson.commandLines.size(), 0);
+    const int row = currentCommandID;
+    if (lastRunAt[row] >= 0 && changesAtRun[row] == changes) {
+        std::vector<int> cycle(frameRows.begin() + lastRunAt[row], frameRows.end());
+        std::sort(cycle.begin(), cycle.end());
+        cycle.erase(std::unique(cycle.begin(), cycle.end()), cycle.end());
+        return cycle;
+    }
+    lastRunAt[row] = static_cast<int>(frameRows.size());
+    changesAtRun[row] = changes;
+    frameRows.push_back(row);
+    if (frameRows.size() <= kMaxRowsPerFrame) return std::nullopt;
+    // The rows of the circle are the ones that came round again; the way in ran once.
+    std::vector<int> sorted = frameRows, cycle;
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t i = 0; i + 1 < sorted.size(); ++i)
+        if (sorted[i] == sorted[i + 1] && (cycle.empty() || cycle.back() != sorted[i]))
+            cycle.push_back(sorted[i]);
+    return cycle;
 }
 
-void StoryCommandManager::StopRunawayChapter() {
-    // The rows of the circle are the ones that came round again; the way in ran once.
-    std::vector<int> cycle;
-    for (int row : rowsRunThisFrame)
-        if (runsThisFrame[row] > 1) cycle.push_back(row);
-    std::sort(cycle.begin(), cycle.end());
+void StoryCommandManager::StopRunawayChapter(std::vector<int> cycle) {
     if (cycle.empty()) {
         // No circle, just more rows in a row than any chapter is meant to have.
         FailChapter(fmt::format("StoryCommandManager: chapter {} of book {} ran {} rows up to row "
@@ -201,7 +212,7 @@ void StoryCommandManager::NextCommand() {
 
 void StoryCommandManager::RunRow(CommandLine& r) {
     LogInfo("Command ID: {} : {} : {}", r.id, r.command, r.commandValue);
-    ApplyTextTags(r);
+    if (ApplyTextTags(r)) ++changes;
     const std::string word = ToLowerText(r.command);
     auto* prefs = PlayerPrefManager::instance;
     if (word == "tag") {
@@ -209,6 +220,7 @@ void StoryCommandManager::RunRow(CommandLine& r) {
     } else if (word == "jump") {
         JumpToTag(r.content);
     } else if (word == "flagset") {
+        if (!prefs->StoryFlagJumpMatch(bookID, r.commandValue, r.content)) ++changes;
         prefs->StoryFlagSet(bookID, r.commandValue, r.content);
         NextCommand();
     } else if (word == "flagjump") {
@@ -217,6 +229,7 @@ void StoryCommandManager::RunRow(CommandLine& r) {
         else
             NextCommand();
     } else if (word == "contenttagbind") {
+        ++changes;  // not worth telling apart: a circle through it meets the budget
         prefs->SaveContentTagBinding(bookID, r.commandValue, r.content);
         NextCommand();
     } else if (word == "systemawardrubies" || word == "systemawardkeys" ||
@@ -225,6 +238,7 @@ void StoryCommandManager::RunRow(CommandLine& r) {
         ItemType type = word == "systemawardrubies" ? ItemType::Gem
                         : word == "systemawardkeys" ? ItemType::Key
                                                     : ItemType::Coin;
+        if (!prefs->ReadSystemRewardRecord(bookID, bookChapterNumber, r.itemTag)) ++changes;
         // An amount that does not parse pays nothing (and is not recorded as paid).
         if (auto amount = ReadRowInt(r, r.content, "StoryCommandManager"))
             RewardItemToPlayer(type, *amount, r.itemTag);
@@ -232,27 +246,32 @@ void StoryCommandManager::RunRow(CommandLine& r) {
     } else if (word == "completechapter" || word == "completebook") {
         CompleteChapter();
     } else {
+        ++changes;  // what a presenter does is its own business
         OfferToPresenters(r);
     }
 }
 
-void StoryCommandManager::ApplyTextTags(CommandLine& r) const {
+bool StoryCommandManager::ApplyTextTags(CommandLine& r) const {
     auto* prefs = PlayerPrefManager::instance;
     std::string& content = r.content;
+    if (content.find('@') == std::string::npos) return false;
+    const std::string before = content;
     if (Contains(content, "@player") || Contains(content, "@Player")) {
         std::string name = prefs->ReadPlayerName(bookID);
         ReplaceAll(content, "@player", name);
         ReplaceAll(content, "@Player", name);
     }
-    if (!Contains(content, "@content") && !Contains(content, "@Content")) return;
-    for (int p = 1; p <= 5; ++p) {
-        std::string lower = "@content" + std::to_string(p);
-        std::string upper = "@Content" + std::to_string(p);
-        if (!Contains(content, lower) && !Contains(content, upper)) continue;
-        std::string value = prefs->ReadContentTagBinding(bookID, lower);
-        ReplaceAll(content, lower, value);
-        ReplaceAll(content, upper, value);
+    if (Contains(content, "@content") || Contains(content, "@Content")) {
+        for (int p = 1; p <= 5; ++p) {
+            std::string lower = "@content" + std::to_string(p);
+            std::string upper = "@Content" + std::to_string(p);
+            if (!Contains(content, lower) && !Contains(content, upper)) continue;
+            std::string value = prefs->ReadContentTagBinding(bookID, lower);
+            ReplaceAll(content, lower, value);
+            ReplaceAll(content, upper, value);
+        }
     }
+    return content != before;
 }
 
 void StoryCommandManager::OfferToPresenters(CommandLine& r) {

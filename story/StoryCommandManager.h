@@ -5,6 +5,7 @@
 // offers every other row to the presenters in a fixed order. Also rebuilds the stage
 // on resume (the restore searches), saves the resume point and ends the chapter.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,16 +90,19 @@ class StoryCommandManager : public engine::SceneSingleton<StoryCommandManager> {
     engine::Routine IEStartChapter();
     engine::Routine IEReturnToLibraryAfterBonus();
     void RunRow(CommandLine& r);
-    void ApplyTextTags(CommandLine& r) const;
+    // True when a tag was replaced (the row is not what it was).
+    bool ApplyTextTags(CommandLine& r) const;
     void JumpToTag(std::string_view tag);
     void OfferToPresenters(CommandLine& r);
     void CompleteChapter();
     void ReturnToLibrary();
     void FailChapter(std::string message, ChapterState why = ChapterState::Failed);
-    // Runs the current row, unless this frame has already run its budget of rows.
+    // Runs the current row, unless the chapter is going round a circle (see below).
     void RunCurrentRow();
-    bool TakeRowFromBudget();
-    void StopRunawayChapter();
+    // Notes that the current row runs in this frame; the rows of the circle when the
+    // chapter goes round one instead of waiting for the player.
+    std::optional<std::vector<int>> NoteRowRun();
+    void StopRunawayChapter(std::vector<int> cycle);
     std::vector<CommandLine> SearchLatestOutfitPerCharacter(std::string_view outfitWord,
                                                             std::string_view logName) const;
     bool SearchVfxOn(std::string_view effect) const;
@@ -111,13 +115,17 @@ class StoryCommandManager : public engine::SceneSingleton<StoryCommandManager> {
     static constexpr int kMaxNesting = 128;
     int runDepth = 0;
     bool runPending = false;
-    // Rows that advance at once all run in the frame that reached them. A chapter that
-    // goes round a circle of such rows would never give the frame back, so each frame
-    // may run this many rows; the longest authored run of rows without a line is a few
-    // hundred, and a generated one of tens of thousands still fits.
-    static constexpr int kMaxRowsPerFrame = 100000;
-    int64_t budgetFrame = -1;
-    int rowsThisFrame = 0;
-    std::vector<int> runsThisFrame;     // per row: how often it ran in budgetFrame
-    std::vector<int> rowsRunThisFrame;  // the rows whose count above is not 0
+    // Rows that advance at once all run in the frame that reached them, so a chapter
+    // that goes round a circle of them would never give the frame back. It is stopped
+    // when a row comes again in the same frame with nothing changed since its last run
+    // (only the interpreter's own rows ran, and they changed no row, flag or reward:
+    // from there it would repeat for ever), or at the latest when a frame has run this
+    // many rows. The longest authored run of rows without a line is a few hundred, and
+    // a generated one of tens of thousands still fits.
+    static constexpr size_t kMaxRowsPerFrame = 100000;
+    int64_t runFrame = -1;
+    std::vector<int> frameRows;         // the rows run in runFrame, in order
+    std::vector<int> lastRunAt;         // per row: its place in frameRows, or -1
+    std::vector<int64_t> changesAtRun;  // per row: `changes` when it last ran
+    int64_t changes = 0;                // counts everything that may change what rows do
 };

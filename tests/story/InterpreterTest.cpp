@@ -267,25 +267,37 @@ TEST_F(InterpreterTest, ACycleOfInstantRowsStopsTheChapterWhileTheFramesGoOn) {
         std::vector<std::string> rows;
         bool lineFirst;  // row 0 is a line the player taps through before the cycle
         std::string cycle;
+        // Rows run before it stops, at most: circles of rows that change nothing are
+        // seen on their second lap; any other circle runs to the frame's budget (0).
+        int mostRowsRun;
     } cases[] = {
-        {"a jump to its own tag at the start", {tagA, jumpA}, false, "1"},
+        {"a jump to its own tag at the start", {tagA, jumpA}, false, "1", 4},
         {"two tags that jump to each other",
          {Say("before"), tagA, jumpB, tagB, jumpA},
          true,
-         "2, 4"},
+         "2, 4",
+         8},
         {"a flag set and a flag jump back",
          {Say("before"), tagA, R"({"command":"flagset","commandValue":"x","content":"1"})",
           R"({"command":"flagjump","commandValue":"x","content":"1","choiceJumpTag":"a"})"},
          true,
-         "2, 3"},
+         "2, 3",
+         8},
+        {"a tip shown at each lap",
+         {Say("before"), tagA, R"({"command":"tips","commandValue":"in","content":"tip"})", jumpA},
+         true,
+         "2, 3",
+         0},
     };
+    // The managers that outlive the scene say their start-up messages once, here.
+    game.WriteBook(1, {Rows({Say("warm-up"), kEnd})});
+    game.Start(1, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string rows = "[";
         for (const auto& r : c.rows) rows += r + ",";
         game.WriteBook(1, {rows + Say("never") + "," + kEnd + "]"});
-        game.Start(1, 1);
-        engine::LogCapture logs;  // the scene's own start-up messages are not this test's
+        engine::LogCapture logs;
         game.Start(1, 1);
         if (c.lineFirst) {
             EXPECT_EQ(game.TapThrough(), "before");
@@ -296,6 +308,15 @@ TEST_F(InterpreterTest, ACycleOfInstantRowsStopsTheChapterWhileTheFramesGoOn) {
                       "StoryCommandManager: chapter 1 of book 1 loops through rows " + c.cycle +
                       " without waiting for the player; the chapter stops"});
         EXPECT_EQ(game.Story().FailureMessage(), logs.Messages(engine::LogLevel::Error).back());
+        const auto infos = logs.Messages(engine::LogLevel::Info);
+        const auto rowsRun = std::count_if(infos.begin(), infos.end(), [](const std::string& m) {
+            return m.starts_with("Command ID: ");
+        });
+        if (c.mostRowsRun > 0) {
+            EXPECT_LE(rowsRun, c.mostRowsRun);
+        } else {
+            EXPECT_GT(rowsRun, 1000);
+        }
         const int64_t frame = game.W().world().clock.frameCount;
         game.W().Step(3);
         EXPECT_EQ(game.W().world().clock.frameCount, frame + 3) << "the frames go on";
