@@ -5,6 +5,8 @@
 
 #include <fstream>
 
+#include "engine/core/JsonText.h"
+
 namespace fs = std::filesystem;
 
 namespace storytool {
@@ -53,16 +55,25 @@ std::optional<ScriptContent> ScriptContent::Make(const fs::path& script, int boo
     }
     // Every chapter of the stand-in book is this one file; only the count matters.
     std::string list;
-    for (int i = 0; i < chapters; ++i) list += fmt::format("{}\"{}\"", i ? ", " : "", asset);
+    std::string descriptions;
+    for (int i = 0; i < chapters; ++i) {
+        list += fmt::format("{}\"{}\"", i ? ", " : "", asset);
+        descriptions += fmt::format("{}\"\"", i ? ", " : "");
+    }
     std::ofstream(root / "Books/books.json") << fmt::format(
         "{{\"books\": [{{\"bookID\": {}, \"chapters\": [{}], \"records\": [{{\"langID\": 0, "
-        "\"bookName\": \"{}\", \"bookAvailable\": true}}]}}]}}\n",
-        book, list, script.stem().string());
+        "\"bookName\": {}, \"bookAvailable\": true, \"bookDesc\": [{}]}}]}}]}}\n",
+        book, list, engine::JsonQuote(script.stem().string()), descriptions);
     std::ofstream(root / "Books/bookshelves.json") << "{\"bookshelves\": []}\n";
     if (!content.empty()) {
         if (!LinkAssets(content, root, error)) return std::nullopt;
         return made;
     }
+    // Without a content folder the script has no pictures, figures or sounds: an empty
+    // catalogue and sound list say so without a warning on every run.
+    std::ofstream(root / "catalogue.json") << "{\"version\": \"script\", \"entries\": []}\n";
+    fs::create_directories(root / "Sounds", ec);
+    std::ofstream(root / "Sounds/sounds.json") << "{\"sounds\": []}\n";
     const fs::path texts = fs::path(STORYTOOL_CONTENT_DIR) / "Text/texts.csv";
     if (fs::is_regular_file(texts, ec)) {
         fs::create_directories(root / "Text", ec);

@@ -109,7 +109,9 @@ TEST_F(StorytoolPlayRunTest, AnInterruptedRunCleansUpAndExits) {
         ASSERT_NE(child.out, nullptr);
         char line[256];
         // The first line shows the run is under way; the signal comes while it loops.
-        ASSERT_NE(fgets(line, sizeof line, child.out), nullptr);
+        // (The second run resumes, and the resume logs what it cannot find.)
+        do ASSERT_NE(fgets(line, sizeof line, child.out), nullptr);
+        while (testsupport::IsLogLine(line));
         EXPECT_STREQ(line, "1\tsay\t\tagain\n");
         kill(child.pid, c.signal);
         std::string rest;

@@ -160,7 +160,11 @@ TEST_F(StorytoolTest, AChapterThatRunsInACircleStopsWithItsRows) {
 {"command":"completechapter"}])")),
                   true);
     EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(r.output,
+    // The error is logged, then the tool's own line says why the run ended.
+    EXPECT_NE(r.output.find("[error] StoryCommandManager: chapter 1 of book 7 loops"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(testsupport::WithoutLogLines(r.output),
               "0\tsay\t\tbefore\n"
               "storytool play: StoryCommandManager: chapter 1 of book 7 loops through rows 2, 3 "
               "without waiting for the player; the chapter stops\n");

@@ -26,6 +26,26 @@ inline CommandResult RunCommand(const std::string& command) {
     return result;
 }
 
+// A log line of the game: "[hh:mm:ss.mmm] [level] message".
+inline bool IsLogLine(const std::string& line) {
+    return line.size() > 15 && line[0] == '[' && line[3] == ':' && line[6] == ':' &&
+           line.compare(13, 3, "] [") == 0;
+}
+
+// `output` without the game's log lines, for comparing what a tool itself prints.
+inline std::string WithoutLogLines(const std::string& output) {
+    std::string out;
+    size_t start = 0;
+    while (start < output.size()) {
+        size_t end = output.find('\n', start);
+        end = end == std::string::npos ? output.size() : end + 1;
+        std::string line = output.substr(start, end - start);
+        if (!IsLogLine(line)) out += line;
+        start = end;
+    }
+    return out;
+}
+
 // 'text' quoted for the shell.
 inline std::string Quote(const std::string& text) {
     std::string out = "'";
