@@ -140,8 +140,4 @@ void DesktopDeviceServices::OpenURL(std::string_view url) {
     Launch(lastOpenedUrl);
 }
 
-std::chrono::system_clock::time_point DesktopDeviceServices::Now() const {
-    return std::chrono::system_clock::now();
-}
-
 }  // namespace engine

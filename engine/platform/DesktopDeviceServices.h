@@ -2,6 +2,7 @@
 // Device services of a desktop session (the game's development and test platform).
 #include <string>
 
+#include "engine/platform/DeviceClock.h"
 #include "engine/platform/DeviceServices.h"
 
 namespace engine {
@@ -28,7 +29,8 @@ class DesktopDeviceServices : public DeviceServices {
     // Kept in memory; the window layer replaces these with the system clipboard.
     std::string Clipboard() const override { return clipboard; }
     void SetClipboard(std::string_view text) override { clipboard = text; }
-    std::chrono::system_clock::time_point Now() const override;
+    // The device clock: the system's until the game's --clock or a script sets it.
+    std::chrono::system_clock::time_point Now() const override { return clock.Now(); }
     // ICU's default zone (TZ or /etc/localtime); "Etc/UTC" when it cannot tell.
     std::string TimeZoneId() const override { return timeZoneId; }
     std::string LocaleName() const override { return localeName; }
@@ -37,6 +39,8 @@ class DesktopDeviceServices : public DeviceServices {
 
     // The last URL OpenURL accepted, launched or not.
     const std::string& LastOpenedUrl() const { return lastOpenedUrl; }
+    // What Now() reads; the frame loop sets its pace, the tester its time.
+    DeviceClock& Clock() { return clock; }
 
   private:
     std::string version;
@@ -45,6 +49,7 @@ class DesktopDeviceServices : public DeviceServices {
     std::string timeZoneId;
     std::string clipboard;
     std::string lastOpenedUrl;
+    DeviceClock clock;
     bool quitRequested = false;
 };
 

@@ -1,9 +1,11 @@
 #pragma once
 // Device services for tests: every answer is set by the test, time stands still
-// until the test moves it, and opened URLs are recorded instead of opened.
+// until the test moves it (or gives its clock a pace), and opened URLs are recorded
+// instead of opened.
 #include <string>
 #include <vector>
 
+#include "engine/platform/DeviceClock.h"
 #include "engine/platform/DeviceServices.h"
 
 namespace engine {
@@ -21,14 +23,17 @@ class FakeDeviceServices : public DeviceServices {
     void OpenURL(std::string_view url) override { openedUrls.emplace_back(url); }
     std::string Clipboard() const override { return clipboard; }
     void SetClipboard(std::string_view text) override { clipboard = text; }
-    std::chrono::system_clock::time_point Now() const override { return now; }
+    std::chrono::system_clock::time_point Now() const override { return clock.Now(); }
     std::string TimeZoneId() const override { return timeZoneId; }
     std::string LocaleName() const override { return localeName; }
     void Quit() override { quitRequested = true; }
     bool QuitRequested() const override { return quitRequested; }
 
-    void SetNow(std::chrono::system_clock::time_point t) { now = t; }
-    void Advance(std::chrono::system_clock::duration d) { now += d; }
+    void SetNow(std::chrono::system_clock::time_point t) { clock.Set(t); }
+    void Advance(std::chrono::system_clock::duration d) { clock.Shift(d); }
+    // The clock behind Now(); a headless player that wants time to pass with its
+    // frames gives it a pace (DeviceClock::RunWith).
+    DeviceClock& Clock() { return clock; }
     void SetLanguage(SystemLanguage l) { language = l; }
     void SetReachability(Reachability r) { reachability = r; }
     void SetTimeZoneId(std::string id) { timeZoneId = std::move(id); }
@@ -40,7 +45,7 @@ class FakeDeviceServices : public DeviceServices {
     std::vector<std::string> openedUrls;
 
   private:
-    std::chrono::system_clock::time_point now;
+    DeviceClock clock;
     SystemLanguage language = SystemLanguage::English;
     Reachability reachability = Reachability::ViaLocalArea;
     std::string applicationIdentifier = "com.storygame.romance";

@@ -3,11 +3,14 @@
 #include <unicode/gregocal.h>
 #include <unicode/timezone.h>
 
+#include <charconv>
 #include <cmath>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 
@@ -43,7 +46,42 @@ std::unique_ptr<icu::Calendar> CalendarIn(std::string_view zoneId) {
     return calendar;
 }
 
+// A field of exactly `width` digits.
+bool Digits(std::string_view text, size_t at, size_t width, int32_t& out) {
+    if (at + width > text.size()) return false;
+    for (size_t i = at; i < at + width; ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    auto [end, ec] = std::from_chars(text.data() + at, text.data() + at + width, out);
+    return ec == std::errc() && end == text.data() + at + width;
+}
+
 }  // namespace
+
+std::optional<LocalDateTime> ParseLocalDateTime(std::string_view text) {
+    // YYYY-MM-DDTHH:MM:SS
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
+        text[13] != ':' || text[16] != ':')
+        return std::nullopt;
+    LocalDateTime t;
+    if (!Digits(text, 0, 4, t.year) || !Digits(text, 5, 2, t.month) || !Digits(text, 8, 2, t.day) ||
+        !Digits(text, 11, 2, t.hour) || !Digits(text, 14, 2, t.minute) ||
+        !Digits(text, 17, 2, t.second))
+        return std::nullopt;
+    if (t.year < kEarliestClockYear || t.year > kLatestClockYear || t.hour > 23 || t.minute > 59 ||
+        t.second > 59)
+        return std::nullopt;
+    using namespace std::chrono;
+    year_month_day date{year{t.year}, month{static_cast<unsigned>(t.month)},
+                        day{static_cast<unsigned>(t.day)}};
+    if (!date.ok()) return std::nullopt;
+    t.dayOfWeek = static_cast<DayOfWeek>(weekday{sys_days{date}}.c_encoding());
+    return t;
+}
+
+std::string FormatLocalDateTime(const LocalDateTime& t) {
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", t.year, t.month, t.day, t.hour,
+                       t.minute, t.second);
+}
 
 LocalDateTime ToLocal(std::string_view zoneId, Clock::time_point t) {
     LocalDateTime out;

@@ -4,6 +4,8 @@
 // device services, so a test moves the clock and the zone with a fake.
 #include <chrono>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/platform/DeviceServices.h"
@@ -37,5 +39,17 @@ std::chrono::system_clock::time_point FromLocal(const DeviceServices& device,
 LocalDateTime ToLocal(std::string_view zoneId, std::chrono::system_clock::time_point t);
 std::chrono::system_clock::time_point FromLocal(std::string_view zoneId,
                                                 const LocalDateTime& local);
+
+// The years a tester may set the device clock to: what stored dates and the game's
+// expiry rules hold.
+inline constexpr int32_t kEarliestClockYear = 1970;
+inline constexpr int32_t kLatestClockYear = 2199;
+
+// "2027-01-05T09:00:00": a date and time of day as a tester writes it, exactly in
+// this form, every field in range, the year from kEarliestClockYear to
+// kLatestClockYear. nullopt otherwise. The day of the week is filled in.
+std::optional<LocalDateTime> ParseLocalDateTime(std::string_view text);
+// The same form back (the day of the week is not written).
+std::string FormatLocalDateTime(const LocalDateTime& local);
 
 }  // namespace engine

@@ -110,5 +110,46 @@ TEST(PlatformLocalTime, UnknownZoneIsReadAsUtcAndLoggedOnce) {
                   "DeviceServices: unknown time zone \"Mars/Olympus_Mons\", using UTC"});
 }
 
+TEST(PlatformLocalTime, TesterDateTimesReadOnlyInTheirOneForm) {
+    struct Good {
+        const char* text;
+        LocalDateTime local;
+    };
+    const Good good[] = {
+        {"2027-01-05T09:00:00", {2027, 1, 5, 9, 0, 0, D::Tuesday}},
+        {"2024-02-29T23:59:59", {2024, 2, 29, 23, 59, 59, D::Thursday}},
+        {"1970-01-01T00:00:00", {1970, 1, 1, 0, 0, 0, D::Thursday}},
+        {"2199-12-31T12:30:05", {2199, 12, 31, 12, 30, 5, D::Tuesday}},
+    };
+    for (const Good& g : good) {
+        auto parsed = ParseLocalDateTime(g.text);
+        ASSERT_TRUE(parsed) << g.text;
+        EXPECT_EQ(*parsed, g.local) << g.text;
+        EXPECT_EQ(FormatLocalDateTime(*parsed), g.text);
+    }
+    const char* bad[] = {
+        "",
+        "2027-01-05",
+        "2027-01-05 09:00:00",   // a space for the T
+        "2027-01-05T09:00",      // no seconds
+        "2027-01-05T09:00:00Z",  // a zone: the text is local time
+        "2027-1-05T09:00:000",
+        "2027-01-05T9:00:00 ",
+        "+027-01-05T09:00:00",
+        "2027-00-05T09:00:00",
+        "2027-13-05T09:00:00",
+        "2027-02-29T09:00:00",  // not a leap year
+        "2027-04-31T09:00:00",
+        "2027-01-00T09:00:00",
+        "2027-01-05T24:00:00",
+        "2027-01-05T09:60:00",
+        "2027-01-05T09:00:60",  // no leap seconds either
+        "1969-12-31T23:59:59",
+        "2200-01-01T00:00:00",
+        "２027-01-05T09:00:00",
+    };
+    for (const char* b : bad) EXPECT_FALSE(ParseLocalDateTime(b)) << b;
+}
+
 }  // namespace
 }  // namespace engine
