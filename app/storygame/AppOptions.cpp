@@ -26,14 +26,24 @@ Options:
   --content DIR         the game's content folder (default: the build's content folder)
   --frames N            quit after N frames
   --book B --chapter C  open chapter C of book B directly (the Gameplay scene)
+  --clock YYYY-MM-DDTHH:MM:SS
+                        start the device clock at this local time (years 1970 to
+                        2199); it runs on from there. Without it: the system clock
   --help                show this text
 
 Script commands (--input):
   wait SECONDS | frames N | tap PATH | tap X Y | drag PATH|X Y to X Y [FRAMES]
-  key NAME | type TEXT | screenshot NAME | expect PATH PROPERTY VALUE | quit
+  key NAME | type TEXT | screenshot NAME | dump [PATH] | quit
+  clock +DURATION | clock -DURATION | clock set YYYY-MM-DDTHH:MM:SS
+  expect PATH PROPERTY VALUE | expect scene NAME | expect clock YYYY-MM-DDTHH:MM:SS
 Points are in reference units (1080 x 1920, y up); PATH names a widget from the
-scene root, like Canvas/Panel/Button. A headless run with --input uses a fixed
-frame time of 1/60 s and runs as fast as it can.
+scene root, like Canvas/Panel/Button. "tap PATH" fails unless the widget is
+active, interactable and not covered at its centre ("tap X Y" touches whatever is
+there). wait takes 0 to 86400 seconds, frames 0 to 1000000. DURATION is whole
+days, hours, minutes, seconds: 25h, 30m, 1d, 90s, 1d12h. dump prints one line per
+widget (path, active, interactable, text) to stdout. expect clock compares to the
+nearest second. A headless run with --input uses a fixed frame time of 1/60 s and
+runs as fast as it can; its clock runs with that game time.
 
 Exit status: 0 done, 1 a script step failed, 2 bad arguments or unknown scene.
 )";
@@ -102,6 +112,16 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
                 return std::nullopt;
             }
             (a == "--book" ? o.book : o.chapter) = n;
+        } else if (a == "--clock") {
+            if (!value(v)) return std::nullopt;
+            o.clock = engine::ParseLocalDateTime(v);
+            if (!o.clock) {
+                error = fmt::format(
+                    "--clock needs a local date and time from {} to {} like "
+                    "2027-01-05T09:00:00, not \"{}\"",
+                    engine::kEarliestClockYear, engine::kLatestClockYear, v);
+                return std::nullopt;
+            }
         } else {
             error = fmt::format("unknown option \"{}\"", a);
             return std::nullopt;

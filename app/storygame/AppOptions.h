@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/LocalDateTime.h"
+
 namespace storygame {
 
 struct AppOptions {
@@ -18,6 +20,8 @@ struct AppOptions {
     int64_t frames = 0;                   // --frames: quit after N frames (0: never)
     std::optional<int32_t> book;          // --book: open this book's chapter directly
     std::optional<int32_t> chapter;       // --chapter (default 1 with --book)
+    // --clock: the device clock starts at this local time (else it is the system's)
+    std::optional<engine::LocalDateTime> clock;
     bool help = false;
 
     // Parses argv; on a bad argument answers nullopt and sets `error`. Fills the

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <utility>
 
 #include <fmt/format.h>
@@ -51,7 +52,13 @@ bool ParseNumber(std::string_view s, T& out) {
 }
 
 bool ParsePoint(std::string_view x, std::string_view y, engine::Vec2& out) {
-    return ParseNumber(x, out.x) && ParseNumber(y, out.y);
+    return ParseNumber(x, out.x) && ParseNumber(y, out.y) && std::isfinite(out.x) &&
+           std::isfinite(out.y);
+}
+
+// A count of frames from `least` to kMaxFrames.
+bool ParseFrames(std::string_view s, int least, int& out) {
+    return ParseNumber(s, out) && out >= least && out <= kMaxFrames;
 }
 
 // A name of a screenshot: it becomes a file name, so nothing that could leave the
@@ -65,6 +72,45 @@ bool IsSafeFileName(std::string_view name) {
 }
 
 }  // namespace
+
+std::optional<std::chrono::seconds> ParseClockShift(std::string_view text) {
+    if (text.size() < 3 || (text.front() != '+' && text.front() != '-')) return std::nullopt;
+    const bool back = text.front() == '-';
+    text.remove_prefix(1);
+    int64_t total = 0;
+    constexpr int64_t kLimit = kMaxClockShiftDays * 86400;
+    while (!text.empty()) {
+        size_t digits = 0;
+        while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits])))
+            ++digits;
+        if (digits == 0 || digits == text.size()) return std::nullopt;
+        int64_t n = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + digits, n);
+        if (ec != std::errc() || n > kLimit) return std::nullopt;
+        int64_t unit = 0;
+        switch (text[digits]) {
+            case 'd':
+                unit = 86400;
+                break;
+            case 'h':
+                unit = 3600;
+                break;
+            case 'm':
+                unit = 60;
+                break;
+            case 's':
+                unit = 1;
+                break;
+            default:
+                return std::nullopt;
+        }
+        // n and unit are both small enough here that the product cannot overflow.
+        total += n * unit;
+        if (total > kLimit) return std::nullopt;
+        text.remove_prefix(digits + 1);
+    }
+    return std::chrono::seconds{back ? -total : total};
+}
 
 Key KeyFromName(std::string_view raw) {
     std::string name;
@@ -137,6 +183,27 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             continue;
         }
         if (op == "expect") {
+            std::string_view afterExpect = rest;
+            std::string_view what = NextWord(afterExpect);
+            if (what == "scene") {
+                if (afterExpect.empty()) return fail("expect scene needs a scene name");
+                cmd.op = ScriptOp::ExpectScene;
+                cmd.text = std::string(afterExpect);
+                script.commands.push_back(std::move(cmd));
+                continue;
+            }
+            if (what == "clock") {
+                cmd.clockAt = engine::ParseLocalDateTime(StripComment(afterExpect));
+                if (!cmd.clockAt)
+                    return fail(
+                        fmt::format("expect clock needs a local date and time from {} to {} like "
+                                    "2027-01-06T10:00:00, not \"{}\"",
+                                    engine::kEarliestClockYear, engine::kLatestClockYear,
+                                    StripComment(afterExpect)));
+                cmd.op = ScriptOp::ExpectClock;
+                script.commands.push_back(std::move(cmd));
+                continue;
+            }
             std::string_view path = NextWord(rest);
             std::string_view property = NextWord(rest);
             if (path.empty() || property.empty())
@@ -152,12 +219,18 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         rest = StripComment(rest);
         auto words = Words(rest);
         if (op == "wait") {
-            if (words.size() != 1 || !ParseNumber(words[0], cmd.seconds) || cmd.seconds < 0)
-                return fail("wait needs a number of seconds (wait 1.5)");
+            // "nan" and "inf" read as numbers; neither is a wait that ends sensibly.
+            if (words.size() != 1 || !ParseNumber(words[0], cmd.seconds) ||
+                !(cmd.seconds >= 0 && cmd.seconds <= kMaxWaitSeconds))
+                return fail(fmt::format(
+                    "wait needs a number of seconds from 0 to {} (wait 1.5), not \"{}\"",
+                    kMaxWaitSeconds, rest));
             cmd.op = ScriptOp::Wait;
         } else if (op == "frames") {
-            if (words.size() != 1 || !ParseNumber(words[0], cmd.frames) || cmd.frames < 0)
-                return fail("frames needs a whole number of frames (frames 10)");
+            if (words.size() != 1 || !ParseFrames(words[0], 0, cmd.frames))
+                return fail(fmt::format(
+                    "frames needs a whole number of frames from 0 to {} (frames 10), not \"{}\"",
+                    kMaxFrames, rest));
             cmd.op = ScriptOp::Frames;
         } else if (op == "tap") {
             cmd.op = ScriptOp::Tap;
@@ -178,12 +251,13 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             size_t after = words.size() - std::min(words.size(), toIndex + 1);
             bool toOk = toIndex < words.size() && (after == 2 || after == 3) &&
                         ParsePoint(words[toIndex + 1], words[toIndex + 2], cmd.to);
-            if (toOk && after == 3)
-                toOk = ParseNumber(words[toIndex + 3], cmd.frames) && cmd.frames >= 1;
             if (!fromOk || !toOk)
                 return fail(
                     "drag needs PATH or X Y, then \"to X Y\" and optionally frames "
                     "(drag Canvas/Scroll to 100 900 12)");
+            if (after == 3 && !ParseFrames(words[toIndex + 3], 1, cmd.frames))
+                return fail(fmt::format("drag moves over 1 to {} frames, not \"{}\"", kMaxFrames,
+                                        words[toIndex + 3]));
             if (toIndex == 1) cmd.path = std::string(words[0]);
         } else if (op == "key") {
             if (words.size() != 1) return fail("key needs one key name (key escape)");
@@ -195,6 +269,27 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
                 return fail("screenshot needs a file name of letters, digits, '-', '_' or '.'");
             cmd.op = ScriptOp::Screenshot;
             cmd.text = std::string(words[0]);
+        } else if (op == "clock") {
+            cmd.op = ScriptOp::Clock;
+            if (words.size() == 2 && words[0] == "set") {
+                cmd.clockAt = engine::ParseLocalDateTime(words[1]);
+                if (!cmd.clockAt)
+                    return fail(fmt::format(
+                        "clock set needs a local date and time from {} to {} like "
+                        "2027-01-06T00:00:00, not \"{}\"",
+                        engine::kEarliestClockYear, engine::kLatestClockYear, words[1]));
+            } else if (auto shift = words.size() == 1 ? ParseClockShift(words[0]) : std::nullopt) {
+                cmd.clockShift = *shift;
+            } else {
+                return fail(fmt::format(
+                    "clock needs +DURATION, -DURATION (whole d, h, m, s; at most {} days) or "
+                    "set YYYY-MM-DDTHH:MM:SS (clock +25h), not \"{}\"",
+                    kMaxClockShiftDays, rest));
+            }
+        } else if (op == "dump") {
+            if (words.size() > 1) return fail("dump takes at most one widget path");
+            cmd.op = ScriptOp::Dump;
+            if (!words.empty()) cmd.path = std::string(words[0]);
         } else if (op == "quit") {
             if (!words.empty()) return fail("quit takes nothing after it");
             cmd.op = ScriptOp::Quit;

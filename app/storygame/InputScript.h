@@ -2,42 +2,83 @@
 // A scripted play-through for `storygame --input FILE`: one command per line, '#'
 // starts a comment.
 //
-//   wait SECONDS                 let the game run (game clock, unscaled)
-//   frames N                     run N frames
-//   tap PATH | tap X Y           press and release on a widget's centre or a point
-//   drag PATH|X Y to X Y [N]     press, move over N frames (default 10), release
+//   wait SECONDS                 let the game run (game clock, unscaled), 0 to 86400
+//   frames N                     run N frames, 0 to 1000000
+//   tap PATH | tap X Y           press and release on a widget's centre or a point; a
+//                                tap on a widget fails the run unless the widget is
+//                                active, interactable (when it is a selectable) and what
+//                                the touch would reach there (not covered by a panel)
+//   drag PATH|X Y to X Y [N]     press, move over N frames (default 10, at most
+//                                1000000), release; from a widget: it must be active
+//                                and not covered
 //   key NAME                     press and release a key (escape, enter, backspace, ...)
 //   type TEXT                    types the rest of the line (UTF-8)
 //   screenshot NAME              saves DIR/NAME.png of the 1080 x 1920 frame
+//   clock +DURATION | -DURATION  moves the device clock (25h, 30m, 1d, 90s, 1d12h; a
+//                                day is 24 hours), at most 36500 days at a time
+//   clock set YYYY-MM-DDTHH:MM:SS   sets the device clock (local time); it runs on
+//                                from there
+//   dump [PATH]                  prints the widgets under PATH (all without it) to
+//                                stdout, one line each: path, active, interactable,
+//                                text (see DumpLine)
 //   expect PATH PROPERTY VALUE   stops the run (exit 1) unless the widget's property
 //                                reads VALUE (the rest of the line)
+//   expect scene NAME            ... unless NAME is the active scene
+//   expect clock YYYY-MM-DDTHH:MM:SS   ... unless the game's clock reads that local
+//                                time, to the nearest second
 //   quit                         ends the run (exit 0)
 //
 // Points are in reference units (1080 x 1920, y up); paths name widgets from the scene
-// root ("Canvas/Panel/Button").
+// root ("Canvas/Panel/Button"); a path cannot be just "scene" or "clock". Numbers out
+// of range (inf, nan, 1e308 seconds, 2000000000 frames) are refused with the line.
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/LocalDateTime.h"
 #include "engine/ui/Geometry.h"
 #include "engine/ui/Input.h"
 
 namespace storygame {
 
-enum class ScriptOp { Wait, Frames, Tap, Drag, Key, Type, Screenshot, Expect, Quit };
+enum class ScriptOp {
+    Wait,
+    Frames,
+    Tap,
+    Drag,
+    Key,
+    Type,
+    Screenshot,
+    Clock,
+    Dump,
+    Expect,
+    ExpectScene,
+    ExpectClock,
+    Quit
+};
+
+// The largest waits a script may ask for: longer ones are typing mistakes, and a run
+// that never ends helps no one.
+inline constexpr double kMaxWaitSeconds = 24 * 60 * 60;
+inline constexpr int kMaxFrames = 1'000'000;
+inline constexpr int64_t kMaxClockShiftDays = 36'500;
 
 struct ScriptCommand {
     int line = 0;
     ScriptOp op = ScriptOp::Quit;
-    std::string path;    // Tap/Drag: the widget ("" when a point is given); Expect
+    std::string path;    // Tap/Drag: the widget ("" when a point is given); Expect; Dump
     engine::Vec2 point;  // Tap/Drag: the start point when `path` is empty
     engine::Vec2 to;     // Drag: the end point
     int frames = 0;      // Frames; Drag: frames of movement
     double seconds = 0;  // Wait
     engine::Key key = engine::Key::Unknown;
-    std::string text;      // Type: the text; Screenshot: the name; Expect: the value
-    std::string property;  // Expect
+    std::string text;                    // Type: the text; Screenshot: the name; Expect: the value;
+                                         // ExpectScene: the scene
+    std::string property;                // Expect
+    std::chrono::seconds clockShift{0};  // Clock: the move, when clockAt is empty
+    std::optional<engine::LocalDateTime> clockAt;  // Clock set; ExpectClock
 };
 
 struct InputScript {
@@ -50,5 +91,10 @@ struct InputScript {
 
 // The key named in a script ("escape", "enter", "a", "f5", ...), Unknown if none.
 engine::Key KeyFromName(std::string_view name);
+
+// A move of the clock as a script writes it: a sign, then whole numbers with units d,
+// h, m, s ("+25h", "-30m", "+1d12h"); nullopt when it is not one or exceeds
+// kMaxClockShiftDays.
+std::optional<std::chrono::seconds> ParseClockShift(std::string_view text);
 
 }  // namespace storygame

@@ -10,6 +10,7 @@
 
 #include "app/storygame/InputScript.h"
 #include "engine/core/World.h"
+#include "engine/platform/DeviceClock.h"
 #include "engine/ui/Input.h"
 
 namespace storygame {
@@ -24,6 +25,10 @@ class ScriptPlayer {
         std::function<std::optional<std::string>(engine::GameObject& widget,
                                                  std::string_view property, std::string& error)>
             readProperty;
+        // The device clock that "clock" moves; without it "clock" fails the run.
+        engine::DeviceClock* clock = nullptr;
+        // Where "dump" writes its lines (each ends in a newline); stdout when unset.
+        std::function<void(std::string_view line)> print;
     };
 
     ScriptPlayer(InputScript script, Hooks hooks);
@@ -31,8 +36,9 @@ class ScriptPlayer {
     // Runs the script up to the next frame. False when the run is over (see ExitCode).
     bool BeforeFrame(engine::World& world, engine::Input& input);
     bool Finished() const { return finished; }
-    // 0 after the last line or quit; 1 after a failed expect, a missing widget or a
-    // screenshot that could not be saved.
+    // 0 after the last line or quit; 1 after a failed expect, a missing, inactive,
+    // disabled or covered widget, a clock that cannot move, or a screenshot that
+    // could not be saved.
     int ExitCode() const { return exitCode; }
     // What went wrong ("line 12: ..."), empty on success.
     const std::string& Error() const { return error; }
@@ -40,8 +46,13 @@ class ScriptPlayer {
   private:
     // Advances the current command; true when it used up this frame.
     bool Step(const ScriptCommand& cmd, engine::World& world, engine::Input& input);
+    // The point a tap or drag starts at; for a widget, checks that the touch would
+    // reach it there (and, for a tap, that it would react).
     std::optional<engine::Vec2> ResolvePoint(const ScriptCommand& cmd, engine::World& world);
     void RunExpect(const ScriptCommand& cmd, engine::World& world);
+    void RunExpectClock(const ScriptCommand& cmd);
+    void RunClock(const ScriptCommand& cmd, engine::World& world);
+    void RunDump(const ScriptCommand& cmd, engine::World& world);
     void Fail(const ScriptCommand& cmd, const std::string& what);
     void Finish(int code);
 

@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/DesktopDeviceServices.h"
+#include "engine/platform/LocalDateTime.h"
 #include "engine/storage/ContentFolder.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/DataFolderLock.h"
@@ -49,6 +50,8 @@ StoryGameApp::~StoryGameApp() {
     input.reset();
     ui.reset();
     if (world) world->services.audio = nullptr;
+    // The clock of a fast run counts the world's time, which is about to go.
+    if (world && FastMode()) device->Clock().RunWith(engine::DeviceClock::SteadySeconds);
     world.reset();
 }
 
@@ -90,6 +93,11 @@ int StoryGameApp::Start() {
     content = std::make_unique<engine::ContentFolder>(options.contentDir);
     prefs = engine::SqlitePreferenceStore::Open(engine::PreferencesFile(options.dataDir));
     device = std::make_unique<engine::DesktopDeviceServices>(kVersion);
+    if (options.clock) {
+        device->Clock().Set(engine::FromLocal(*device, *options.clock));
+        engine::LogInfo("Device clock set to {} ({})", engine::FormatLocalDateTime(*options.clock),
+                        device->TimeZoneId());
+    }
 
     if (!options.inputScript.empty()) {
         std::ifstream file(options.inputScript, std::ios::binary);
@@ -111,6 +119,7 @@ int StoryGameApp::Start() {
                 return SaveScreenshot(name, err);
             };
         hooks.readProperty = ReadWidgetProperty;
+        hooks.clock = &device->Clock();
         script.emplace(std::move(*parsed), std::move(hooks));
     }
 
@@ -136,6 +145,8 @@ int StoryGameApp::Start() {
     SaveNotice::Build(*world, [store = prefs.get()] {
         return SaveNoticeText(store->Status(), store->StatusReason());
     });
+    // A fast run's game time is not the wall's: the date moves with the frames.
+    if (FastMode()) device->Clock().RunWith([w = world.get()] { return w->clock.unscaledTime; });
 
     sceneNames = scenes::RegisterScenes(*world);
     std::string scene =

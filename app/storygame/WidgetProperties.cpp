@@ -59,7 +59,33 @@ T* Need(engine::GameObject& widget, std::string_view property, std::string_view 
     return c;
 }
 
+std::string OneLine(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c != '\r')
+            out += c;
+    }
+    return out;
+}
+
 }  // namespace
+
+std::string DumpLine(engine::GameObject& w) {
+    using namespace engine;
+    auto* selectable = w.GetComponent<Selectable>();
+    bool interactable = selectable ? selectable->IsInteractable() : CanvasGroup::InteractableOf(w);
+    std::string line = fmt::format("{}\tactive={}\tinteractable={}", w.Path(),
+                                   Bool(w.activeInHierarchy()), Bool(interactable));
+    if (auto* field = w.GetComponent<InputField>())
+        line += "\ttext=" + OneLine(field->text());
+    else if (auto* text = w.GetComponent<Text>())
+        line += "\ttext=" + OneLine(text->text);
+    return line;
+}
 
 bool PropertyMatches(std::string_view expected, std::string_view actual) {
     if (expected == actual) return true;

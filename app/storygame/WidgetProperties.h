@@ -25,4 +25,12 @@ std::optional<std::string> ReadWidgetProperty(engine::GameObject& widget, std::s
 // Whether an expected text matches the actual one (numbers within 0.01).
 bool PropertyMatches(std::string_view expected, std::string_view actual);
 
+// One line of the script's "dump", fields separated by tabs:
+//   Canvas/Panel/Button  active=true  interactable=false  text=Buy
+// active is the object's active-in-hierarchy; interactable is a selectable's (its
+// canvas groups included), or for any other widget whether its canvas groups allow
+// interaction; text is a label's or input field's text, line breaks and tabs
+// written as \n and \t, left out when the widget has neither.
+std::string DumpLine(engine::GameObject& widget);
+
 }  // namespace storygame
