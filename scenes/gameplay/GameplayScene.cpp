@@ -12,6 +12,7 @@
 #include "scenes/common/Widgets.h"
 #include "scenes/gameplay/AffectionGauge.h"
 #include "scenes/gameplay/Backdrop.h"
+#include "scenes/gameplay/ButtonKeys.h"
 #include "scenes/gameplay/ChoicePanel.h"
 #include "scenes/gameplay/Effects.h"
 #include "scenes/gameplay/Messenger.h"
@@ -110,6 +111,8 @@ void BuildNextButton(GameObject& canvas, DialogueManager& dialogue) {
     button->onClick.AddListener([manager] {
         if (manager) manager->ButtonNextCommand();
     });
+    // On the desktop, Space and Enter do what a tap does.
+    next->AddComponent<ButtonKeys>()->keys = {Key::Space, Key::Enter};
     GameObject* arrow = AddBox(*next, "Arrow", kScreenW - 140, kScreenH - 120, 64, 64);
     AddImage(*arrow, "UI/tap_arrow.png")->raycastTarget = false;
     dialogue.nextCommandButton = next;
