@@ -184,6 +184,10 @@ void SdlInput::Handle(const SDL_Event& e, AppEvents& out) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            if (e.key.keysym.sym == SDLK_F11) {
+                if (e.type == SDL_KEYDOWN && !e.key.repeat) out.toggleFullScreen = true;
+                break;
+            }
             Key key = KeyFromSdl(e.key.keysym.sym);
             if (key == Key::Unknown) break;
             bool down = e.type == SDL_KEYDOWN;

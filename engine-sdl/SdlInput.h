@@ -2,7 +2,7 @@
 // Turns SDL's events into the engine's raw input: mouse and fingers become pointer
 // input in reference units, keys become Key input (Escape and the phone's back key
 // are both Key::Escape), typed text goes to Input::QueueText. Window and app events
-// come back to the frame loop as a summary.
+// come back to the frame loop as a summary, and so does F11 (full screen).
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -17,9 +17,10 @@ class SdlWindow;
 
 // What the frame loop must react to after a poll.
 struct AppEvents {
-    bool quit = false;    // window closed or the app is terminating
-    bool pause = false;   // lost focus, minimised, or going to the background
-    bool resume = false;  // came back
+    bool quit = false;              // window closed or the app is terminating
+    bool pause = false;             // lost focus, minimised, or going to the background
+    bool resume = false;            // came back
+    bool toggleFullScreen = false;  // F11, which the game itself never sees
 };
 
 // The engine key of an SDL key code (Key::Unknown for keys the game ignores).

@@ -6,6 +6,15 @@
 
 namespace engine {
 
+WindowSize ChooseWindowSize(std::optional<WindowSize> saved, WindowSize fallback,
+                            std::optional<WindowSize> usable) {
+    if (!saved || !usable) return fallback;
+    bool fits = saved->width >= kMinimumWindowSize.width &&
+                saved->height >= kMinimumWindowSize.height && saved->width <= usable->width &&
+                saved->height <= usable->height;
+    return fits ? *saved : fallback;
+}
+
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
     auto window = std::make_unique<SdlWindow>(OpenKey{}, options);
     if (!window->Create()) return nullptr;
@@ -36,13 +45,23 @@ bool SdlWindow::Create() {
     videoStarted = true;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.headless) flags |= SDL_WINDOW_HIDDEN;
+    const WindowSize fallback{options.width, options.height};
+    std::optional<WindowSize> usable;
+    // The window opens centred on the first display.
+    if (SDL_Rect area; SDL_GetDisplayUsableBounds(0, &area) == 0)
+        usable = WindowSize{area.w, area.h};
+    const WindowSize size = ChooseWindowSize(options.savedSize, fallback, usable);
+    if (options.savedSize && size != *options.savedSize)
+        LogInfo("Window: the saved size {}x{} does not fit this display; opening at {}x{}",
+                options.savedSize->width, options.savedSize->height, size.width, size.height);
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              options.width, options.height, flags);
+                              size.width, size.height, flags);
     if (!window) {
         LogError("Window: cannot open a window: {}", SDL_GetError());
         return false;
     }
-    SDL_SetWindowMinimumSize(window, 180, 320);
+    SDL_SetWindowMinimumSize(window, kMinimumWindowSize.width, kMinimumWindowSize.height);
+    beforeFullScreen = size;
     if (!options.headless)
         renderer = SDL_CreateRenderer(
             window, -1,
@@ -59,7 +78,7 @@ bool SdlWindow::Create() {
         return false;
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    LogInfo("Window: {}x{} on {} ({})", options.width, options.height,
+    LogInfo("Window: {}x{} on {} ({})", size.width, size.height,
             SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?", RendererName());
     return true;
 }
@@ -92,6 +111,29 @@ Vec2 SdlWindow::NormalizedToWindow(float x, float y) const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     return {x * static_cast<float>(w), y * static_cast<float>(h)};
+}
+
+bool SdlWindow::IsFullScreen() const {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlWindow::ToggleFullScreen() {
+    if (IsFullScreen()) {
+        if (SDL_SetWindowFullscreen(window, 0) != 0)
+            LogWarning("Window: cannot leave full screen: {}", SDL_GetError());
+        return;
+    }
+    beforeFullScreen = WindowedSize();
+    // The desktop's own mode: no mode switch, the letterbox fills the rest.
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        LogWarning("Window: cannot go full screen: {}", SDL_GetError());
+}
+
+WindowSize SdlWindow::WindowedSize() const {
+    if (IsFullScreen()) return beforeFullScreen;
+    WindowSize size;
+    SDL_GetWindowSize(window, &size.width, &size.height);
+    return size;
 }
 
 void SdlWindow::Clear() {

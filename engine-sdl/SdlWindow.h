@@ -4,6 +4,7 @@
 // live on SDL's offscreen video driver with the software renderer and the dummy
 // audio driver, so the same game runs in tests and on machines without a display.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine-sdl/Letterbox.h"
@@ -14,13 +15,31 @@ struct SDL_Renderer;
 
 namespace engine {
 
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const WindowSize&) const = default;
+};
+
+// The smallest window the player can drag it to.
+inline constexpr WindowSize kMinimumWindowSize{180, 320};
+
 struct WindowOptions {
     bool headless = false;
-    int width = 540;
+    int width = 540;  // the default size
     int height = 960;
+    // The size the player left the window at last time; used instead of the default
+    // when it fits the display.
+    std::optional<WindowSize> savedSize;
     std::string title = "Moonlit Stories";
     Vec2 reference{1080, 1920};
 };
+
+// The saved size when there is one, it is at least kMinimumWindowSize and it fits in
+// the display's usable area; else the default (also when the area is not known: a
+// size from another, larger screen must not open off the edges).
+WindowSize ChooseWindowSize(std::optional<WindowSize> saved, WindowSize fallback,
+                            std::optional<WindowSize> usable);
 
 // The colour of the bars around the reference screen (#1A1024).
 inline constexpr uint32_t kLetterboxRgb = 0x1A1024;
@@ -54,6 +73,13 @@ class SdlWindow {
     // A point of a touch event (0..1 of the window) in window coordinates.
     Vec2 NormalizedToWindow(float x, float y) const;
 
+    // Full screen on the window's display, or back to the window it was (F11).
+    void ToggleFullScreen();
+    bool IsFullScreen() const;
+    // The window's size in window coordinates when it is not full screen; while it
+    // is, the size it had before. This is what the next start opens with.
+    WindowSize WindowedSize() const;
+
     // Fills the whole output with the letterbox colour.
     void Clear();
     void Present();
@@ -65,6 +91,7 @@ class SdlWindow {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     bool videoStarted = false;
+    WindowSize beforeFullScreen;
 };
 
 }  // namespace engine

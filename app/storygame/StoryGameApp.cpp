@@ -10,6 +10,7 @@
 
 #include "app/storygame/SaveNotice.h"
 #include "app/storygame/WidgetProperties.h"
+#include "app/storygame/WindowSettings.h"
 #include "engine-sdl/FontCache.h"
 #include "engine-sdl/FrameCapture.h"
 #include "engine-sdl/Renderer.h"
@@ -59,6 +60,7 @@ int StoryGameApp::Run() {
     if (int status = Start(); status != 0) return status;
     int status = Loop();
     if (world) world->FlushStores();
+    if (!options.headless) SaveWindowSize(*data, window->WindowedSize());
     engine::LogInfo("Game closed");
     return status;
 }
@@ -125,6 +127,8 @@ int StoryGameApp::Start() {
 
     engine::WindowOptions windowOptions;
     windowOptions.headless = options.headless;
+    // A headless window is always the default size, and leaves the player's alone.
+    if (!options.headless) windowOptions.savedSize = ReadWindowSize(*data);
     window = engine::SdlWindow::Open(windowOptions);
     if (!window) return 2;
     audio = std::make_unique<engine::SdlAudioBackend>();
@@ -190,6 +194,7 @@ int StoryGameApp::Loop() {
             engine::LogInfo("Window closed");
             return 0;
         }
+        if (events.toggleFullScreen) window->ToggleFullScreen();
         if (events.pause) Pause();
         if (events.resume) Resume();
         if (paused) {

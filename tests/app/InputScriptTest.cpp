@@ -50,8 +50,7 @@ TEST(InputScriptTest, GoodLinesGiveTheirCommands) {
         {"clock +90s", ScriptOp::Clock, [](auto& c) { EXPECT_EQ(c.clockShift, 90s); }},
         {"clock -1d12h30m", ScriptOp::Clock,
          [](auto& c) { EXPECT_EQ(c.clockShift, -(36h + 30min)); }},
-        {"clock +36500d", ScriptOp::Clock,
-         [](auto& c) { EXPECT_EQ(c.clockShift, 36500 * 24h); }},
+        {"clock +36500d", ScriptOp::Clock, [](auto& c) { EXPECT_EQ(c.clockShift, 36500 * 24h); }},
         {"clock set 2027-01-06T00:00:00", ScriptOp::Clock,
          [](auto& c) {
              ASSERT_TRUE(c.clockAt);
@@ -84,11 +83,14 @@ TEST(InputScriptTest, BadLinesAreRefusedWithTheirLineAndWhatIsWrong) {
     };
     const Case cases[] = {
         // Waits that never end, or end at once although they say otherwise.
-        {"wait inf", "line 1: wait needs a number of seconds from 0 to 86400 (wait 1.5), not \"inf\""},
+        {"wait inf",
+         "line 1: wait needs a number of seconds from 0 to 86400 (wait 1.5), not \"inf\""},
         {"frames 1\nwait 1e308",
          "line 2: wait needs a number of seconds from 0 to 86400 (wait 1.5), not \"1e308\""},
-        {"wait nan", "line 1: wait needs a number of seconds from 0 to 86400 (wait 1.5), not \"nan\""},
-        {"wait -1", "line 1: wait needs a number of seconds from 0 to 86400 (wait 1.5), not \"-1\""},
+        {"wait nan",
+         "line 1: wait needs a number of seconds from 0 to 86400 (wait 1.5), not \"nan\""},
+        {"wait -1",
+         "line 1: wait needs a number of seconds from 0 to 86400 (wait 1.5), not \"-1\""},
         {"wait 86401",
          "line 1: wait needs a number of seconds from 0 to 86400 (wait 1.5), not \"86401\""},
         {"wait", "line 1: wait needs a number of seconds from 0 to 86400 (wait 1.5), not \"\""},
@@ -101,10 +103,12 @@ TEST(InputScriptTest, BadLinesAreRefusedWithTheirLineAndWhatIsWrong) {
         {"frames 99999999999999999999",
          "line 1: frames needs a whole number of frames from 0 to 1000000 (frames 10), not "
          "\"99999999999999999999\""},
-        {"drag 1 2 to 3 4 2147483647", "line 1: drag moves over 1 to 1000000 frames, not \"2147483647\""},
+        {"drag 1 2 to 3 4 2147483647",
+         "line 1: drag moves over 1 to 1000000 frames, not \"2147483647\""},
         {"drag 1 2 to 3 4 0", "line 1: drag moves over 1 to 1000000 frames, not \"0\""},
-        {"drag 1 2 to 3", "line 1: drag needs PATH or X Y, then \"to X Y\" and optionally frames "
-                          "(drag Canvas/Scroll to 100 900 12)"},
+        {"drag 1 2 to 3",
+         "line 1: drag needs PATH or X Y, then \"to X Y\" and optionally frames "
+         "(drag Canvas/Scroll to 100 900 12)"},
         {"tap inf 5", "line 1: tap takes a widget path or X Y, not \"inf 5\""},
         {"drag nan 5 to 1 1",
          "line 1: drag needs PATH or X Y, then \"to X Y\" and optionally frames "

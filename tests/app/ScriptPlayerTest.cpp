@@ -27,7 +27,8 @@ void BuildMenu(engine::GameObject& root) {
     using scenes::AddButton;
     engine::GameObject* canvas = root.AddChild("Canvas");
     canvas->AddComponent<engine::Canvas>();
-    auto* open = AddButton(*canvas, "Open", "", "Open", scenes::palette::kCream, 100, 100, 300, 120);
+    auto* open =
+        AddButton(*canvas, "Open", "", "Open", scenes::palette::kCream, 100, 100, 300, 120);
     open->onClick.AddListener([open] { open->Object().Find("Label")->SetName("Opened"); });
     AddButton(*canvas, "Disabled", "", "Later", scenes::palette::kCream, 600, 100, 300, 120)
         ->interactable = false;
@@ -93,8 +94,9 @@ TEST_F(ScriptPlayerTest, ATapThatCouldNotReachItsWidgetFailsTheRun) {
     ExpectEachFails({
         {"frames 1\ntap Canvas/Hidden", "line 2: the widget Canvas/Hidden is not active"},
         {"tap Canvas/Disabled", "line 1: cannot tap Canvas/Disabled: it is not interactable"},
-        {"tap Canvas/Under", "line 1: cannot tap Canvas/Under: Canvas/Panel is over it at its "
-                             "centre (250, 960)"},
+        {"tap Canvas/Under",
+         "line 1: cannot tap Canvas/Under: Canvas/Panel is over it at its "
+         "centre (250, 960)"},
         {"drag Canvas/Under to 10 10",
          "line 1: cannot drag Canvas/Under: Canvas/Panel is over it at its centre (250, 960)"},
         {"tap Canvas/Group/Ghost",
@@ -158,10 +160,12 @@ TEST_F(ScriptPlayerTest, ClockCommandsMoveTheClockTheGameReads) {
 TEST_F(ScriptPlayerTest, AWaitRunsTheClockOnlyWhenItHasAPace) {
     // Standing still is the fake's way; given the world's time as its pace, the clock
     // runs with the frames, the way a fast headless run of the game sets it up.
-    ScriptRun still = Play("clock set 2027-01-05T09:00:00\nwait 2\nexpect clock 2027-01-05T09:00:00");
+    ScriptRun still =
+        Play("clock set 2027-01-05T09:00:00\nwait 2\nexpect clock 2027-01-05T09:00:00");
     EXPECT_EQ(still.exitCode, 0) << still.error;
     w.Device().Clock().RunWith([this] { return w.world().clock.unscaledTime; });
-    ScriptRun runs = Play("clock set 2027-01-05T09:00:00\nwait 2\nexpect clock 2027-01-05T09:00:02");
+    ScriptRun runs =
+        Play("clock set 2027-01-05T09:00:00\nwait 2\nexpect clock 2027-01-05T09:00:02");
     EXPECT_EQ(runs.exitCode, 0) << runs.error;
 }
 
