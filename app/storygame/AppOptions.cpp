@@ -116,10 +116,7 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
             if (!value(v)) return std::nullopt;
             o.clock = engine::ParseLocalDateTime(v);
             if (!o.clock) {
-                error = fmt::format(
-                    "--clock needs a local date and time from {} to {} like "
-                    "2027-01-05T09:00:00, not \"{}\"",
-                    engine::kEarliestClockYear, engine::kLatestClockYear, v);
+                error = fmt::format("--clock needs {}, not \"{}\"", engine::LocalDateTimeForm(), v);
                 return std::nullopt;
             }
         } else {

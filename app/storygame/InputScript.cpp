@@ -195,11 +195,9 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             if (what == "clock") {
                 cmd.clockAt = engine::ParseLocalDateTime(StripComment(afterExpect));
                 if (!cmd.clockAt)
-                    return fail(
-                        fmt::format("expect clock needs a local date and time from {} to {} like "
-                                    "2027-01-06T10:00:00, not \"{}\"",
-                                    engine::kEarliestClockYear, engine::kLatestClockYear,
-                                    StripComment(afterExpect)));
+                    return fail(fmt::format("expect clock needs {}, not \"{}\"",
+                                            engine::LocalDateTimeForm(),
+                                            StripComment(afterExpect)));
                 cmd.op = ScriptOp::ExpectClock;
                 script.commands.push_back(std::move(cmd));
                 continue;
@@ -274,10 +272,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             if (words.size() == 2 && words[0] == "set") {
                 cmd.clockAt = engine::ParseLocalDateTime(words[1]);
                 if (!cmd.clockAt)
-                    return fail(fmt::format(
-                        "clock set needs a local date and time from {} to {} like "
-                        "2027-01-06T00:00:00, not \"{}\"",
-                        engine::kEarliestClockYear, engine::kLatestClockYear, words[1]));
+                    return fail(fmt::format("clock set needs {}, not \"{}\"",
+                                            engine::LocalDateTimeForm(), words[1]));
             } else if (auto shift = words.size() == 1 ? ParseClockShift(words[0]) : std::nullopt) {
                 cmd.clockShift = *shift;
             } else {

@@ -424,6 +424,10 @@ int ChapterPlayer::Run(std::FILE* o, std::FILE* e) {
     if (options.language) store.SetInt("LanguageIndex", *options.language);
 
     engine::HeadlessWorld w(ho);
+    if (options.clock) {
+        w.Device().SetNow(engine::FromLocal(w.Device(), *options.clock));
+        w.Device().Clock().RunWith([&w] { return w.world().clock.unscaledTime; });
+    }
     StoryCommandManager::bookID = options.book;
     StoryCommandManager::bookChapterNumber = options.chapter;
     StoryCommandManager::stopAfterRestore = options.restoreOnly;

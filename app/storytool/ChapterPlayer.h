@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/headless/HeadlessWorld.h"
+#include "engine/platform/LocalDateTime.h"
 #include "engine/storage/PreferenceStore.h"
 
 namespace storytool {
@@ -28,6 +29,9 @@ struct PlayOptions {
     std::vector<int> outfits;
     bool printState = false;
     bool restoreOnly = false;
+    // --clock: the device clock starts here (UTC, the tool's zone) and runs with the
+    // frames; without it the clock stands still on the test devices' day.
+    std::optional<engine::LocalDateTime> clock;
 };
 
 // Exit codes of `play`; a run stopped by a signal exits with 128 + its number.

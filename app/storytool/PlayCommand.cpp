@@ -26,7 +26,9 @@ constexpr const char* kUsage =
     "       --data DIR --book B\n"
     "       --chapter C [--choose LIST] [--outfit LIST] [--name TEXT] [--lang N]\n"
     "       [--stop-after-lines K] [--max-lines N] [--state] [--restore-only]\n"
-    "  --max-lines N  stop with exit 3 after N printed lines (default 10000)\n";
+    "       [--clock YYYY-MM-DDTHH:MM:SS]\n"
+    "  --max-lines N  stop with exit 3 after N printed lines (default 10000)\n"
+    "  --clock TIME   start the device clock there (UTC)\n";
 
 std::optional<std::vector<int>> ParseList(const std::string& text) {
     std::vector<int> out;
@@ -106,6 +108,12 @@ bool ParseArgs(const Args& args, PlayOptions& o, fs::path& content, fs::path& sc
             o.printState = true;
         } else if (a == "--restore-only") {
             o.restoreOnly = true;
+        } else if (a == "--clock") {
+            if (!text(i, value)) return false;
+            o.clock = engine::ParseLocalDateTime(value);
+            if (!o.clock)
+                return Fail("--clock needs " + engine::LocalDateTimeForm() + ", not \"" + value +
+                            "\"");
         } else {
             return Fail("unknown option \"" + a + "\"");
         }

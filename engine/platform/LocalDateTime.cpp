@@ -83,6 +83,11 @@ std::string FormatLocalDateTime(const LocalDateTime& t) {
                        t.minute, t.second);
 }
 
+std::string LocalDateTimeForm() {
+    return fmt::format("a local date and time from {} to {} like 2027-01-05T09:00:00",
+                       kEarliestClockYear, kLatestClockYear);
+}
+
 LocalDateTime ToLocal(std::string_view zoneId, Clock::time_point t) {
     LocalDateTime out;
     auto calendar = CalendarIn(zoneId);

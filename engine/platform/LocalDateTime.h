@@ -51,5 +51,8 @@ inline constexpr int32_t kLatestClockYear = 2199;
 std::optional<LocalDateTime> ParseLocalDateTime(std::string_view text);
 // The same form back (the day of the week is not written).
 std::string FormatLocalDateTime(const LocalDateTime& local);
+// What a tester is told to write: "a local date and time from 1970 to 2199 like
+// 2027-01-05T09:00:00".
+std::string LocalDateTimeForm();
 
 }  // namespace engine

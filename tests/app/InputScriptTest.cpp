@@ -133,13 +133,13 @@ TEST(InputScriptTest, BadLinesAreRefusedWithTheirLineAndWhatIsWrong) {
          "YYYY-MM-DDTHH:MM:SS (clock +25h), not \"\""},
         {"clock set 2027-02-30T00:00:00",
          "line 1: clock set needs a local date and time from 1970 to 2199 like "
-         "2027-01-06T00:00:00, not \"2027-02-30T00:00:00\""},
+         "2027-01-05T09:00:00, not \"2027-02-30T00:00:00\""},
         {"clock set 2027-01-06",
          "line 1: clock set needs a local date and time from 1970 to 2199 like "
-         "2027-01-06T00:00:00, not \"2027-01-06\""},
+         "2027-01-05T09:00:00, not \"2027-01-06\""},
         {"expect clock tomorrow",
          "line 1: expect clock needs a local date and time from 1970 to 2199 like "
-         "2027-01-06T10:00:00, not \"tomorrow\""},
+         "2027-01-05T09:00:00, not \"tomorrow\""},
         {"expect scene", "line 1: expect scene needs a scene name"},
         {"dump Canvas/A Canvas/B", "line 1: dump takes at most one widget path"},
     };
