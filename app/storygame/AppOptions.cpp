@@ -45,6 +45,10 @@ widget (path, active, interactable, text) to stdout. expect clock compares to th
 nearest second. A headless run with --input uses a fixed frame time of 1/60 s and
 runs as fast as it can; its clock runs with that game time.
 
+Keys: Space or Enter advance a chapter's dialogue as a tap does; F11 toggles full
+screen. The window opens at the size it was left at (kept in settings/window.txt in
+the data folder) when that fits the display.
+
 Exit status: 0 done, 1 a script step failed, 2 bad arguments or unknown scene.
 )";
 }

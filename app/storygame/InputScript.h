@@ -15,12 +15,13 @@
 //   type TEXT                    types the rest of the line (UTF-8)
 //   screenshot NAME              saves DIR/NAME.png of the 1080 x 1920 frame
 //   clock +DURATION | -DURATION  moves the device clock (25h, 30m, 1d, 90s, 1d12h; a
-//                                day is 24 hours), at most 36500 days at a time
+//                                day is 24 hours), at most 36500 days at a time; a
+//                                move out of the years 1970 to 2199 fails the run
 //   clock set YYYY-MM-DDTHH:MM:SS   sets the device clock (local time); it runs on
 //                                from there
 //   dump [PATH]                  prints the widgets under PATH (all without it) to
 //                                stdout, one line each: path, active, interactable,
-//                                text (see DumpLine)
+//                                text (DumpLine in WidgetProperties.h)
 //   expect PATH PROPERTY VALUE   stops the run (exit 1) unless the widget's property
 //                                reads VALUE (the rest of the line)
 //   expect scene NAME            ... unless NAME is the active scene
@@ -29,8 +30,9 @@
 //   quit                         ends the run (exit 0)
 //
 // Points are in reference units (1080 x 1920, y up); paths name widgets from the scene
-// root ("Canvas/Panel/Button"); a path cannot be just "scene" or "clock". Numbers out
-// of range (inf, nan, 1e308 seconds, 2000000000 frames) are refused with the line.
+// root ("Canvas/Panel/Button"); after expect, "scene" and "clock" always mean the forms
+// above. Numbers out of range (inf, nan, 1e308 seconds, 2000000000 frames) are
+// refused with their line before the run starts.
 #include <chrono>
 #include <optional>
 #include <string>

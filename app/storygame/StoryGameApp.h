@@ -9,7 +9,8 @@
 //
 // Frame loop: SDL events → (script input) → world.Step → render → present → pace to
 // clock.targetFrameRate. A headless run with --input or --frames steps a fixed 1/60 s
-// per frame as fast as it can, so scripted runs are deterministic. Losing focus,
+// per frame as fast as it can, so scripted runs are deterministic; its device clock
+// (from --clock, else the system's at start) runs with that game time too. Losing focus,
 // minimising or going to the background pauses: the preferences are committed and
 // the sound paused; the world does not step until the game comes back.
 #include <memory>
