@@ -71,29 +71,31 @@ TEST_F(HarnessEndToEndTest, TheClockStartsWhereItWasSetAndMovesWithTheScript) {
     auto wrong = Play("--scene gallery --clock 2027-01-05T09:00:00",
                       "clock +1d\nexpect clock 2027-01-05T09:00:00\n");
     EXPECT_EQ(wrong.status, 1);
-    EXPECT_TRUE(Has(wrong, "line 2: expected the clock to read 2027-01-05T09:00:00, it reads "
-                           "2027-01-06T09:00:00"))
+    EXPECT_TRUE(Has(wrong,
+                    "line 2: expected the clock to read 2027-01-05T09:00:00, it reads "
+                    "2027-01-06T09:00:00"))
         << wrong.output;
 
     auto badOption = Play("--scene gallery --clock 2027-01-05", "quit\n");
     EXPECT_EQ(badOption.status, 2);
-    EXPECT_TRUE(Has(badOption, "--clock needs a local date and time from 1970 to 2199 like "
-                               "2027-01-05T09:00:00, not \"2027-01-05\""))
+    EXPECT_TRUE(Has(badOption,
+                    "--clock needs a local date and time from 1970 to 2199 like "
+                    "2027-01-05T09:00:00, not \"2027-01-05\""))
         << badOption.output;
 }
 
 TEST_F(HarnessEndToEndTest, StorytoolPlayTakesTheSameClock) {
     ASSERT_TRUE(fs::exists(tool)) << tool;
-    const std::string common = Quote(tool.string()) + " play --content " +
-                               Quote(content.string()) + " --data " +
-                               Quote((folder.Path() / "tool").string()) +
+    const std::string common = Quote(tool.string()) + " play --content " + Quote(content.string()) +
+                               " --data " + Quote((folder.Path() / "tool").string()) +
                                " --book 1 --chapter 1 --stop-after-lines 1";
     auto good = testsupport::RunCommand(common + " --clock 2027-01-05T09:00:00 2>&1");
     EXPECT_EQ(good.status, 3) << "stopped after its one line: " << good.output;
     auto bad = testsupport::RunCommand(common + " --clock 2027-01-05T09:00 2>&1");
     EXPECT_EQ(bad.status, 2);
-    EXPECT_TRUE(Has(bad, "--clock needs a local date and time from 1970 to 2199 like "
-                         "2027-01-05T09:00:00, not \"2027-01-05T09:00\""))
+    EXPECT_TRUE(Has(bad,
+                    "--clock needs a local date and time from 1970 to 2199 like "
+                    "2027-01-05T09:00:00, not \"2027-01-05T09:00\""))
         << bad.output;
 }
 
@@ -176,20 +178,23 @@ TEST_F(HarnessEndToEndTest, SpaceAndEnterAdvanceAChapter) {
 TEST_F(HarnessEndToEndTest, HelpListsTheClockAndTheScriptCommands) {
     auto help = testsupport::RunCommand(Quote(game.string()) + " --help 2>&1");
     EXPECT_EQ(help.status, 0);
-    for (const char* text : {"--clock YYYY-MM-DDTHH:MM:SS", "clock +DURATION", "clock set",
-                             "dump [PATH]", "expect scene NAME", "expect clock", "86400",
-                             "1000000"})
+    for (const char* text :
+         {"--clock YYYY-MM-DDTHH:MM:SS", "clock +DURATION", "clock set", "dump [PATH]",
+          "expect scene NAME", "expect clock", "86400", "1000000"})
         EXPECT_TRUE(Has(help, text)) << text;
 }
 
 TEST_F(HarnessEndToEndTest, TheWindowOpensAtTheSizeItWasLeftAtWhenThatFits) {
-    // A real window, on SDL's offscreen display (no desktop needed).
+    // A real window, on SDL's offscreen display (no desktop needed), drawn by the
+    // software renderer like a headless run (no GL driver to load).
     const fs::path data = folder.Path() / "window";
     const fs::path saved = data / "settings/window.txt";
     auto start = [&] {
         return testsupport::RunCommand(
-            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + Quote(game.string()) +
-            " --scene gallery --frames 2 --data " + Quote(data.string()) + " 2>&1");
+            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software "
+            "SDL_FRAMEBUFFER_ACCELERATION=0 " +
+            Quote(game.string()) + " --scene gallery --frames 2 --data " + Quote(data.string()) +
+            " 2>&1");
     };
     auto first = start();
     ASSERT_EQ(first.status, 0) << first.output;
@@ -203,8 +208,9 @@ TEST_F(HarnessEndToEndTest, TheWindowOpensAtTheSizeItWasLeftAtWhenThatFits) {
     // Larger than the display (offscreen's is 1024 x 768): the default instead.
     enginetest::WriteFileBytes(saved, "900x1400\n");
     auto tooLarge = start();
-    EXPECT_TRUE(Has(tooLarge, "Window: the saved size 900x1400 does not fit this display; "
-                              "opening at 540x960"))
+    EXPECT_TRUE(Has(tooLarge,
+                    "Window: the saved size 900x1400 does not fit this display; "
+                    "opening at 540x960"))
         << tooLarge.output;
     EXPECT_EQ(enginetest::ReadFileBytes(saved), "540x960\n");
 
