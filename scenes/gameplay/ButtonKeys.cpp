@@ -14,8 +14,8 @@ using namespace engine;
 
 bool ButtonKeys::KeyWentDown() const {
     const Input* input = GetWorld().services.input;
-    return input && std::any_of(keys.begin(), keys.end(),
-                                [input](Key k) { return input->GetKeyDown(k); });
+    return input &&
+           std::any_of(keys.begin(), keys.end(), [input](Key k) { return input->GetKeyDown(k); });
 }
 
 bool ButtonKeys::TapWouldReach() const {

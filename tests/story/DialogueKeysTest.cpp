@@ -43,8 +43,7 @@ TEST_F(DialogueKeysTest, SpaceAndEnterAdvanceAWrittenLineLikeATap) {
 }
 
 TEST_F(DialogueKeysTest, KeysWhileALineIsWrittenOutDoNothing) {
-    Play(Say("A line long enough to take a good many frames to write out.") + "," +
-         Say("Next."));
+    Play(Say("A line long enough to take a good many frames to write out.") + "," + Say("Next."));
     game.W().Step();
     ASSERT_FALSE(game.NextVisible());
     game.W().PressKey(Key::Space);
@@ -55,11 +54,12 @@ TEST_F(DialogueKeysTest, KeysWhileALineIsWrittenOutDoNothing) {
 }
 
 TEST_F(DialogueKeysTest, KeysNeverChooseAnOption) {
-    Play(R"({"command":"choiceq","commandValue":"Ethan","content":"Well?"},)"
-         R"({"command":"choice","commandValue":"0","content":"Yes","choiceJumpTag":"a","itemTag":"c1"},)"
-         R"({"command":"choice","commandValue":"0","content":"No","choiceJumpTag":"a","itemTag":"c2"},)"
-         R"({"command":"tag","content":"a"},)" +
-         Say("After."));
+    Play(
+        R"({"command":"choiceq","commandValue":"Ethan","content":"Well?"},)"
+        R"({"command":"choice","commandValue":"0","content":"Yes","choiceJumpTag":"a","itemTag":"c1"},)"
+        R"({"command":"choice","commandValue":"0","content":"No","choiceJumpTag":"a","itemTag":"c2"},)"
+        R"({"command":"tag","content":"a"},)" +
+        Say("After."));
     ChoiceManager& choices = *ChoiceManager::instance;
     ASSERT_TRUE(game.W().FastForwardUntil([&] { return choices.IsWaitingForSelection(); }, 10));
     for (Key key : {Key::Space, Key::Enter, Key::Space, Key::Enter}) game.W().PressKey(key);
@@ -71,8 +71,8 @@ TEST_F(DialogueKeysTest, KeysNeverChooseAnOption) {
 TEST_F(DialogueKeysTest, KeysLeaveANamePromptToItsField) {
     Play(R"({"command":"inputplayername"},)" + Say("Hello @player."));
     engine::HeadlessWorld& w = game.W();
-    ASSERT_TRUE(w.FastForwardUntil(
-        [&] { return w.Find("Canvas/NamePrompt")->activeInHierarchy(); }, 10));
+    ASSERT_TRUE(
+        w.FastForwardUntil([&] { return w.Find("Canvas/NamePrompt")->activeInHierarchy(); }, 10));
     ASSERT_TRUE(w.Tap("Canvas/NamePrompt/Card/Field")) << w.LastInputError();
     w.TypeText("Ann");
     w.PressKey(Key::Space);
