@@ -2,7 +2,8 @@
 import json, os
 from svgkit import make_part, W, H
 
-ROOT = "/work/main/content/Characters"
+# the figures live in the content folder of the checkout these scripts sit in
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "content", "Characters")
 HEAD_PIVOT = (404, 396)   # svg frame: just under the chin, where the head turns
 
 

@@ -1,5 +1,5 @@
-import sys
-sys.path.insert(0, "/tmp/figure-art")
+import os, sys
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from svgkit import *
 from body import build, body_part
 from face import *

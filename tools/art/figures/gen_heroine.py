@@ -1,5 +1,5 @@
-import sys
-sys.path.insert(0, "/tmp/figure-art")
+import os, sys
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from svgkit import *
 from body import build, body_part
 from face import *
@@ -8,7 +8,7 @@ import outfits_heroine as oh
 import accessories as acc
 from figure import Figure
 from emotions import emotions
-exec(open("/tmp/figure-art/heroine_parts.py").read())
+exec(open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "heroine_parts.py")).read())
 
 FACE["ear_near"] = (270, 300)
 FACE["ear_far"] = (530, 300)

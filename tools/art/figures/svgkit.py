@@ -121,21 +121,59 @@ class Part:
         self.name, self.body, self.defs, self.comment = name, body, defs, comment
 
 
+def _alpha_box(png_path, threshold=3):
+    """(x, y, w, h) of the pixels whose alpha reaches threshold, read from an 8-bit
+    RGBA PNG as rsvg-convert writes it (standard library only)."""
+    import struct, zlib
+    data = open(png_path, "rb").read()
+    pos, idat, width, height = 8, b"", 0, 0
+    while pos < len(data):
+        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            assert depth == 8 and colour == 6, "expects 8-bit RGBA"
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    raw, stride = zlib.decompress(idat), width * 4
+    prev = bytearray(stride)
+    x0, y0, x1, y1 = width, height, -1, -1
+    for y in range(height):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 4] if i >= 4 else 0
+            b, c = prev[i], prev[i - 4] if i >= 4 else 0
+            if f == 1:
+                line[i] = (line[i] + a) & 255
+            elif f == 2:
+                line[i] = (line[i] + b) & 255
+            elif f == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        alphas = line[3::4]
+        hits = [x for x, v in enumerate(alphas) if v >= threshold]
+        if hits:
+            x0, x1 = min(x0, hits[0]), max(x1, hits[-1])
+            y0, y1 = min(y0, y), y
+        prev = line
+    return x0, y0, x1 - x0 + 1, y1 - y0 + 1
+
+
 def _render_full(svg_text, tmp):
     with open(tmp + ".svg", "w") as f:
         f.write(svg_text)
     subprocess.run(["rsvg-convert", "-o", tmp + ".png", tmp + ".svg"], check=True)
-    out = subprocess.run(["convert", tmp + ".png", "-channel", "A", "-threshold", "1%", "+channel",
-                          "-format", "%@", "info:"], check=True, capture_output=True, text=True).stdout
-    # WxH+X+Y
-    wh, x, y = out.split("+")[0], out.split("+")[1], out.split("+")[2]
-    w, h = wh.split("x")
-    return int(x), int(y), int(w), int(h)
+    return _alpha_box(tmp + ".png")
 
 
-def make_part(part, folder, title, flip=False, tmpdir="/tmp/figure-art/tmp"):
+def make_part(part, folder, title, flip=False, tmpdir=None):
     """Writes folder/<name>.svg cropped to the part's box (+ a little margin); returns
     (x0, y0, w, h) of that box in the full frame (y down)."""
+    tmpdir = tmpdir or os.path.join(os.environ.get("TMPDIR", "/tmp"), "figure-art")
     os.makedirs(tmpdir, exist_ok=True)
     body = part.body
     if flip:
