@@ -102,7 +102,65 @@ def ethan_outfits(b):
     o3.append(both(sleeve(b, 1122, "url(#te)", grow=4)))
     o3.append(both(sleeve(b, 1104, "url(#suS)", grow=9, shade="#161B38")))
     outfit3 = Part("outfit3", "\n".join(o3), defs, "midnight suit, white shirt and a berry tie")
-    return {"outfit1": outfit1, "outfit2": outfit2, "outfit3": outfit3}
+    return {"outfit1": outfit1, "outfit2": outfit2, "outfit3": outfit3, "outfit4": ethan_royal(b)}
+
+
+def _gold_defs():
+    return (lin("gd", 0, 0, 1, 0, [(0, "#C8902E"), (0.5, "#FFE08A"), (1, "#C8902E")]) +
+            lin("gdV", 0, 0, 0, 1, [(0, "#FFE08A"), (1, "#D9A03C")]))
+
+
+def _epaulette(x, y, fringe="#E0B24A"):
+    """A gold shoulder board with a short fringe, centred on the shoulder at (x, y)."""
+    out = [ellipse(x, y, 44, 17, "url(#gdV)", stroke="#B07A22", stroke_width="2")]
+    for dx in range(-36, 40, 9):
+        out.append(stroke(f"M{x + dx} {y + 10} Q{x + dx * 1.15} {y + 30} {x + dx * 1.2} {y + 42}", fringe, 5))
+    out.append(ellipse(x, y - 2, 26, 7, "#FFF3C4", opacity="0.5"))
+    return "\n".join(out)
+
+
+def ethan_royal(b):
+    """The crown prince's dress uniform: a midnight tunic with gold frogging and
+    epaulettes, a rose sash with the star of the order, striped trousers."""
+    defs = (_gold_defs() +
+            lin("rn", 0, 0, 0, 1, [(0, "#27346E"), (1, "#18204A")]) + lin("rnS", 0, 0, 1, 0, [(0, "#2E3C7A"), (1, "#141B40")]) +
+            lin("rt", 0, 0, 0, 1, [(0, "#232C5C"), (1, "#161C40")]) +
+            lin("sa", 0, 0, 1, 1, [(0, "#F06A92"), (0.5, "#D6336C"), (1, "#A91E52")]))
+    o = [_trousers(b, "url(#rt)", "#0E1330")]
+    # the red stripe down the outside of each leg
+    o.append(both(stroke(f"M{fmt(400 + side_at(b, 920, 1))} 920 L{fmt(400 + side_at(b, 1500, 1))} 1500", "#C2185B", 9)))
+    tunic = torso_panel(b, [(0, 470, True), (44, 448), (104, 466), (172, 478), (220, 500)], 1050, grow=12, bottom_curve=-6)
+    td = smooth(tunic, k=0.8)
+    o.append(path(td, fill="url(#rn)"))
+    o.append(f'<clipPath id="tun"><path d="{td}"/></clipPath>')
+    # frogging: gold cords across the chest between two rows of buttons
+    for y in (560, 630, 700, 770):
+        o.append(stroke(f"M352 {y} Q400 {y + 10} 448 {y}", "url(#gd)", 6))
+        o.append(circle(352, y, 7, "url(#gdV)") + circle(448, y, 7, "url(#gdV)"))
+    o.append(stroke("M400 470 L400 1040", "#0E1330", 3, 0.6))
+    # a gold belt under the sash
+    by = 890
+    o.append(path(f"M{fmt(400 - side_at(b, by, 13))} {by - 14} Q400 {by - 4} {fmt(400 + side_at(b, by, 13))} {by - 14} "
+                  f"L{fmt(400 + side_at(b, by + 26, 13))} {by + 12} Q400 {by + 22} {fmt(400 - side_at(b, by + 26, 13))} {by + 12}Z",
+                  fill="url(#gd)"))
+    o.append(f'<rect x="382" y="{by - 12}" width="36" height="30" rx="5" fill="none" stroke="#8E5A1A" stroke-width="4"/>')
+    # the sash from the right shoulder to the left hip, held by a rosette
+    o.append(f'<g clip-path="url(#tun)"><path d="M470 440 L560 470 L330 1000 L250 960Z" fill="url(#sa)"/>'
+             f'<path d="M470 440 L560 470 L548 498 L462 466Z" fill="#FFFFFF" opacity="0.18"/></g>')
+    o.append(stroke("M484 452 L290 968", "#8E1442", 3, 0.4))
+    # the star of the order where the sash crosses the hip
+    o.append(path("M306 920 l10 22 l24 2 l-18 16 l6 24 l-22 -13 l-22 13 l6 -24 l-18 -16 l24 -2z", fill="url(#gdV)",
+                  stroke="#B07A22", stroke_width="2"))
+    o.append(circle(306, 946, 7, "#C2185B"))
+    # standing collar with a gold edge
+    o.append(path("M350 424 L450 424 L456 470 Q400 488 344 470Z", fill="#18204A"))
+    o.append(stroke("M346 470 Q400 488 454 470", "url(#gd)", 5) + stroke("M350 426 L450 426", "url(#gd)", 4))
+    o.append(both(stroke("M420 1000 Q470 1010 540 1000", "#0E1330", 4, 0.5)))
+    # sleeves with gold cuffs, epaulettes on top
+    o.append(both(sleeve(b, 1112, "url(#rnS)", grow=9, hem=16, hem_color="#E0B24A", shade="#0E1330")))
+    o.append(both(stroke("M604 1076 L676 1072", "#FFE08A", 3, 0.8)))
+    o.append(both(_epaulette(566, 484)))
+    return Part("outfit4", "\n".join(o), defs, "the crown prince's dress uniform: midnight tunic, gold frogging, a rose sash")
 
 
 # ---- Leo ----------------------------------------------------------------------------
@@ -172,7 +230,45 @@ def leo_outfits(b):
     o3.append(both(stroke("M456 450 L528 580 L476 640 L476 1040", "#FFC94D", 3)))
     o3.append(both(sleeve(b, 1110, "url(#vjS)", grow=9, hem=10, hem_color="#FFC94D")))
     outfit3 = Part("outfit3", "\n".join(o3), defs, "sequinned violet stage jacket with gold trim over black")
-    return {"outfit1": outfit1, "outfit2": outfit2, "outfit3": outfit3}
+    return {"outfit1": outfit1, "outfit2": outfit2, "outfit3": outfit3, "outfit4": leo_guard(b)}
+
+
+def leo_guard(b):
+    """The captain of the royal guard: a black tunic with a crimson collar and cuffs,
+    two rows of silver buttons, a silver cord from the shoulder, a sword belt."""
+    defs = (lin("gk", 0, 0, 0, 1, [(0, "#2C2836"), (1, "#16131C")]) + lin("gkS", 0, 0, 1, 0, [(0, "#35303F"), (1, "#121017")]) +
+            lin("gt", 0, 0, 0, 1, [(0, "#3A3646"), (1, "#25222E")]) +
+            lin("sv", 0, 0, 1, 1, [(0, "#F4F6FA"), (0.5, "#B8BECC"), (1, "#7E8494")]) +
+            lin("cr", 0, 0, 0, 1, [(0, "#C62848"), (1, "#8E1430")]))
+    o = [_trousers(b, "url(#gt)", "#111016")]
+    o.append(both(stroke(f"M{fmt(400 + side_at(b, 920, 1))} 920 L{fmt(400 + side_at(b, 1500, 1))} 1500", "#B3203F", 12)))
+    tunic = torso_panel(b, [(0, 470, True), (44, 448), (104, 466), (172, 478), (220, 500)], 1070, grow=12, bottom_curve=-2)
+    o.append(path(smooth(tunic, k=0.8), fill="url(#gk)"))
+    # the plastron: a crimson panel down the front, edged in silver
+    o.append(path("M352 486 Q400 500 448 486 L456 860 Q400 872 344 860Z", fill="url(#cr)"))
+    o.append(stroke("M352 486 L344 860 M448 486 L456 860", "url(#sv)", 3, 0.8))
+    for y in (540, 610, 680, 750, 820):
+        o.append(circle(366, y, 8, "url(#sv)") + circle(434, y, 8, "url(#sv)"))
+    # crimson standing collar with silver braid
+    o.append(path("M350 424 L450 424 L456 472 Q400 490 344 472Z", fill="url(#cr)"))
+    o.append(stroke("M346 472 Q400 490 454 472", "url(#sv)", 4) + stroke("M350 426 L450 426", "url(#sv)", 3))
+    # the silver cord looping from the left shoulder across the chest
+    o.append(stroke("M560 486 Q520 620 452 640", "url(#sv)", 6) + stroke("M566 500 Q540 680 456 720", "url(#sv)", 5))
+    o.append(path("M448 636 l10 0 l-2 100 l-6 12 l-6 -12z", fill="url(#sv)"))
+    # a black sword belt with a silver buckle, and the sword's hanger on the hip
+    by = 900
+    o.append(path(f"M{fmt(400 - side_at(b, by, 13))} {by - 16} Q400 {by - 6} {fmt(400 + side_at(b, by, 13))} {by - 16} "
+                  f"L{fmt(400 + side_at(b, by + 28, 13))} {by + 12} Q400 {by + 22} {fmt(400 - side_at(b, by + 28, 13))} {by + 12}Z",
+                  fill="#0E0C12"))
+    o.append(f'<rect x="380" y="{by - 16}" width="40" height="34" rx="6" fill="url(#sv)"/>')
+    o.append(f'<rect x="390" y="{by - 8}" width="20" height="18" rx="3" fill="#0E0C12"/>')
+    o.append(path("M260 904 L246 1060 L262 1064 L278 908Z", fill="#0E0C12"))
+    o.append(both(stroke("M420 1010 Q470 1020 540 1010", "#0A090D", 4, 0.6)))
+    # long sleeves with crimson cuffs edged in silver, silver shoulder boards
+    o.append(both(sleeve(b, 1112, "url(#gkS)", grow=9, hem=26, hem_color="#A11C3A", shade="#0A090D")))
+    o.append(both(stroke("M600 1098 L678 1094", "url(#sv)", 3)))
+    o.append(both(path("M530 470 L606 486 L604 508 L528 494Z", fill="url(#sv)")))
+    return Part("outfit4", "\n".join(o), defs, "the guard captain's uniform: black tunic, crimson plastron, silver cord")
 
 
 # ---- Mia ----------------------------------------------------------------------------
@@ -228,7 +324,49 @@ def mia_outfits(b):
     o2.append(stroke("M262 1034 Q400 1050 538 1034", "#3FB892", 18, 1, cap="butt"))
     o2.append(both(sleeve(b, 1124, "url(#swS)", grow=14, hem=18, hem_color="#3FB892", shade="#2E9A78")))
     outfit2 = Part("outfit2", "\n".join(o2), defs, "mint knit sweater and a denim skirt")
-    return {"outfit1": outfit1, "outfit2": outfit2}
+    return {"outfit1": outfit1, "outfit2": outfit2, "outfit3": mia_court(b)}
+
+
+def _gown_outline(b, neck_y, flare=(8, 14, 30, 46)):
+    """Right half of a floor-length gown from a straight neckline at neck_y: fitted to
+    the waist, then a skirt that stays inside the hands and flares below them."""
+    f1, f2, f3, f4 = flare
+    return [(0, neck_y, True), (120, neck_y - 4), (136, neck_y + 30), (side_at(b, 690, 4), 690),
+            (side_at(b, 752, 4), 752), (side_at(b, 850, 3), 850), (side_at(b, 925, 5), 925),
+            (side_at(b, 1000, f1), 1000), (side_at(b, 1120, f2), 1120), (side_at(b, 1260, f2 + 6), 1260),
+            (side_at(b, 1380, f3), 1380), (side_at(b, 1500, f4), 1500), (0, 1500, True)]
+
+
+def mia_court(b):
+    """A lady-in-waiting's court gown: emerald silk with a square neckline edged in
+    lace, puffed sleeves, a gold girdle and a cream front panel embroidered in gold."""
+    defs = (_gold_defs() +
+            lin("em", 0, 0, 0, 1, [(0, "#2FA37F"), (0.5, "#1F7A5E"), (1, "#155A45")]) +
+            lin("emS", 0, 0, 1, 0, [(0, "#3BB28C"), (1, "#17634C")]) +
+            lin("cm", 0, 0, 0, 1, [(0, "#FFF8EC"), (1, "#F1E2C8")]) +
+            '<pattern id="emb" width="54" height="64" patternUnits="userSpaceOnUse">'
+            '<path d="M27 8 q8 10 0 20 q-8 -10 0 -20z M27 36 q8 10 0 20 q-8 -10 0 -20z" fill="#E0B24A" opacity="0.8"/>'
+            '<circle cx="8" cy="32" r="3" fill="#E0B24A" opacity="0.7"/><circle cx="46" cy="32" r="3" fill="#E0B24A" opacity="0.7"/></pattern>')
+    g = smooth(sym(_gown_outline(b, 528)), k=0.8)
+    o = [path(g, fill="url(#em)")]
+    # the cream front panel, widening to the hem
+    o.append(path("M400 870 L450 870 Q470 1200 500 1500 L300 1500 Q330 1200 350 870Z", fill="url(#cm)"))
+    o.append(path("M400 870 L450 870 Q470 1200 500 1500 L300 1500 Q330 1200 350 870Z", fill="url(#emb)"))
+    o.append(stroke("M450 870 Q470 1200 500 1500 M350 870 Q330 1200 300 1500", "url(#gd)", 5))
+    for x0, x1 in ((540, 580), (260, 220)):
+        o.append(stroke(f"M{x0} 900 Q{(x0 + x1) / 2} 1200 {x1} 1496", "#0F4635", 4, 0.35))
+    # the neckline: a lace edge along the square top
+    o.append(stroke("M282 530 L518 530", "#FFF8EC", 12))
+    for x in range(288, 516, 16):
+        o.append(circle(x, 538, 5, "#FFF8EC"))
+    # a gold girdle with a brooch
+    o.append(path("M286 842 Q400 856 514 842 L516 872 Q400 886 284 872Z", fill="url(#gd)"))
+    o.append(circle(400, 858, 14, "#1F7A5E", stroke="#FFE08A", stroke_width="4"))
+    # puffed sleeves to the elbow with a lace frill
+    o.append(both(sleeve(b, 760, "url(#emS)", grow=10, hem=10, hem_color="#FFF8EC", shade="#0F4635")))
+    o.append(both(ellipse(586, 540, 48, 62, "url(#emS)")))
+    o.append(both(stroke("M548 520 Q586 560 624 520", "#0F4635", 3, 0.4)))
+    return Part("outfit3", "\n".join(o), defs, "emerald court gown with lace, puffed sleeves and an embroidered panel")
 
 
 # ---- Ivy ----------------------------------------------------------------------------
@@ -286,4 +424,37 @@ def ivy_outfits(b):
     o.append(both(path("M476 900 L540 896 L542 960 L478 964Z", fill="#9F86D0", stroke="#8C72C2", stroke_width="3")))
     o.append(circle(430, 600, 12, "#FFC94D") + circle(430, 600, 6, "#E0245E"))   # brooch
     o.append(both(sleeve(b, 1118, "url(#cdS)", grow=12, hem=14, hem_color="#8C72C2", shade="#7A60B0")))
-    return {"outfit1": Part("outfit1", "\n".join(o), defs, "lavender cardigan, cream blouse, plum skirt and a brooch")}
+    return {"outfit1": Part("outfit1", "\n".join(o), defs, "lavender cardigan, cream blouse, plum skirt and a brooch"),
+            "outfit2": ivy_steward(b)}
+
+
+def ivy_steward(b):
+    """The palace steward: a high-necked plum dress with long sleeves, a white lace
+    collar and cuffs, and the household's keys on a silver chatelaine."""
+    defs = (lin("pl", 0, 0, 0, 1, [(0, "#6A3F7E"), (1, "#3E2150")]) + lin("plS", 0, 0, 1, 0, [(0, "#76498C"), (1, "#3A1F4C")]) +
+            lin("sv", 0, 0, 1, 1, [(0, "#F4F6FA"), (0.5, "#B8BECC"), (1, "#7E8494")]))
+    d = [(0, 440, True), (34, 436), (48, 450), (96, 464), (148, 474), (186, 492), (side_at(b, 600, 4), 600),
+         (side_at(b, 690, 4), 690), (side_at(b, 752, 4), 752), (side_at(b, 850, 3), 850), (side_at(b, 925, 5), 925),
+         (side_at(b, 1000, 7), 1000), (side_at(b, 1120, 10), 1120), (side_at(b, 1260, 14), 1260),
+         (side_at(b, 1380, 22), 1380), (side_at(b, 1500, 30), 1500), (0, 1500, True)]
+    o = [path(smooth(sym(d), k=0.8), fill="url(#pl)")]
+    for x in (330, 400, 470):
+        o.append(stroke(f"M{x} 900 Q{x + (x - 400) * 0.2} 1200 {x + (x - 400) * 0.4} 1500", "#2A1538", 4, 0.4))
+    # buttons down the bodice and a fine pleat at the waist
+    for y in (520, 580, 640, 700, 760, 820):
+        o.append(circle(400, y, 6, "#2A1538") + circle(399, y - 1, 2.5, "#9A7AB0"))
+    o.append(stroke("M286 852 Q400 866 514 852", "#2A1538", 10))
+    # the white lace collar
+    o.append(path("M356 440 Q400 470 444 440 Q470 470 460 506 Q430 520 400 500 Q370 520 340 506 Q330 470 356 440Z",
+                  fill="#FFFFFF", stroke="#DCD4E4", stroke_width="2"))
+    o.append(circle(400, 498, 7, "#C8963C"))
+    # the chatelaine: a chain from the waist with three keys
+    o.append(stroke("M470 862 Q480 930 470 980", "url(#sv)", 4))
+    for dx, dy, r in ((-14, 1000, 0), (6, 1010, 0), (22, 992, 0)):
+        x = 470 + dx
+        o.append(stroke(f"M470 976 L{x} {dy}", "url(#sv)", 2.5))
+        o.append(circle(x, dy + 8, 8, "none", stroke="#B8BECC", stroke_width="4"))
+        o.append(stroke(f"M{x} {dy + 16} L{x} {dy + 56} M{x} {dy + 46} l8 0 M{x} {dy + 54} l6 0", "#B8BECC", 4))
+    # long sleeves with lace cuffs
+    o.append(both(sleeve(b, 1116, "url(#plS)", grow=9, hem=14, hem_color="#FFFFFF", shade="#2A1538")))
+    return Part("outfit2", "\n".join(o), defs, "the steward's high-necked plum dress with a lace collar and a chatelaine of keys")

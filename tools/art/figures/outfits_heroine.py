@@ -1,6 +1,7 @@
 """The heroine's outfits (shared by every skin tone: they only cover the body layer)."""
 from svgkit import *
 from outfit_kit import *
+from body import MIRROR
 
 
 def casual(b):
@@ -133,5 +134,61 @@ def gala(b):
     return Part("outfit_gala", "\n".join(out), defs, "violet satin gown with a gold sash")
 
 
+def ballgown(b):
+    """A blush-rose ball gown: off the shoulder, a fitted bodice with a gold-edged
+    neckline, a satin bow at the waist and a full skirt of tulle tiers scattered with
+    embroidered gold blossoms. The skirt stays inside the hands and flares below them."""
+    defs = (lin("bg", 0, 0, 0, 1, [(0, "#F7B8C8"), (0.45, "#EE8FAB"), (1, "#C9517C")]) +
+            lin("bgS", 0, 0, 1, 0, [(0, "#F9C6D3"), (1, "#E27A9C")]) +
+            lin("tl", 0, 0, 0, 1, [(0, "#FFFFFF", 0.0), (1, "#FFFFFF", 0.4)]) +
+            lin("gold", 0, 0, 1, 0, [(0, "#E0A02E"), (0.5, "#FFE08A"), (1, "#E0A02E")]))
+
+    def outline(grow_hem, grow_low):
+        return [(0, 548, True), (60, 528), (120, 522), (142, 548), (side_at(b, 690, 3), 690), (side_at(b, 752, 3), 752),
+                (side_at(b, 850, 2), 850), (side_at(b, 925, 10), 925), (side_at(b, 1000, 14), 1000),
+                (side_at(b, 1120, 16), 1120), (side_at(b, 1250, 22), 1250), (side_at(b, 1380, grow_low), 1380),
+                (side_at(b, 1500, grow_hem), 1500), (0, 1500, True)]
+
+    def blossom(x, y, s=1.0):
+        petals = "".join(circle(x + dx * s, y + dy * s, 5 * s, "#FFE08A") for dx, dy in ((0, -7), (7, 0), (0, 7), (-7, 0)))
+        return petals + circle(x, y, 4 * s, "#E0245E")
+
+    out = [path(smooth(sym(outline(150, 90)), k=0.8), fill="url(#bg)")]
+    # three tiers of tulle, each with a scalloped hem
+    for top, low, hem, grow in ((980, 1180, 1200, 18), (1150, 1330, 1350, 60), (1300, 1480, 1500, 146)):
+        half = side_at(b, hem, grow)
+        tier = [(0, top, True), (side_at(b, top, 12), top), (side_at(b, (top + low) / 2, grow * 0.7), (top + low) / 2),
+                (half, low, True)]
+        d = smooth(sym(tier), k=0.6)
+        scallops, n = "", 9
+        for i in range(n):
+            x0 = 400 + half - 2 * half * i / n
+            x1 = 400 + half - 2 * half * (i + 1) / n
+            scallops += f" Q{fmt((x0 + x1) / 2)} {hem + 14} {fmt(x1)} {low}"
+        d = d.rstrip("Z") + f" L{fmt(400 + half)} {low}" + scallops + " Z"
+        out.append(path(d, fill="url(#tl)"))
+        out.append(stroke(f"M{fmt(400 - half)} {low}" + scallops, "#FFFFFF", 3, 0.5))
+    for x0, x1 in ((400, 400), (460, 530), (340, 270), (520, 640), (280, 160)):
+        out.append(stroke(f"M{x0} 890 Q{(x0 + x1) / 2} 1200 {x1} 1496", "#B8406C", 4, 0.28))
+    for x, y, s in ((330, 1030, 1), (470, 1090, 1), (380, 1240, 1.1), (520, 1300, 1.1), (270, 1330, 1.1), (430, 1430, 1.2),
+                    (600, 1440, 1.2), (200, 1460, 1.2), (310, 1150, 1), (490, 970, 0.9), (360, 930, 0.9), (560, 1200, 1)):
+        out.append(blossom(x, y, s))
+    # the bodice: a gold edge along the neckline and a few seams
+    out.append(stroke("M262 530 Q330 516 400 548 Q470 516 538 530", "url(#gold)", 6))
+    out.append(both(stroke("M440 580 Q452 720 436 860", "#C24E78", 3, 0.35)))
+    out.append(both(stroke("M360 600 Q380 700 370 850", "#FFFFFF", 4, 0.15)))
+    # puffed off-the-shoulder sleeves around the upper arms
+    out.append(both(sleeve(b, 610, "url(#bgS)", grow=14, hem=10, hem_color="#FFE08A")))
+    out.append(both(ellipse(596, 566, 40, 46, "url(#bgS)")))
+    out.append(both(stroke("M566 546 Q596 580 628 546", "#C24E78", 3, 0.4)))
+    # a satin ribbon at the waist, tied in a bow
+    out.append(path("M286 844 Q400 858 514 844 L516 874 Q400 888 284 874Z", fill="#C24E78"))
+    out.append(path("M400 860 q-40 -34 -70 -14 q6 34 70 14z M400 860 q40 -34 70 -14 q-6 34 -70 14z", fill="#D9668C"))
+    out.append(path("M396 866 q-20 50 -40 86 l14 6 q18 -40 30 -88z M404 866 q20 50 40 86 l-14 6 q-18 -40 -30 -88z", fill="#C24E78"))
+    out.append(circle(400, 860, 11, "url(#gold)"))
+    return Part("outfit_ballgown", "\n".join(out), defs, "blush-rose ball gown with tulle tiers, gold blossoms and a satin bow")
+
+
 def all_outfits(b):
-    return {"outfit_casual": casual(b), "outfit_dress": dress(b), "outfit_work": work(b), "outfit_gala": gala(b)}
+    return {"outfit_casual": casual(b), "outfit_dress": dress(b), "outfit_work": work(b), "outfit_gala": gala(b),
+            "outfit_ballgown": ballgown(b)}
