@@ -238,14 +238,17 @@ TEST(StorytoolContentTest, TheShippedChaptersValidateWithoutErrors) {
 
 namespace {
 
-// The shipped demo book: each chapter plays to its end with default answers and with
+// The shipped books: each chapter plays to its end with default answers and with
 // other answers, and a run stopped after any line resumes to the same ending.
 class StorytoolDemoBookTest : public StorytoolTest {
   protected:
-    std::string PlayDemo(int chapter, const std::string& extra = "") {
+    std::string PlayBook(int book, int chapter, const std::string& extra = "") {
         fs::path content = fs::path(std::getenv("STORYGAME_BUILD")) / "content";
-        return "play --content " + Quote(content.string()) + " --data " + Data() +
-               " --book 1 --chapter " + std::to_string(chapter) + " " + extra;
+        return "play --content " + Quote(content.string()) + " --data " + Data() + " --book " +
+               std::to_string(book) + " --chapter " + std::to_string(chapter) + " " + extra;
+    }
+    std::string PlayDemo(int chapter, const std::string& extra = "") {
+        return PlayBook(1, chapter, extra);
     }
 };
 
@@ -269,22 +272,62 @@ TEST_F(StorytoolDemoBookTest, EveryChapterPlaysThroughWithAnyAnswers) {
 }
 
 TEST_F(StorytoolDemoBookTest, AStopAfterAnyLineResumesToTheSameEnding) {
-    for (int chapter = 1; chapter <= 3; ++chapter) {
+    const std::pair<int, int> chapters[] = {{1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 2}};
+    for (const auto& [book, chapter] : chapters) {
+        SCOPED_TRACE(::testing::Message() << "book " << book << " chapter " << chapter);
         fs::remove_all(folder.Path() / "data");
-        const auto whole = Lines(Tool(PlayDemo(chapter)).output);
+        const auto whole = Lines(Tool(PlayBook(book, chapter)).output);
         ASSERT_GT(whole.size(), 5u);
         for (size_t k = 1; k + 1 < whole.size(); k += 3) {
             fs::remove_all(folder.Path() / "data");
-            auto stopped = Tool(PlayDemo(chapter, "--stop-after-lines " + std::to_string(k)));
+            auto stopped = Tool(PlayBook(book, chapter, "--stop-after-lines " + std::to_string(k)));
             if (stopped.status == 0) continue;  // k counted past the last shown line
-            auto resumed = Lines(Tool(PlayDemo(chapter)).output);
+            auto resumed = Lines(Tool(PlayBook(book, chapter)).output);
             ASSERT_FALSE(resumed.empty());
-            EXPECT_EQ(resumed.back(), whole.back())
-                << "chapter " << chapter << " stopped after " << k;
+            EXPECT_EQ(resumed.back(), whole.back()) << "stopped after " << k;
             for (const auto& line : resumed)
                 EXPECT_NE(std::find(whole.begin(), whole.end(), line), whole.end())
-                    << "chapter " << chapter << " stopped after " << k << ": " << line;
+                    << "stopped after " << k << ": " << line;
         }
+    }
+}
+
+// Royal Hearts played chapter after chapter on one player's data, so what chapter 1
+// decides (a flag, a premium scene, affection) shows in chapter 2.
+TEST_F(StorytoolDemoBookTest, RoyalHeartsCarriesChapterOneIntoTheBall) {
+    struct Case {
+        std::string first, second;
+        std::vector<std::string> shown, notShown;
+    } cases[] = {
+        // defaults: the polite answer, the premium scaffold, the prince's route
+        {"",
+         "",
+         {"end\t1\t0", "They say this ceiling keeps a secret", "Stay after the summer",
+          "end\t2\t1"},
+         {"Ten years I've guarded"}},
+        // teasing the captain and a paid chat open the affection option for him
+        {"--choose 2,2,2,2 --outfit 3 --name Rose",
+         "--choose 2,3 --outfit 2",
+         {"Rose", "Nobody has ever said that to my face", "told Captain Ashford", "pick\t3",
+          "Ten years I've guarded", "end\t2\t1"},
+         {"They say this ceiling keeps a secret", "Stay after the summer"}},
+        // too little affection: the option for the captain is refused, the next pick is taken
+        {"--choose 1,2,2,2",
+         "--choose 1,3,2",
+         {"refused\t3", "One dance, then", "Stay after"},
+         {"Ten years"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first + " / " + c.second);
+        fs::remove_all(folder.Path() / "data");
+        auto one = Tool(PlayBook(2, 1, c.first), true);
+        auto two = Tool(PlayBook(2, 2, c.second), true);
+        EXPECT_EQ(one.status, 0) << one.output;
+        EXPECT_EQ(two.status, 0) << two.output;
+        const std::string both = one.output + two.output;
+        EXPECT_EQ(both.find("error"), std::string::npos) << both;
+        for (const auto& text : c.shown) EXPECT_NE(both.find(text), std::string::npos) << text;
+        for (const auto& text : c.notShown) EXPECT_EQ(both.find(text), std::string::npos) << text;
     }
 }
 

@@ -201,11 +201,11 @@ TEST(BookGameCatalogue, LoadsWithoutErrorsAndHasTheLibrarysBooks) {
     EXPECT_EQ(BookIDs(db), (std::vector<int32_t>{99, 1, 2, 3, 4, 5}));
     EXPECT_EQ(db.ReadBookChapterLength(99), 1);
     EXPECT_EQ(db.ReadBookChapterLength(1), 3);
-    EXPECT_EQ(db.ReadBookChapterLength(2), 0);
+    EXPECT_EQ(db.ReadBookChapterLength(2), 2);
     EXPECT_EQ(db.bookJsonList[1].bookCommandJson,
               (std::vector<std::string>{"Books/1/chapter1.json.gz", "Books/1/chapter2.json.gz",
                                         "Books/1/chapter3.json.gz"}));
-    EXPECT_EQ(db.ReadAvailableBookIDList(), (std::vector<int32_t>{99, 1}));
+    EXPECT_EQ(db.ReadAvailableBookIDList(), (std::vector<int32_t>{99, 1, 2}));
     for (int32_t book : {99, 1, 2, 3, 4, 5}) {
         for (int32_t lang : {0, 2, 6}) {
             SCOPED_TRACE(::testing::Message() << "book " << book << " language " << lang);
