@@ -8,7 +8,15 @@
 
 namespace engine {
 
-std::optional<std::string> Gunzip(std::string_view gzip, std::string& error) {
+namespace {
+
+// Room past the text for the JSON parser's padding, so the text is not copied again
+// before parsing.
+constexpr size_t kSpare = 128;
+
+}  // namespace
+
+std::optional<std::string> Gunzip(std::string_view gzip, std::string& error, size_t maxBytes) {
     z_stream zs{};
     // 16 + MAX_WBITS: expect a gzip header and trailer, not a raw zlib stream.
     if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK) {
@@ -20,25 +28,28 @@ std::optional<std::string> Gunzip(std::string_view gzip, std::string& error) {
         ~End() { inflateEnd(zs); }
     } end{&zs};
 
-    std::string out;
-    // The trailer holds the size modulo 4 GiB: a good first guess, capped so a damaged
-    // trailer cannot ask for a huge buffer.
+    // One byte past the limit tells a stream that ends at the limit from one that goes on.
+    maxBytes = std::min(maxBytes, std::numeric_limits<size_t>::max() - kSpare - 1);
+    const size_t window = maxBytes + 1;
+    // The trailer holds the size modulo 4 GiB: a good first guess, capped by the limit
+    // so a damaged trailer cannot ask for a huge buffer.
     size_t guess = gzip.size() * 4;
     if (gzip.size() >= 18) {
         const auto* t = reinterpret_cast<const unsigned char*>(gzip.data() + gzip.size() - 4);
         guess = static_cast<size_t>(t[0]) | static_cast<size_t>(t[1]) << 8 |
                 static_cast<size_t>(t[2]) << 16 | static_cast<size_t>(t[3]) << 24;
     }
-    // The spare bytes also leave room for the JSON parser's padding, so the text is not
-    // copied again before parsing.
-    out.resize(std::clamp<size_t>(guess + 128, 256, size_t{64} << 20));
+    std::string out;
+    out.resize(std::clamp<size_t>(guess, 256, window) + kSpare);
 
     size_t produced = 0;
     size_t consumed = 0;
     while (true) {
-        if (produced == out.size()) out.resize(out.size() * 2);
+        // Grown by doubling, never past the limit.
+        if (produced == out.size()) out.resize(std::min(out.size() * 2, window + kSpare));
         size_t inChunk = std::min<size_t>(gzip.size() - consumed, std::numeric_limits<uInt>::max());
-        size_t outChunk = std::min<size_t>(out.size() - produced, std::numeric_limits<uInt>::max());
+        size_t outChunk = std::min<size_t>(std::min(out.size(), window) - produced,
+                                           std::numeric_limits<uInt>::max());
         zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(gzip.data() + consumed));
         zs.avail_in = static_cast<uInt>(inChunk);
         zs.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
@@ -46,6 +57,10 @@ std::optional<std::string> Gunzip(std::string_view gzip, std::string& error) {
         int ret = inflate(&zs, Z_NO_FLUSH);
         consumed += inChunk - zs.avail_in;
         produced += outChunk - zs.avail_out;
+        if (produced > maxBytes) {
+            error = fmt::format("the gzip stream inflates past the limit of {} bytes", maxBytes);
+            return std::nullopt;
+        }
         if (ret == Z_STREAM_END) {
             if (consumed == gzip.size()) break;
             // Another gzip member follows (concatenated streams are one file).
