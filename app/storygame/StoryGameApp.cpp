@@ -178,9 +178,7 @@ bool StoryGameApp::FastMode() const {
 void StoryGameApp::WaitForBackgroundWork() {
     // A fast run steps game time far quicker than loads finish in real time; letting
     // them finish before each frame makes a scripted run the same every time.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (world->BusyWorkers() > 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    world->WaitForWorkers(10);
 }
 
 int StoryGameApp::Loop() {

@@ -28,6 +28,11 @@ int WorkerPool::Busy() {
     return static_cast<int>(jobs.size()) + running;
 }
 
+bool WorkerPool::WaitIdle(std::chrono::milliseconds patience) {
+    std::unique_lock lock(mutex);
+    return idle.wait_for(lock, patience, [this] { return jobs.empty() && running == 0; });
+}
+
 void WorkerPool::Loop() {
     for (;;) {
         std::function<void()> job;
@@ -40,8 +45,9 @@ void WorkerPool::Loop() {
             ++running;
         }
         job();
+        job = nullptr;  // what it held goes before the pool counts it finished
         std::lock_guard lock(mutex);
-        --running;
+        if (--running == 0 && jobs.empty()) idle.notify_all();
     }
 }
 

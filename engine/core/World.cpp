@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
@@ -484,6 +485,14 @@ std::optional<double> World::NextWakeupDelay() const {
         }
     }
     return best;
+}
+
+bool World::WaitForWorkers(double maxSeconds) {
+    auto patience = std::chrono::milliseconds(static_cast<int64_t>(maxSeconds * 1000));
+    if (workers->WaitIdle(patience)) return true;
+    LogWarning("Background work still running after {} s; the frame goes on without it",
+               maxSeconds);
+    return false;
 }
 
 bool World::HasPendingAsyncWork() const {

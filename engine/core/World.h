@@ -148,6 +148,11 @@ class World {
     bool HasPendingAsyncWork() const;
     // Jobs queued or running on the worker threads.
     int BusyWorkers() const { return workers->Busy(); }
+    // Blocks until the worker threads are idle, their results queued for the next
+    // frame, or `maxSeconds` passed (logged). A run that steps game time faster than
+    // real time calls it before each frame, so every load lands on the frame after it
+    // was asked for, however fast the machine is.
+    bool WaitForWorkers(double maxSeconds);
 
     int BehaviourCount() const;
 

@@ -10,6 +10,9 @@ namespace engine {
 namespace {
 
 constexpr double kTimeEpsilon = 1e-9;
+// Far longer than any load of a test or a scripted run takes; past it something is
+// stuck, and the run goes on (and logs it) rather than hanging.
+constexpr double kWorkerPatienceSeconds = 10;
 
 bool IsAncestorOrSelf(const GameObject* ancestor, const GameObject* object) {
     for (const GameObject* o = object; o; o = o->Parent())
@@ -20,7 +23,8 @@ bool IsAncestorOrSelf(const GameObject* ancestor, const GameObject* object) {
 }  // namespace
 
 HeadlessWorld::HeadlessWorld(HeadlessOptions options)
-    : fixedFrame(options.frameTime > 0 ? options.frameTime : 1.0 / 60) {
+    : fixedFrame(options.frameTime > 0 ? options.frameTime : 1.0 / 60),
+      waitForWorkers(options.waitForWorkers) {
     if (!options.contentRoot.empty())
         content = std::make_unique<ContentFolder>(options.contentRoot);
     worldPtr = std::make_unique<World>();
@@ -47,8 +51,13 @@ bool HeadlessWorld::LoadSceneAsync(std::string_view name, double maxSeconds) {
     return RunUntil([&] { return load.isDone(); }, maxSeconds);
 }
 
+void HeadlessWorld::Frame(double dt) {
+    if (waitForWorkers) worldPtr->WaitForWorkers(kWorkerPatienceSeconds);
+    worldPtr->Step(dt);
+}
+
 void HeadlessWorld::Step(int frames) {
-    for (int i = 0; i < frames; ++i) worldPtr->Step(fixedFrame);
+    for (int i = 0; i < frames; ++i) Frame(fixedFrame);
 }
 
 void HeadlessWorld::StepSeconds(double seconds) {
@@ -74,7 +83,7 @@ bool HeadlessWorld::JumpWakeups(const std::function<bool()>& done, double maxSec
         std::optional<double> delay = worldPtr->NextWakeupDelay();
         if (!delay) return false;
         double dt = std::min(std::max(fixedFrame, *delay), maxSeconds - elapsed);
-        worldPtr->Step(dt);
+        Frame(dt);
         elapsed += dt;
     }
     return true;

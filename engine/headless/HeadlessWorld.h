@@ -2,7 +2,9 @@
 // A world without a window, for tests and the command-line player. It owns the
 // world, its UI runtime, an in-memory preference store and fake device services,
 // and drives frames by hand with a fixed frame time. Taps and drags go through the
-// real Input → EventSystem route, the same path touches take.
+// real Input → EventSystem route, the same path touches take. Before each frame it
+// lets the worker threads finish what they are doing, so a load asked for in one frame
+// is back in the next and every run of a scene is the same.
 //
 //   HeadlessWorld w;
 //   w.RegisterScene("Library", BuildLibrary);
@@ -33,6 +35,9 @@ struct HeadlessOptions {
     // A store to use instead of the world's own in-memory one (a tool that plays on
     // a real data folder passes its SQLite store); it must outlive the world.
     PreferenceStore* prefs = nullptr;
+    // Off for a test that holds background work back on purpose (a gated download) and
+    // steps frames while it waits.
+    bool waitForWorkers = true;
 };
 
 class HeadlessWorld {
@@ -112,6 +117,8 @@ class HeadlessWorld {
     std::optional<Vec2> TapPointOf(std::string_view path);
 
   private:
+    // One frame of dt seconds, once the workers are done.
+    void Frame(double dt);
     bool JumpWakeups(const std::function<bool()>& done, double maxSeconds, double& elapsed);
     bool Fail(std::string message);
     void QueuePointer(PointerPhase phase, Vec2 position);
@@ -124,6 +131,7 @@ class HeadlessWorld {
     std::unique_ptr<World> worldPtr;
     std::unique_ptr<UiRuntime> ui;
     double fixedFrame;
+    bool waitForWorkers;
     std::string lastInputError;
 };
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/storage/TempFolder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -30,6 +33,30 @@ class Countdown : public Behaviour {
             co_await WaitSeconds(10);
             ++ticks;
         }
+        done = true;
+    }
+};
+
+// Reads a file on a worker thread, as the catalogues do, from a slow disk; then waits
+// five game seconds.
+class SlowLoad : public Behaviour {
+  public:
+    int64_t loadedFrame = 0;
+    double loadedAt = 0;
+    bool done = false;
+
+  protected:
+    void Start() override { StartRoutine(IELoad()); }
+
+  private:
+    Routine IELoad() {
+        co_await World::Current().RunAsync<int>([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            return 0;
+        });
+        loadedFrame = World::Current().clock.frameCount;
+        loadedAt = World::Current().clock.time;
+        co_await WaitSeconds(5);
         done = true;
     }
 };
@@ -158,6 +185,39 @@ TEST(HeadlessWorldTest, RunUntilAndStepSecondsUseFixedFrames) {
     w.Find("Canvas/Play")->SetActive(false);
     EXPECT_FALSE(w.Tap("Canvas/Play"));
     EXPECT_EQ(w.LastInputError(), "Tap: 'Canvas/Play' is not active");
+}
+
+TEST(HeadlessWorldTest, WorkerLoadsLandOnTheSameFrameHoweverTheWorldIsStepped) {
+    // A load asked for in one frame is back in the next, whatever the machine's speed,
+    // so every headless run of a scene is the same.
+    struct Case {
+        std::string name;
+        std::function<void(HeadlessWorld&, const SlowLoad&)> run;
+    } cases[] = {
+        {"Step", [](HeadlessWorld& w, const SlowLoad&) { w.Step(400); }},
+        {"StepSeconds", [](HeadlessWorld& w, const SlowLoad&) { w.StepSeconds(6); }},
+        {"RunUntil",
+         [](HeadlessWorld& w, const SlowLoad& l) { w.RunUntil([&] { return l.done; }, 10); }},
+        {"FastForward", [](HeadlessWorld& w, const SlowLoad&) { w.FastForward(10); }},
+        {"FastForwardUntil",
+         [](HeadlessWorld& w, const SlowLoad& l) {
+             w.FastForwardUntil([&] { return l.done; }, 10);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessWorld w;
+        w.RegisterScene("Load", [](GameObject&) {
+            World::Current().CreateObject("Loader")->AddComponent<SlowLoad>();
+        });
+        ASSERT_TRUE(w.LoadScene("Load"));  // frame 1 starts the load
+        auto* load = w.Widget<SlowLoad>("Loader");
+        ASSERT_NE(load, nullptr);
+        c.run(w, *load);
+        EXPECT_EQ(load->loadedFrame, 2);
+        EXPECT_NEAR(load->loadedAt, 2 * w.frameTime(), 1e-9);
+        EXPECT_TRUE(load->done);
+    }
 }
 
 }  // namespace
