@@ -93,9 +93,9 @@ class RendererTest : public ::testing::Test {
 
 TEST_F(RendererTest, FlatImagesTintAndGroupAlpha) {
     GameObject* canvas = MakeCanvas("Canvas");
-    MakeImage(*canvas, "Red", {100, 100, 200, 200}, Color(1, 0, 0, 1));
+    MakeImage(*canvas, "Red", {100, 100, 200, 200}, Color{1, 0, 0, 1});
     Image* white = MakeImage(*canvas, "Faded", {500, 100, 200, 200}, Color::White());
-    white->tint = Color(1, 1, 0, 1);  // a widget's tint multiplies its colour
+    white->tint = Color{1, 1, 0, 1};  // a widget's tint multiplies its colour
     white->Object().AddComponent<CanvasGroup>()->alpha = 0.5f;
     Draw();
     ExpectColor(At(200, 200), 255, 0, 0, "the red image");
@@ -108,12 +108,12 @@ TEST_F(RendererTest, FlatImagesTintAndGroupAlpha) {
 
 TEST_F(RendererTest, CanvasesDrawBySortingOrderAndMasksClip) {
     GameObject* overlay = MakeCanvas("Overlay", 5);
-    MakeImage(*overlay, "Top", {0, 0, 300, 300}, Color(0, 0, 1, 1));
+    MakeImage(*overlay, "Top", {0, 0, 300, 300}, Color{0, 0, 1, 1});
     GameObject* canvas = MakeCanvas("Canvas", 0);
-    MakeImage(*canvas, "Below", {0, 0, 600, 600}, Color(0, 1, 0, 1));
+    MakeImage(*canvas, "Below", {0, 0, 600, 600}, Color{0, 1, 0, 1});
     Image* clipper = MakeImage(*canvas, "Clip", {0, 1000, 400, 200}, Color::Clear());
     clipper->Object().AddComponent<RectMask2D>();
-    Image* wide = MakeImage(clipper->Object(), "Wide", {0, 0, 1080, 200}, Color(1, 0, 0, 1));
+    Image* wide = MakeImage(clipper->Object(), "Wide", {0, 0, 1080, 200}, Color{1, 0, 0, 1});
     wide->rectTransform().anchoredPosition = {0, 0};
     Draw();
     ExpectColor(At(150, 150), 0, 0, 255, "the higher sorting order is on top");
@@ -143,7 +143,7 @@ TEST_F(RendererTest, SlicedImagesKeepTheirBordersAndFillsCutThePicture) {
 
 TEST_F(RendererTest, RadialFillSweepsFromItsOrigin) {
     GameObject* canvas = MakeCanvas("Canvas");
-    Image* dial = MakeImage(*canvas, "Dial", {240, 760, 600, 600}, Color(1, 1, 1, 1));
+    Image* dial = MakeImage(*canvas, "Dial", {240, 760, 600, 600}, Color{1, 1, 1, 1});
     dial->type = ImageType::Filled;
     dial->fillMethod = FillMethod::Radial360;
     dial->fillOrigin = 0;  // bottom
@@ -158,7 +158,7 @@ TEST_F(RendererTest, RadialFillSweepsFromItsOrigin) {
 TEST_F(RendererTest, ASquareOutputLetterboxesTheScreenAndNeverDrawsOnTheBars) {
     GameObject* canvas = MakeCanvas("Canvas");
     // Larger than the screen on every side: only the screen's part may show.
-    MakeImage(*canvas, "Huge", {-500, -500, 2080, 2920}, Color(1, 0, 0, 1));
+    MakeImage(*canvas, "Huge", {-500, -500, 2080, 2920}, Color{1, 0, 0, 1});
     FrameCapture square(window->Renderer(), 1000, 1000);
     ASSERT_TRUE(square.Render([&](const Letterbox& fit) { renderer->Draw(world, fit); }));
     std::vector<uint8_t> rgba;
@@ -195,7 +195,7 @@ TEST_F(RendererTest, DrawHooksRunInHierarchyOrderWithGroupAlpha) {
     std::vector<std::string> calls;
     renderer->SetDrawHook<Marker>([&](Marker& m, DrawContext& ctx) {
         calls.push_back(m.tag + "@" + std::to_string(ctx.groupAlpha).substr(0, 4));
-        ctx.FillRect({0, 0, 100, 100}, Color(0, 0, 1, 1));
+        ctx.FillRect({0, 0, 100, 100}, Color{0, 0, 1, 1});
     });
     Draw();
     EXPECT_EQ(calls, (std::vector<std::string>{"first@0.25", "second@1.00"}));

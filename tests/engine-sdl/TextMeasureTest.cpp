@@ -77,7 +77,7 @@ TEST_F(TextMeasureTest, EachRichTextTagShapesItsRun) {
     EXPECT_TRUE(runOf("under").style.underline);
     EXPECT_TRUE(runOf("strike").style.strikethrough);
     ASSERT_TRUE(runOf("red").style.color);
-    EXPECT_EQ(*runOf("red").style.color, Color(1, 0, 0, 1));
+    EXPECT_EQ(*runOf("red").style.color, (Color{1, 0, 0, 1}));
 
     FontFace regular{"", 30, false, false}, bold{"", 30, true, false}, italic{"", 30, false, true};
     EXPECT_GT(metrics.Advance("bold", bold), metrics.Advance("bold", regular)) << "bold is wider";
