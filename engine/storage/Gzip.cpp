@@ -31,13 +31,16 @@ std::optional<std::string> Gunzip(std::string_view gzip, std::string& error, siz
     // One byte past the limit tells a stream that ends at the limit from one that goes on.
     maxBytes = std::min(maxBytes, std::numeric_limits<size_t>::max() - kSpare - 1);
     const size_t window = maxBytes + 1;
-    // The trailer holds the size modulo 4 GiB: a good first guess, capped by the limit
-    // so a damaged trailer cannot ask for a huge buffer.
+    // The trailer holds the size modulo 4 GiB: a good first guess, when the bytes are
+    // gzip at all. Deflate packs at most 1032 bytes into one, so a trailer that claims
+    // more is damaged, and the guess stays within that and the limit.
     size_t guess = gzip.size() * 4;
-    if (gzip.size() >= 18) {
-        const auto* t = reinterpret_cast<const unsigned char*>(gzip.data() + gzip.size() - 4);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(gzip.data());
+    if (gzip.size() >= 18 && bytes[0] == 0x1f && bytes[1] == 0x8b) {
+        const unsigned char* t = bytes + gzip.size() - 4;
         guess = static_cast<size_t>(t[0]) | static_cast<size_t>(t[1]) << 8 |
                 static_cast<size_t>(t[2]) << 16 | static_cast<size_t>(t[3]) << 24;
+        guess = std::min(guess, gzip.size() * 1032);
     }
     std::string out;
     out.resize(std::clamp<size_t>(guess, 256, window) + kSpare);
