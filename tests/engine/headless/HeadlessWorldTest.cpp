@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "engine/storage/TempFolder.h"
@@ -218,6 +220,34 @@ TEST(HeadlessWorldTest, WorkerLoadsLandOnTheSameFrameHoweverTheWorldIsStepped) {
         EXPECT_NEAR(load->loadedAt, 2 * w.frameTime(), 1e-9);
         EXPECT_TRUE(load->done);
     }
+}
+
+TEST(HeadlessWorldTest, AWorldToldNotToWaitStepsWhileWorkIsHeldBack) {
+    HeadlessOptions options;
+    options.waitForWorkers = false;
+    HeadlessWorld w(options);
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool open = false;
+    Task<int> held = w.world().RunAsync<int>([&] {
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [&] { return open; });
+        return 1;
+    });
+    w.Step(3);
+    EXPECT_FALSE(held.IsDone());
+    EXPECT_FALSE(w.world().WaitForWorkers(0.01));
+    EXPECT_EQ(w.Logs().Messages(LogLevel::Warning),
+              std::vector<std::string>{
+                  "Background work still running after 0.01 s; the frame goes on without it"});
+    {
+        std::lock_guard lock(mutex);
+        open = true;
+    }
+    wake.notify_all();
+    EXPECT_TRUE(w.world().WaitForWorkers(60));
+    w.Step();
+    EXPECT_TRUE(held.IsDone());
 }
 
 }  // namespace
