@@ -1,5 +1,6 @@
 // A chapter asset as the game and the validator read it: inflated when its name ends in
 // ".gz", else taken as text; parsed for a language; checked by the validator.
+#include "engine/storage/Gzip.h"
 #include "fuzz/FuzzSupport.h"
 #include "story/BookDatabase.h"
 #include "story/ChapterValidator.h"
@@ -19,5 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     ValidateChapterAsset("chapter.json.gz", bytes);
     ValidateChapterAsset("chapter.json", bytes);
+
+    // What the content build compresses inflates to the same bytes, within a limit
+    // exactly its size and not one byte short of it.
+    std::string packed = engine::GzipBytes(bytes);
+    auto same = engine::Gunzip(packed, error, size);
+    FUZZ_CHECK(same && *same == bytes);
+    if (size > 0) FUZZ_CHECK(!engine::Gunzip(packed, error, size - 1));
     return 0;
 }
