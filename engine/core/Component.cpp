@@ -6,6 +6,7 @@ namespace engine {
 
 Component::~Component() {
     *alive = false;
+    if (owner) owner->ComponentsChanged();
 }
 
 World& Component::GetWorld() const {

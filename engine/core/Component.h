@@ -17,6 +17,8 @@ class Component {
     World& GetWorld() const;
     // False once the component was destroyed (or its object); see WeakRef.
     const std::shared_ptr<bool>& AliveToken() const { return alive; }
+    // Destroy was called on it (or its object); it goes at the end of the frame.
+    bool IsDestroyQueued() const { return destroyQueued; }
 
   protected:
     Component() = default;

@@ -1,18 +1,40 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "engine/core/World.h"
 
 namespace engine {
 
-GameObject::GameObject(World& w, std::string n) : world(&w), name(std::move(n)) {}
+namespace {
+// Shared by every world, so a version is never handed out twice (a cache keyed by an
+// object that died cannot match a new object at the same address).
+std::atomic<uint64_t> lastStructureVersion{0};
+
+uint64_t NewStructureVersion() {
+    return lastStructureVersion.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+}  // namespace
+
+GameObject::GameObject(World& w, std::string n)
+    : world(&w), name(std::move(n)), structureVersion(NewStructureVersion()) {}
 
 GameObject::~GameObject() {
     *alive = false;
     children.clear();
     components.clear();
+    if (parent) parent->MarkStructureChanged();
+}
+
+void GameObject::MarkStructureChanged() {
+    for (GameObject* o = this; o; o = o->parent) o->structureVersion = NewStructureVersion();
+}
+
+void GameObject::ComponentsChanged() {
+    typed.clear();
+    MarkStructureChanged();
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -25,6 +47,7 @@ void GameObject::SetActive(bool value) {
     if (isActive == value) return;
     bool wasActive = activeInHierarchy();
     isActive = value;
+    MarkStructureChanged();
     bool nowActive = activeInHierarchy();
     if (wasActive != nowActive) PropagateActivation(nowActive);
 }
@@ -33,6 +56,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner = this;
     components.push_back(std::move(component));
+    ComponentsChanged();
     raw->OnAttached();
     auto* behaviour = dynamic_cast<Behaviour*>(raw);
     if (!behaviour || !activeInHierarchy()) return;
@@ -97,6 +121,7 @@ std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
     auto owned = std::move(*it);
     children.erase(it);
     owned->parent = nullptr;
+    MarkStructureChanged();
     return owned;
 }
 
@@ -110,6 +135,7 @@ void GameObject::SetParent(GameObject* newParent) {
     if (!owned) return;
     owned->parent = newParent;
     newParent->children.push_back(std::move(owned));
+    MarkStructureChanged();
     bool nowActive = activeInHierarchy();
     if (wasActive != nowActive) PropagateActivation(nowActive);
 }
@@ -137,6 +163,7 @@ void GameObject::SetSiblingIndex(int index) {
     auto owned = std::move(list[current]);
     list.erase(list.begin() + current);
     list.insert(list.begin() + index, std::move(owned));
+    parent->MarkStructureChanged();
 }
 
 void GameObject::SetAsLastSibling() {

@@ -1,6 +1,7 @@
 #pragma once
 // A named node of the scene tree: an active flag, a parent, children and components.
 // The parent owns its children; the world owns the roots.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,12 @@
 namespace engine {
 
 class World;
+
+namespace detail {
+// One address per component type: the key of its lookups (no type names compared).
+template <typename T>
+inline constexpr char kComponentTypeKey = 0;
+}  // namespace detail
 
 class GameObject {
   public:
@@ -54,27 +61,43 @@ class GameObject {
         Attach(std::move(component));
         return raw;
     }
+    // Component lookups by type cost one dynamic_cast per component the first time a
+    // type is asked for on this object; the answer is kept until a component is
+    // added or removed, so lookups in every frame compare no type names.
     template <typename T>
     T* GetComponent() const {
-        for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued) return t;
+        for (const TypedRef& r : Typed<T>())
+            if (!r.component->destroyQueued) return static_cast<T*>(r.typed);
         return nullptr;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued) out.push_back(t);
+        for (const TypedRef& r : Typed<T>())
+            if (!r.component->destroyQueued) out.push_back(static_cast<T*>(r.typed));
         return out;
+    }
+    // Calls fn(T&) for each component of type T in order, without building a list;
+    // fn(T&, const Behaviour*) also gets the component as a behaviour (null when it is
+    // not one). fn may add or remove components: the list is looked up at each step.
+    template <typename T, typename Fn>
+    void ForEachComponent(Fn&& fn) const {
+        for (size_t i = 0;; ++i) {
+            const std::vector<TypedRef>& refs = Typed<T>();
+            if (i >= refs.size()) return;
+            const TypedRef& r = refs[i];
+            if (r.component->destroyQueued) continue;
+            if constexpr (std::is_invocable_v<Fn&, T&, const Behaviour*>)
+                fn(*static_cast<T*>(r.typed), r.behaviour);
+            else
+                fn(*static_cast<T*>(r.typed));
+        }
     }
     // Depth-first, this object first.
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return nullptr;
-        if (auto* t = GetComponent<T>()) return t;
-        for (const auto& child : children)
-            if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
-        return nullptr;
+        return FindInChildren<T>(includeInactive);
     }
     template <typename T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
@@ -93,16 +116,69 @@ class GameObject {
     const std::shared_ptr<bool>& AliveToken() const { return alive; }
     bool IsDestroyQueued() const { return destroyQueued; }
 
+    // Changes (to a value never used before) whenever this object or one below it
+    // gains or loses a child or a component, is moved, reordered or activated or
+    // deactivated. Caches of a subtree's structure (the layout pass's list of the
+    // objects it lays out) stay valid while it is unchanged. Destroy marks only
+    // raise IsDestroyQueued until the object is really removed.
+    uint64_t StructureVersion() const { return structureVersion; }
+
   private:
     friend class World;
     friend class Behaviour;
+    friend class Component;
+
+    struct TypedRef {
+        Component* component;
+        void* typed;                 // the same component as T*
+        const Behaviour* behaviour;  // and as a behaviour, or null
+    };
+    struct TypedList {
+        const void* key;
+        std::vector<TypedRef> refs;
+    };
+    template <typename T>
+    static const void* TypeKey() {
+        return &detail::kComponentTypeKey<std::remove_cv_t<T>>;
+    }
+    template <typename T>
+    const std::vector<TypedRef>& Typed() const {
+        const void* key = TypeKey<T>();
+        for (const TypedList& list : typed)
+            if (list.key == key) return list.refs;
+        TypedList list{key, {}};
+        for (const auto& c : components)
+            if (T* t = dynamic_cast<T*>(c.get()))
+                list.refs.push_back({c.get(), t, dynamic_cast<const Behaviour*>(c.get())});
+        typed.push_back(std::move(list));
+        return typed.back().refs;
+    }
+    // A component was added or removed: typed lists are rebuilt on the next lookup.
+    void ComponentsChanged();
+    // Gives this object and every ancestor a new structure version.
+    void MarkStructureChanged();
 
     void Attach(std::unique_ptr<Component> component);
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
-        for (auto* t : GetComponents<T>()) out.push_back(t);
-        for (const auto& child : children) child->CollectInChildren<T>(out, includeInactive);
+        CollectBelow<T>(out, includeInactive);
+    }
+    // Below an object that is active in the hierarchy, a child is when it is active itself.
+    template <typename T>
+    void CollectBelow(std::vector<T*>& out, bool includeInactive) const {
+        for (const TypedRef& r : Typed<T>())
+            if (!r.component->destroyQueued) out.push_back(static_cast<T*>(r.typed));
+        for (const auto& child : children)
+            if (includeInactive || child->isActive) child->CollectBelow<T>(out, includeInactive);
+    }
+    template <typename T>
+    T* FindInChildren(bool includeInactive) const {
+        if (auto* t = GetComponent<T>()) return t;
+        for (const auto& child : children)
+            if (includeInactive || child->isActive)
+                if (auto* t = child->FindInChildren<T>(includeInactive)) return t;
+        return nullptr;
     }
     // Lifecycle walks; `activating` runs Awake/OnEnable, otherwise OnDisable.
     void PropagateActivation(bool activating);
@@ -116,6 +192,8 @@ class GameObject {
     std::vector<std::unique_ptr<GameObject>> children;
     std::vector<std::unique_ptr<Component>> components;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    uint64_t structureVersion;
+    mutable std::vector<TypedList> typed;  // by type, in component order
 };
 
 // An object-tree factory. Instantiate builds the tree hidden, then attaches it to the

@@ -73,6 +73,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     GameObject* raw = object.get();
     raw->parent = parent;
     parent->children.push_back(std::move(object));
+    parent->MarkStructureChanged();
     return raw;
 }
 
