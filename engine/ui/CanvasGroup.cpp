@@ -11,13 +11,16 @@ namespace {
 template <typename Fn>
 void ForEachGroup(const GameObject& object, Fn&& fn) {
     for (const GameObject* o = &object; o; o = o->Parent()) {
-        bool stop = false;
-        for (CanvasGroup* group : o->GetComponents<CanvasGroup>()) {
-            if (!group->IsActiveAndEnabled()) continue;
-            if (!fn(*group)) return;
-            stop = stop || group->ignoreParentGroups;
-        }
-        if (stop) return;
+        bool stop = false, done = false;
+        o->ForEachComponent<CanvasGroup>([&](const CanvasGroup& group) {
+            if (done || !group.IsActiveAndEnabled()) return;
+            if (!fn(group)) {
+                done = true;
+                return;
+            }
+            stop = stop || group.ignoreParentGroups;
+        });
+        if (done || stop) return;
     }
 }
 

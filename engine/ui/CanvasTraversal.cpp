@@ -17,8 +17,9 @@ void CollectCanvases(GameObject& o, std::vector<Canvas*>& out) {
 
 void CollectGraphics(const GameObject& o, std::vector<Graphic*>& out) {
     if (!o.activeSelf() || o.IsDestroyQueued()) return;
-    for (Graphic* g : o.GetComponents<Graphic>())
-        if (g->enabled()) out.push_back(g);
+    o.ForEachComponent<Graphic>([&](Graphic& g) {
+        if (g.enabled()) out.push_back(&g);
+    });
     for (const auto& child : o.Children()) CollectGraphics(*child, out);
 }
 

@@ -27,6 +27,7 @@ class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutContr
     float MinSize(int axis) const override { return totalMin[axis]; }
     float PreferredSize(int axis) const override { return totalPreferred[axis]; }
     float FlexibleSize(int axis) const override { return totalFlexible[axis]; }
+    bool CalculatesLayoutInput() const override { return true; }
 
     // Active children with a rect transform that do not ignore layout, in order.
     std::vector<RectTransform*> RectChildren() const;

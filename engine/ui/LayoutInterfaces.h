@@ -12,6 +12,9 @@ class ILayoutElement {
     // on children before parents, for the width first, then (once widths are set)
     // for the height.
     virtual void CalculateLayoutInput(int /*axis*/) {}
+    // True when CalculateLayoutInput does work (layout groups); the pass calls it on
+    // those only, so the labels and pictures of a tree cost it nothing.
+    virtual bool CalculatesLayoutInput() const { return false; }
     virtual float MinSize(int /*axis*/) const { return -1; }
     virtual float PreferredSize(int /*axis*/) const { return -1; }
     virtual float FlexibleSize(int /*axis*/) const { return -1; }

@@ -15,20 +15,21 @@ float LayoutProperty(const RectTransform& rect, Getter get, float fallback) {
     float value = fallback;
     int best = -1000000;
     bool found = false;
-    for (ILayoutElement* e : rect.Object().GetComponents<ILayoutElement>()) {
-        if (auto* b = dynamic_cast<Behaviour*>(e); b && !b->IsActiveAndEnabled()) continue;
-        int priority = e->LayoutPriority();
-        if (found && priority < best) continue;
-        float v = get(*e);
-        if (v < 0) continue;
-        if (!found || priority > best) {
-            value = v;
-            best = priority;
-            found = true;
-        } else {
-            value = std::max(value, v);
-        }
-    }
+    rect.Object().ForEachComponent<ILayoutElement>(
+        [&](const ILayoutElement& e, const Behaviour* b) {
+            if (b && !b->IsActiveAndEnabled()) return;
+            int priority = e.LayoutPriority();
+            if (found && priority < best) return;
+            float v = get(e);
+            if (v < 0) return;
+            if (!found || priority > best) {
+                value = v;
+                best = priority;
+                found = true;
+            } else {
+                value = std::max(value, v);
+            }
+        });
     return value;
 }
 
@@ -51,9 +52,10 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) {
 }
 
 bool LayoutUtility::IgnoresLayout(const GameObject& object) {
-    for (ILayoutIgnorer* i : object.GetComponents<ILayoutIgnorer>())
-        if (i->IgnoresLayout()) return true;
-    return false;
+    bool ignores = false;
+    object.ForEachComponent<ILayoutIgnorer>(
+        [&](const ILayoutIgnorer& i) { ignores = ignores || i.IgnoresLayout(); });
+    return ignores;
 }
 
 }  // namespace engine

@@ -49,27 +49,37 @@ bool Text::Fits(const TextLayoutResult& l, Vec2 box) const {
     return l.size.y <= box.y + kEpsilon && (wraps || l.size.x <= box.x + kEpsilon);
 }
 
-Text::CacheKey Text::KeyNow() const {
-    return {text,
-            font,
-            fontSize,
-            fontStyle,
-            alignment,
-            richText,
-            lineSpacing,
-            horizontalOverflow,
-            verticalOverflow,
-            bestFit,
-            resizeTextMinSize,
-            resizeTextMaxSize,
-            rectTransform().Size(),
-            &Metrics()};
+bool Text::Unchanged(const Measured& m, Vec2 box) const {
+    const Inputs& in = m.inputs;
+    return m.valid && in.box == box && in.metrics == &Metrics() && in.fontSize == fontSize &&
+           in.fontStyle == fontStyle && in.alignment == alignment && in.richText == richText &&
+           in.lineSpacing == lineSpacing && in.horizontalOverflow == horizontalOverflow &&
+           in.verticalOverflow == verticalOverflow && in.bestFit == bestFit &&
+           in.minSize == resizeTextMinSize && in.maxSize == resizeTextMaxSize && in.font == font &&
+           in.text == text;
+}
+
+void Text::Remember(Measured& m, Vec2 box) const {
+    m.inputs = {text,
+                font,
+                fontSize,
+                fontStyle,
+                alignment,
+                richText,
+                lineSpacing,
+                horizontalOverflow,
+                verticalOverflow,
+                bestFit,
+                resizeTextMinSize,
+                resizeTextMaxSize,
+                box,
+                &Metrics()};
+    m.valid = true;
 }
 
 const TextLayoutResult& Text::Layout() const {
-    CacheKey key = KeyNow();
-    if (layoutKey && *layoutKey == key) return layout;
-    Vec2 box = key.size;
+    Vec2 box = rectTransform().Size();
+    if (Unchanged(layoutMeasured, box)) return layout;
     float size = static_cast<float>(fontSize);
     TextLayoutResult result = LayoutAt(size, box);
     if (bestFit && resizeTextMaxSize >= resizeTextMinSize) {
@@ -102,7 +112,7 @@ const TextLayoutResult& Text::Layout() const {
         for (LaidOutRun& r : l.runs) r.baseline += offset;
     }
     layout = std::move(result);
-    layoutKey = std::move(key);
+    Remember(layoutMeasured, box);
     sizeUsed = size;
     return layout;
 }
@@ -113,16 +123,22 @@ float Text::FontSizeUsed() const {
 }
 
 float Text::preferredWidth() const {
+    if (Unchanged(widthMeasured, {})) return width;
     TextLayoutSettings s = Settings(0, static_cast<float>(fontSize));
     s.wrap = false;
     s.alignment = TextAnchor::UpperLeft;
-    return TextLayout::Layout(Runs(), s, Metrics()).size.x;
+    width = TextLayout::Layout(Runs(), s, Metrics()).size.x;
+    Remember(widthMeasured, {});
+    return width;
 }
 
 float Text::preferredHeight() const {
-    float width = rectTransform().Size().x;
-    return TextLayout::Layout(Runs(), Settings(width, static_cast<float>(fontSize)), Metrics())
-        .size.y;
+    float boxWidth = rectTransform().Size().x;
+    if (Unchanged(heightMeasured, {boxWidth, 0})) return height;
+    height = TextLayout::Layout(Runs(), Settings(boxWidth, static_cast<float>(fontSize)), Metrics())
+                 .size.y;
+    Remember(heightMeasured, {boxWidth, 0});
+    return height;
 }
 
 }  // namespace engine

@@ -63,23 +63,34 @@ class Text : public Graphic, public ILayoutElement {
     }
 
   private:
-    struct CacheKey {
+    // Everything a measurement reads, copied when it was made. `box` is what the
+    // measurement was made in: the rect's size for Layout, (width, 0) for the
+    // preferred height, nothing for the preferred width.
+    struct Inputs {
         std::string text;
         std::string font;
-        int32_t fontSize;
-        FontStyle fontStyle;
-        TextAnchor alignment;
-        bool richText;
-        float lineSpacing;
-        HorizontalWrapMode horizontalOverflow;
-        VerticalWrapMode verticalOverflow;
-        bool bestFit;
-        int32_t minSize, maxSize;
-        Vec2 size;
-        const FontMetrics* metrics;
-        bool operator==(const CacheKey&) const = default;
+        int32_t fontSize = 0;
+        FontStyle fontStyle = FontStyle::Normal;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        bool richText = false;
+        float lineSpacing = 0;
+        HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+        VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+        bool bestFit = false;
+        int32_t minSize = 0, maxSize = 0;
+        Vec2 box;
+        const FontMetrics* metrics = nullptr;
     };
-    CacheKey KeyNow() const;
+    // A measurement kept until an input changes; labels are measured by the layout
+    // and drawn every frame, and the text rarely changes.
+    struct Measured {
+        bool valid = false;
+        Inputs inputs;
+    };
+    // Whether the fields and box are still those the measurement was made with; the
+    // comparison copies nothing.
+    bool Unchanged(const Measured& m, Vec2 box) const;
+    void Remember(Measured& m, Vec2 box) const;
     TextLayoutResult LayoutAt(float size, Vec2 box) const;
     bool Fits(const TextLayoutResult& layout, Vec2 box) const;
 
@@ -88,8 +99,10 @@ class Text : public Graphic, public ILayoutElement {
     mutable bool runsRich = true;
     mutable bool runsValid = false;
     mutable std::vector<TextRun> runs;
-    mutable std::optional<CacheKey> layoutKey;
+    mutable Measured layoutMeasured;
     mutable TextLayoutResult layout;
+    mutable Measured widthMeasured, heightMeasured;
+    mutable float width = 0, height = 0;
     mutable float sizeUsed = 0;
 };
 

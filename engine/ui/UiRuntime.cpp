@@ -37,7 +37,7 @@ const SpriteLibrary& UiRuntime::Sprites() {
 }
 
 void UiRuntime::RunLayout() {
-    LayoutPass::Run(world);
+    layout.Update(world);
 }
 
 }  // namespace engine

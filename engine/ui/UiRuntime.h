@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FontMetrics.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/LayoutPass.h"
 #include "engine/ui/SpriteLibrary.h"
 
 namespace engine {
@@ -42,6 +43,8 @@ class UiRuntime {
 
     // Lays every canvas out now (the frame does it at its end).
     void RunLayout();
+    // The pass RunLayout uses (it remembers each canvas's layout objects).
+    const LayoutPass& Layout() const { return layout; }
 
   private:
     World& world;
@@ -49,6 +52,7 @@ class UiRuntime {
     EventSystem events;
     std::shared_ptr<const FontMetrics> fontMetrics;
     SpriteLibrary sprites;
+    LayoutPass layout;
     bool spritesLoaded = false;
     int inputSystem = 0;
     int layoutSystem = 0;
