@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace engine {
@@ -12,14 +13,42 @@ namespace {
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
+// Vertices are compared byte for byte.
+static_assert(sizeof(SDL_Vertex) == 5 * 4, "SDL_Vertex has no padding");
+
+void Geometry(SDL_Renderer* sdl, SDL_Texture* texture, const SDL_Vertex* vertices,
+              size_t vertexCount, const int* indices, size_t indexCount) {
+    SDL_RenderGeometry(sdl, texture, vertices, static_cast<int>(vertexCount),
+                       indexCount ? indices : nullptr, static_cast<int>(indexCount));
+}
+
 }  // namespace
+
+DrawRecording::DrawRecording() = default;
+DrawRecording::~DrawRecording() = default;
+DrawRecording::DrawRecording(DrawRecording&&) noexcept = default;
+DrawRecording& DrawRecording::operator=(DrawRecording&&) noexcept = default;
+
+bool DrawRecording::operator==(const DrawRecording& o) const {
+    return batches == o.batches && indices == o.indices && vertices.size() == o.vertices.size() &&
+           (vertices.empty() || std::memcmp(vertices.data(), o.vertices.data(),
+                                            vertices.size() * sizeof(SDL_Vertex)) == 0);
+}
+
+void DrawRecording::Replay(SDL_Renderer* sdl) const {
+    for (const Batch& b : batches)
+        Geometry(sdl, b.texture, vertices.data() + b.firstVertex, b.vertexCount,
+                 indices.data() + b.firstIndex, b.indexCount);
+}
 
 void DrawContext::DrawTriangles(SDL_Texture* texture, std::span<const DrawVertex> vertices,
                                 std::span<const int> indices, bool applyGroupAlpha) const {
     if (vertices.empty()) return;
     float alpha = applyGroupAlpha ? groupAlpha : 1.0f;
-    std::vector<SDL_Vertex> out;
-    out.reserve(vertices.size());
+    std::vector<SDL_Vertex> local;
+    std::vector<SDL_Vertex>& out = recording ? recording->vertices : local;
+    size_t first = out.size();
+    out.reserve(first + vertices.size());
     for (const DrawVertex& v : vertices) {
         Vec2 p = ToOutput(v.position);
         out.push_back(SDL_Vertex{
@@ -27,9 +56,13 @@ void DrawContext::DrawTriangles(SDL_Texture* texture, std::span<const DrawVertex
             {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a * alpha)},
             {v.uv.x, v.uv.y}});
     }
-    SDL_RenderGeometry(sdl, texture, out.data(), static_cast<int>(out.size()),
-                       indices.empty() ? nullptr : indices.data(),
-                       static_cast<int>(indices.size()));
+    if (!recording) {
+        Geometry(sdl, texture, out.data(), out.size(), indices.data(), indices.size());
+        return;
+    }
+    recording->batches.push_back(
+        {texture, first, vertices.size(), recording->indices.size(), indices.size()});
+    recording->indices.insert(recording->indices.end(), indices.begin(), indices.end());
 }
 
 void DrawContext::DrawQuad(SDL_Texture* texture, const Vec2 (&c)[4], const Color& color,

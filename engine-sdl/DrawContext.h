@@ -3,8 +3,10 @@
 // alpha of the enclosing canvas groups and the picture cache. Helpers take canvas
 // coordinates (y up) and do the mapping, so a draw hook (the skeletal figures, say)
 // only thinks in canvas space.
+#include <cstddef>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "engine-sdl/Letterbox.h"
 #include "engine-sdl/SpriteTextures.h"
@@ -12,6 +14,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -23,12 +26,46 @@ struct DrawVertex {
     Vec2 uv;  // 0..1 across the texture, v down (the picture's own orientation)
 };
 
+// The triangles a draw hook drew, kept instead of drawn: the renderer compares them
+// with the hook's last frame and draws them at the hook's turn.
+class DrawRecording {
+  public:
+    DrawRecording();
+    ~DrawRecording();
+    DrawRecording(DrawRecording&&) noexcept;
+    DrawRecording& operator=(DrawRecording&&) noexcept;
+
+    // The same calls with the same textures, vertices and indices.
+    bool operator==(const DrawRecording& other) const;
+    bool Empty() const { return batches.empty(); }
+    // Makes the calls on the renderer's current target.
+    void Replay(SDL_Renderer* renderer) const;
+
+  private:
+    friend class DrawContext;
+    struct Batch {
+        SDL_Texture* texture;
+        size_t firstVertex, vertexCount, firstIndex, indexCount;
+        bool operator==(const Batch&) const = default;
+    };
+    std::vector<Batch> batches;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+};
+
 class DrawContext {
   public:
     DrawContext(SDL_Renderer* renderer, const Letterbox& view, SpriteTextures& textures)
         : sdl(renderer), view(view), textures(textures) {}
 
-    SDL_Renderer* Sdl() const { return sdl; }
+    // The SDL renderer, for drawing the helpers below do not cover. While a hook is
+    // being recorded it is null (SDL ignores calls on it) and the hook is called
+    // again to draw for real; prefer the helpers.
+    SDL_Renderer* Sdl() const {
+        if (!recording) return sdl;
+        usedSdl = true;
+        return nullptr;
+    }
     const Letterbox& View() const { return view; }
     // Output pixels per canvas unit.
     float Scale() const { return view.scale; }
@@ -52,10 +89,21 @@ class DrawContext {
     // A flat rectangle, axis-aligned in canvas units.
     void FillRect(const Rect& canvasRect, const Color& color) const;
 
+    // The renderer's: while set, DrawTriangles (and the helpers on it) append to the
+    // recording instead of drawing.
+    void Record(DrawRecording* into) {
+        recording = into;
+        usedSdl = false;
+    }
+    // Whether the hook being recorded asked for Sdl().
+    bool UsedSdl() const { return usedSdl; }
+
   private:
     SDL_Renderer* sdl;
     const Letterbox& view;
     SpriteTextures& textures;
+    DrawRecording* recording = nullptr;
+    mutable bool usedSdl = false;
 };
 
 }  // namespace engine

@@ -7,16 +7,33 @@
 #include "engine-sdl/CaretDraw.h"
 #include "engine-sdl/EffectDraw.h"
 #include "engine-sdl/ImageDraw.h"
+#include "engine-sdl/SdlWindow.h"
 #include "engine-sdl/SkeletonDraw.h"
 #include "engine-sdl/TextDraw.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasTraversal.h"
 #include "engine/ui/Clipping.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
+
+namespace {
+
+// Rough costs on the software renderer, nanoseconds per output pixel.
+constexpr double kBlendCost = 3.0;
+constexpr double kFillCost = 0.2;
+constexpr double kCopyCost = 0.3;
+constexpr double kHookCost = 2000;  // per call, whatever it draws
+// The kept picture is used when drawing its part would cost this many times the copy.
+constexpr double kRetainWorth = 2.0;
+
+bool IsSoftware(SDL_Renderer* sdl) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, FontCache& f, std::filesystem::path contentRoot)
     : sdl(renderer), fonts(f), textures(renderer, std::move(contentRoot)), runs(renderer, f) {
@@ -24,6 +41,11 @@ Renderer::Renderer(SDL_Renderer* renderer, FontCache& f, std::filesystem::path c
     SetDrawHook<TrailRenderer>(DrawTrail);
     SetDrawHook<InputField>(DrawInputCaret);
     SetDrawHook<SkeletonAnimation>(DrawSkeleton);
+    retain = IsSoftware(sdl);
+}
+
+Renderer::~Renderer() {
+    ReleaseRetained();
 }
 
 void Renderer::SetHook(std::type_index type, Hook hook) {
@@ -31,11 +53,26 @@ void Renderer::SetHook(std::type_index type, Hook hook) {
         hooks[type] = std::move(hook);
     else
         hooks.erase(type);
+    types.clear();
+    // What an old hook drew says nothing about the new one.
+    ReleaseRetained();
 }
 
-const Renderer::Hook* Renderer::HookFor(const Component& component) {
-    auto it = hooks.find(std::type_index(typeid(component)));
-    return it == hooks.end() ? nullptr : &it->second;
+void Renderer::SetRetainUnchanged(bool on) {
+    retain = on && IsSoftware(sdl);
+    if (!retain) ReleaseRetained();
+}
+
+const Renderer::TypeInfo& Renderer::InfoOf(Component& component) {
+    const std::type_info* key = &typeid(component);
+    if (auto it = types.find(key); it != types.end()) return it->second;
+    TypeInfo info;
+    info.behaviour = dynamic_cast<Behaviour*>(&component) != nullptr;
+    info.graphic = dynamic_cast<Graphic*>(&component) != nullptr;
+    info.image = info.graphic && dynamic_cast<Image*>(&component);
+    info.text = info.graphic && !info.image && dynamic_cast<Text*>(&component);
+    if (auto it = hooks.find(std::type_index(*key)); it != hooks.end()) info.hook = &it->second;
+    return types.emplace(key, info).first->second;
 }
 
 void Renderer::Draw(World& world, const Letterbox& letterbox) {
@@ -49,71 +86,146 @@ void Renderer::Draw(World& world, const Letterbox& letterbox) {
                static_cast<int>(std::lround(bottomRight.y - topLeft.y))};
     currentClip.reset();
     DrawContext ctx(sdl, letterbox, textures);
+    items.clear();
     for (Canvas* canvas : CanvasesInDrawOrder(world)) {
         ++stats.canvases;
-        DrawObject(canvas->Object(), ctx);
+        Collect(canvas->Object(), ctx);
     }
+    for (const Item& item : items) ++(item.kind == Item::Kind::Hook ? stats.hooks : stats.graphics);
+    if (retain && content.w > 0 && content.h > 0)
+        DrawRetaining(ctx);
+    else
+        DrawItems(0, items.size(), ctx);
     SDL_RenderSetClipRect(sdl, nullptr);
     view = nullptr;
     textures.EndFrame();
 }
 
-void Renderer::DrawObject(GameObject& object, DrawContext& ctx) {
+// ---------------------------------------------------------------- listing the frame
+
+void Renderer::Collect(GameObject& object, DrawContext& ctx) {
     if (!object.activeSelf() || object.IsDestroyQueued()) return;
-    for (const auto& component : object.Components()) DrawComponent(*component, object, ctx);
-    for (const auto& child : object.Children()) DrawObject(*child, ctx);
+    for (const auto& component : object.Components()) CollectComponent(*component, object, ctx);
+    for (const auto& child : object.Children()) Collect(*child, ctx);
 }
 
-void Renderer::DrawComponent(Component& component, GameObject& object, DrawContext& ctx) {
-    auto* behaviour = dynamic_cast<Behaviour*>(&component);
-    if (behaviour && !behaviour->enabled()) return;
-    if (auto* graphic = dynamic_cast<Graphic*>(&component)) {
+void Renderer::CollectComponent(Component& component, GameObject& object, DrawContext& ctx) {
+    const TypeInfo& info = InfoOf(component);
+    if (info.behaviour && !static_cast<Behaviour&>(component).enabled()) return;
+    if (info.graphic) {
         // A mask that hides its own picture still clips its children.
         if (auto* mask = object.GetComponent<Mask>();
             mask && mask->enabled() && !mask->showMaskGraphic)
             return;
-        auto* image = dynamic_cast<Image*>(graphic);
-        auto* text = image ? nullptr : dynamic_cast<Text*>(graphic);
-        if (!image && !text) {
-            if (const Hook* hook = HookFor(component)) {
-                if (!ApplyClip(object)) return;
-                ctx.groupAlpha = CanvasGroup::AlphaOf(object);
-                (*hook)(component, ctx);
-                ++stats.hooks;
-            }
+        auto& graphic = static_cast<Graphic&>(component);
+        if (!info.image && !info.text) {
+            if (!info.hook) return;
+            if (auto clip = ClipFor(object))
+                AddHook(component, *info.hook, *clip, CanvasGroup::AlphaOf(object), ctx);
             return;
         }
-        if (graphic->EffectiveAlpha() <= 0.001f || !ApplyClip(object)) return;
-        if (image && IsOffClip(*image)) return;
-        // Graphics carry the groups' alpha in EffectiveColor already.
-        ctx.groupAlpha = 1;
-        if (image)
-            DrawImage(*image, ctx);
-        else
-            DrawText(*text, ctx, fonts, runs);
-        ++stats.graphics;
+        if (graphic.EffectiveAlpha() <= 0.001f) return;
+        std::optional<PixelRect> clip = ClipFor(object);
+        if (!clip) return;
+        if (info.text) {
+            AddText(static_cast<Text&>(component), *clip);
+            return;
+        }
+        auto& image = static_cast<Image&>(component);
+        if (!IsOffClip(image, *clip)) AddImage(image, *clip, ctx);
         return;
     }
-    if (const Hook* hook = HookFor(component)) {
-        ctx.groupAlpha = CanvasGroup::AlphaOf(object);
-        if (ctx.groupAlpha <= 0.001f || !ApplyClip(object)) return;
-        (*hook)(component, ctx);
-        ++stats.hooks;
+    if (!info.hook) return;
+    float alpha = CanvasGroup::AlphaOf(object);
+    if (alpha <= 0.001f) return;
+    if (auto clip = ClipFor(object)) AddHook(component, *info.hook, *clip, alpha, ctx);
+}
+
+void Renderer::AddImage(Image& image, const PixelRect& clip, DrawContext& ctx) {
+    Item& item = items.emplace_back();
+    item.kind = Item::Kind::Image;
+    item.component = &image;
+    item.clip = clip;
+    const RectTransform& rt = image.rectTransform();
+    item.rect = image.DrawRect();
+    item.color = image.EffectiveColor();
+    item.scale = rt.LossyScale();
+    item.rotation = rt.WorldRotation();
+    if (std::fabs(item.rotation) >= 0.001f) item.pivot = rt.WorldPosition();
+    item.type = image.type;
+    item.fillMethod = image.fillMethod;
+    item.fillOrigin = image.fillOrigin;
+    item.fillAmount = image.fillAmount;
+    item.fillClockwise = image.fillClockwise;
+    if (image.sprite) {
+        item.texture = ctx.Texture(image.sprite->path);
+        std::copy(std::begin(image.sprite->border), std::end(image.sprite->border), item.border);
     }
 }
 
-bool Renderer::IsOffClip(const Image& image) const {
-    // Pages of a scroll view outside its viewport cost nothing this way. Turned
-    // pictures reach outside their rect, so they are always drawn.
-    if (!currentClip || std::fabs(image.rectTransform().WorldRotation()) > 0.001f) return false;
-    Rect r = image.WorldRect();
-    Vec2 tl = view->ReferenceToWindow({r.x, r.yMax()});
-    Vec2 br = view->ReferenceToWindow({r.xMax(), r.y});
-    const PixelRect& c = *currentClip;
-    return br.x <= c.x || tl.x >= c.x + c.w || br.y <= c.y || tl.y >= c.y + c.h;
+void Renderer::AddText(Text& text, const PixelRect& clip) {
+    Item& item = items.emplace_back();
+    item.kind = Item::Kind::Text;
+    item.component = &text;
+    item.clip = clip;
+    text.Layout();
+    item.layoutVersion = text.LayoutVersion();
+    const RectTransform& rt = text.rectTransform();
+    item.rect = rt.WorldRect();
+    item.scale = rt.LossyScale();
+    item.color = text.EffectiveColor();
+    item.tint = text.tint;
 }
 
-bool Renderer::ApplyClip(const GameObject& object) {
+void Renderer::AddHook(Component& component, const Hook& hook, const PixelRect& clip, float alpha,
+                       DrawContext& ctx) {
+    Item& item = items.emplace_back();
+    item.kind = Item::Kind::Hook;
+    item.component = &component;
+    item.clip = clip;
+    item.hook = &hook;
+    item.groupAlpha = alpha;
+    ctx.groupAlpha = alpha;
+    ctx.Record(&item.recording);
+    hook(component, ctx);
+    ctx.Record(nullptr);
+    item.recorded = !ctx.UsedSdl();
+}
+
+bool Renderer::Item::LooksLike(const Item& o) const {
+    if (kind != o.kind || !(clip == o.clip)) return false;
+    switch (kind) {
+        case Kind::Image:
+            return rect == o.rect && color == o.color && scale == o.scale &&
+                   rotation == o.rotation && pivot == o.pivot && texture == o.texture &&
+                   type == o.type && fillMethod == o.fillMethod && fillOrigin == o.fillOrigin &&
+                   fillAmount == o.fillAmount && fillClockwise == o.fillClockwise &&
+                   std::equal(std::begin(border), std::end(border), std::begin(o.border));
+        case Kind::Text:
+            return layoutVersion == o.layoutVersion && rect == o.rect && scale == o.scale &&
+                   color == o.color && tint == o.tint;
+        case Kind::Hook:
+            return recorded && o.recorded && recording == o.recording;
+    }
+    return false;
+}
+
+double Renderer::Item::Cost() const {
+    double area = static_cast<double>(clip.w) * clip.h;
+    switch (kind) {
+        case Kind::Image:
+            return area * (!texture && color.a >= 1 ? kFillCost : kBlendCost);
+        case Kind::Text:
+            return area * kBlendCost / 2;
+        case Kind::Hook:
+            return kHookCost;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------- clipping
+
+std::optional<Renderer::PixelRect> Renderer::ClipFor(const GameObject& object) const {
     PixelRect clip = content;
     if (std::optional<Rect> mask = ClipRectOf(object)) {
         Vec2 tl = view->ReferenceToWindow({mask->x, mask->yMax()});
@@ -122,15 +234,146 @@ bool Renderer::ApplyClip(const GameObject& object) {
         int y0 = std::max(clip.y, static_cast<int>(std::floor(tl.y)));
         int x1 = std::min(clip.x + clip.w, static_cast<int>(std::ceil(br.x)));
         int y1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(br.y)));
-        if (x1 <= x0 || y1 <= y0) return false;  // clipped away entirely
+        if (x1 <= x0 || y1 <= y0) return std::nullopt;  // clipped away entirely
         clip = {x0, y0, x1 - x0, y1 - y0};
     }
-    if (currentClip != clip) {
-        SDL_Rect r{clip.x, clip.y, clip.w, clip.h};
-        SDL_RenderSetClipRect(sdl, &r);
-        currentClip = clip;
+    return clip;
+}
+
+bool Renderer::IsOffClip(const Image& image, const PixelRect& c) const {
+    // Pages of a scroll view outside its viewport cost nothing this way. Turned
+    // pictures reach outside their rect, so they are always drawn.
+    if (std::fabs(image.rectTransform().WorldRotation()) > 0.001f) return false;
+    Rect r = image.WorldRect();
+    Vec2 tl = view->ReferenceToWindow({r.x, r.yMax()});
+    Vec2 br = view->ReferenceToWindow({r.xMax(), r.y});
+    return br.x <= c.x || tl.x >= c.x + c.w || br.y <= c.y || tl.y >= c.y + c.h;
+}
+
+void Renderer::SetClip(const PixelRect& clip) {
+    if (currentClip == clip) return;
+    SDL_Rect r{clip.x, clip.y, clip.w, clip.h};
+    SDL_RenderSetClipRect(sdl, &r);
+    currentClip = clip;
+}
+
+// ---------------------------------------------------------------- drawing
+
+void Renderer::DrawItems(size_t from, size_t to, DrawContext& ctx) {
+    for (size_t i = from; i < to; ++i) {
+        const Item& item = items[i];
+        SetClip(item.clip);
+        switch (item.kind) {
+            case Item::Kind::Image:
+                // Graphics carry the groups' alpha in EffectiveColor already.
+                ctx.groupAlpha = 1;
+                DrawImage(static_cast<const Image&>(*item.component), ctx);
+                break;
+            case Item::Kind::Text:
+                ctx.groupAlpha = 1;
+                DrawText(static_cast<const Text&>(*item.component), ctx, fonts, runs);
+                break;
+            case Item::Kind::Hook:
+                if (item.recorded) {
+                    item.recording.Replay(sdl);
+                } else {
+                    ctx.groupAlpha = item.groupAlpha;
+                    (*item.hook)(*item.component, ctx);
+                }
+                break;
+        }
     }
+}
+
+bool Renderer::PrepareRetained(SDL_Texture* target, const Letterbox& fit) {
+    int width = 0, height = 0;
+    Uint32 format = 0;
+    if (target) {
+        if (SDL_QueryTexture(target, &format, nullptr, &width, &height) != 0) return false;
+    } else {
+        SDL_Window* window = SDL_RenderGetWindow(sdl);
+        SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+        if (!surface) return false;
+        format = surface->format->format;
+        width = surface->w;
+        height = surface->h;
+    }
+    Retained& r = retained;
+    bool same = r.texture && r.target == target && r.width == width && r.height == height &&
+                r.view.scale == fit.scale && r.view.offsetX == fit.offsetX &&
+                r.view.offsetY == fit.offsetY && r.view.reference == fit.reference;
+    if (same) return true;
+    ReleaseRetained();
+    // The same format as the output, so blending into it gives the output's pixels.
+    r.texture = SDL_CreateTexture(sdl, format, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!r.texture) return false;
+    SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_NONE);
+    r.target = target;
+    r.width = width;
+    r.height = height;
+    r.view = fit;
     return true;
+}
+
+void Renderer::ReleaseRetained() {
+    if (retained.texture) SDL_DestroyTexture(retained.texture);
+    retained = {};
+    lastItems.clear();
+}
+
+void Renderer::DrawRetaining(DrawContext& ctx) {
+    SDL_Texture* target = SDL_GetRenderTarget(sdl);
+    if (!PrepareRetained(target, *view)) {
+        DrawItems(0, items.size(), ctx);
+        lastItems.clear();
+        return;
+    }
+    Retained& r = retained;
+    // The last frame drawn on this output: how far this one looks the same.
+    size_t stable = 0;
+    while (stable < items.size() && stable < lastItems.size() &&
+           items[stable].LooksLike(lastItems[stable]))
+        ++stable;
+
+    size_t from = r.items;
+    if (!r.valid || r.items > stable) {
+        double cost = 0;
+        for (size_t i = 0; i < stable; ++i) cost += items[i].Cost();
+        double copy = static_cast<double>(content.w) * content.h * kCopyCost;
+        if (stable == 0 || cost < kRetainWorth * copy) {
+            r.valid = false;
+            r.items = 0;
+            DrawItems(0, items.size(), ctx);
+            std::swap(items, lastItems);
+            return;
+        }
+        // Start the picture again from the letterbox colour.
+        from = 0;
+        SDL_SetRenderTarget(sdl, r.texture);
+        currentClip.reset();
+        SDL_RenderSetClipRect(sdl, nullptr);
+        SDL_SetRenderDrawColor(sdl, (kLetterboxRgb >> 16) & 0xFF, (kLetterboxRgb >> 8) & 0xFF,
+                               kLetterboxRgb & 0xFF, 255);
+        SDL_RenderClear(sdl);
+        SDL_SetRenderTarget(sdl, target);
+        currentClip.reset();
+    }
+    if (from < stable) {
+        // Items that have kept their looks since the picture was made join it.
+        SDL_SetRenderTarget(sdl, r.texture);
+        currentClip.reset();
+        DrawItems(from, stable, ctx);
+        SDL_SetRenderTarget(sdl, target);
+        currentClip.reset();
+    }
+    r.items = stable;
+    r.valid = true;
+    SetClip(content);
+    SDL_Rect area{content.x, content.y, content.w, content.h};
+    SDL_RenderCopy(sdl, r.texture, &area, &area);
+    stats.retained = static_cast<int>(stable);
+    DrawItems(stable, items.size(), ctx);
+    std::swap(items, lastItems);
 }
 
 }  // namespace engine

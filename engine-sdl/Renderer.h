@@ -9,6 +9,16 @@
 //   renderer.SetDrawHook<SkeletonAnimation>([](SkeletonAnimation& s, DrawContext& ctx) {
 //       ctx.DrawTriangles(texture, vertices, indices);  // canvas units, y up
 //   });
+//
+// Unchanged frames cost little. A frame is first listed (what each graphic looks
+// like: its picture, rect, colour, clip, fill; a label's layout; the triangles a
+// hook draws, recorded through DrawContext), then drawn. On the software renderer,
+// where blending costs a few nanoseconds a pixel, the renderer keeps the picture of
+// the frame's leading part that looks as it did in the last frame (the backdrop and
+// panels behind whatever moves) in a texture, copies it in and draws only the rest.
+// That picture starts from the letterbox colour (kLetterboxRgb), which is what the
+// callers clear the output to.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -23,23 +33,26 @@
 #include "engine-sdl/SpriteTextures.h"
 #include "engine-sdl/TextRunCache.h"
 #include "engine/core/World.h"
+#include "engine/ui/Image.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace engine {
 
 class Component;
 class Graphic;
-class Image;
+class Text;
 
 class Renderer {
   public:
     Renderer(SDL_Renderer* renderer, FontCache& fonts, std::filesystem::path contentRoot);
+    ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Draws into the current render target through `view` (the caller clears and
-    // presents). Also ends the frame for the picture cache.
+    // Draws into the current render target through `view` (the caller clears it to
+    // the letterbox colour and presents). Also ends the frame for the picture cache.
     void Draw(World& world, const Letterbox& view);
 
     // Calls `hook` for every active, enabled component of exactly type T met while drawing,
@@ -56,10 +69,17 @@ class Renderer {
         SetHook(typeid(T), nullptr);
     }
 
+    // Keeps the picture of each frame's unchanged leading part (see above). On by
+    // default, and only possible, on the software renderer: elsewhere drawing is
+    // cheaper than the copy.
+    void SetRetainUnchanged(bool on);
+    bool RetainsUnchanged() const { return retain; }
+
     struct FrameStats {
-        int graphics = 0;  // images and labels drawn
+        int graphics = 0;  // images and labels in the frame
         int hooks = 0;     // hook calls
         int canvases = 0;
+        int retained = 0;  // of the graphics and hooks, those copied from the kept picture
     };
     const FrameStats& LastFrame() const { return stats; }
     SpriteTextures& Textures() { return textures; }
@@ -67,26 +87,88 @@ class Renderer {
 
   private:
     using Hook = std::function<void(Component&, DrawContext&)>;
+    struct PixelRect {
+        int x = 0, y = 0, w = 0, h = 0;
+        bool operator==(const PixelRect&) const = default;
+    };
+    // What the renderer needs to know about a component type, found once per type.
+    struct TypeInfo {
+        bool behaviour = false;
+        bool graphic = false;
+        bool image = false;
+        bool text = false;
+        const Hook* hook = nullptr;
+    };
+    // One thing to draw, with everything its pixels depend on.
+    struct Item {
+        enum class Kind { Image, Text, Hook } kind = Kind::Image;
+        Component* component = nullptr;
+        PixelRect clip;
+        Rect rect;
+        Color color, tint;
+        Vec2 scale, pivot;
+        float rotation = 0;
+        // Images.
+        TextureHandle texture;
+        ImageType type = ImageType::Simple;
+        FillMethod fillMethod = FillMethod::Horizontal;
+        int fillOrigin = 0;
+        float fillAmount = 0;
+        bool fillClockwise = false;
+        float border[4] = {0, 0, 0, 0};
+        // Labels: changes whenever the label's layout was made again.
+        uint64_t layoutVersion = 0;
+        // Hooks: their triangles, unless the hook drew with Sdl() itself.
+        const Hook* hook = nullptr;
+        float groupAlpha = 1;
+        bool recorded = false;
+        DrawRecording recording;
+
+        bool LooksLike(const Item& other) const;
+        // A rough cost of drawing it on the software renderer, in nanoseconds.
+        double Cost() const;
+    };
+    // The kept picture of the first `items` items of the last frame, for one output.
+    struct Retained {
+        SDL_Texture* texture = nullptr;
+        SDL_Texture* target = nullptr;  // the output it was made for (null: the window)
+        int width = 0, height = 0;
+        Letterbox view;
+        size_t items = 0;
+        bool valid = false;
+    };
+
     void SetHook(std::type_index type, Hook hook);
-    void DrawObject(GameObject& object, DrawContext& ctx);
-    void DrawComponent(Component& component, GameObject& object, DrawContext& ctx);
-    // Sets the output's clip for the object; false when its masks hide it entirely.
-    bool ApplyClip(const GameObject& object);
-    bool IsOffClip(const Image& image) const;
-    const Hook* HookFor(const Component& component);
+    const TypeInfo& InfoOf(Component& component);
+    void Collect(GameObject& object, DrawContext& ctx);
+    void CollectComponent(Component& component, GameObject& object, DrawContext& ctx);
+    void AddImage(Image& image, const PixelRect& clip, DrawContext& ctx);
+    void AddText(Text& text, const PixelRect& clip);
+    void AddHook(Component& component, const Hook& hook, const PixelRect& clip, float alpha,
+                 DrawContext& ctx);
+    // The output's clip for the object; nullopt when its masks hide it entirely.
+    std::optional<PixelRect> ClipFor(const GameObject& object) const;
+    bool IsOffClip(const Image& image, const PixelRect& clip) const;
+    void SetClip(const PixelRect& clip);
+    void DrawItems(size_t from, size_t to, DrawContext& ctx);
+    // Draws the frame's items, the leading unchanged ones from the kept picture when
+    // that pays.
+    void DrawRetaining(DrawContext& ctx);
+    bool PrepareRetained(SDL_Texture* target, const Letterbox& view);
+    void ReleaseRetained();
 
     SDL_Renderer* sdl;
     FontCache& fonts;
     SpriteTextures textures;
     TextRunCache runs;
     std::unordered_map<std::type_index, Hook> hooks;
+    std::unordered_map<const std::type_info*, TypeInfo> types;
     const Letterbox* view = nullptr;
-    struct PixelRect {
-        int x = 0, y = 0, w = 0, h = 0;
-        bool operator==(const PixelRect&) const = default;
-    };
     std::optional<PixelRect> currentClip;  // what the output's clip rect is set to
     PixelRect content;                     // the reference screen on the output
+    std::vector<Item> items, lastItems;
+    Retained retained;
+    bool retain = false;
     FrameStats stats;
 };
 

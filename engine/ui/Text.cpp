@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/ui/MonospaceFontMetrics.h"
 #include "engine/ui/UiRuntime.h"
@@ -10,6 +11,12 @@ namespace engine {
 namespace {
 
 constexpr float kEpsilon = 0.001f;
+
+uint64_t NewLayoutVersion() {
+    // Shared by every label (and world), so a version is never handed out twice.
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 }  // namespace
 
@@ -112,6 +119,7 @@ const TextLayoutResult& Text::Layout() const {
         for (LaidOutRun& r : l.runs) r.baseline += offset;
     }
     layout = std::move(result);
+    layoutVersion = NewLayoutVersion();
     Remember(layoutMeasured, box);
     sizeUsed = size;
     return layout;

@@ -50,6 +50,9 @@ class Text : public Graphic, public ILayoutElement {
     const TextLayoutResult& Layout() const;
     // The font size the layout used (differs from fontSize under best fit).
     float FontSizeUsed() const;
+    // Changes, to a value no label had before, each time Layout is made again: a
+    // drawing of the label can be kept while it stays the same.
+    uint64_t LayoutVersion() const { return layoutVersion; }
     // The layout settings for a box width (what Layout uses, at fontSize).
     TextLayoutSettings Settings(float width, float size) const;
 
@@ -101,6 +104,7 @@ class Text : public Graphic, public ILayoutElement {
     mutable std::vector<TextRun> runs;
     mutable Measured layoutMeasured;
     mutable TextLayoutResult layout;
+    mutable uint64_t layoutVersion = 0;
     mutable Measured widthMeasured, heightMeasured;
     mutable float width = 0, height = 0;
     mutable float sizeUsed = 0;

@@ -74,12 +74,9 @@ class RendererTest : public ::testing::Test {
         EXPECT_NEAR(p.b, b, tolerance) << what;
     }
     void WritePng(const std::string& name, int size, int border, SDL_Color edge, SDL_Color middle) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, edge.r, edge.g, edge.b, 255));
-        SDL_Rect inner{border, border, size - 2 * border, size - 2 * border};
-        SDL_FillRect(s, &inner, SDL_MapRGBA(s->format, middle.r, middle.g, middle.b, 255));
-        ASSERT_EQ(IMG_SavePNG(s, (folder.Path() / name).string().c_str()), 0);
-        SDL_FreeSurface(s);
+        // Opaque, whatever alpha the colours carry.
+        edge.a = middle.a = 255;
+        sdltest::WriteFramedPng(folder.Path() / name, size, border, edge, middle);
     }
 
     sdltest::TempFolder folder;

@@ -1,6 +1,8 @@
 #pragma once
 // Shared pieces of the window-layer tests: an offscreen window with the software
 // renderer (each test opens its own) and a temporary folder.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include "tests/engine/storage/TempFolder.h"
@@ -22,6 +24,17 @@ inline std::unique_ptr<engine::SdlWindow> OpenTestWindow(int width = 540, int he
 }
 
 using TempFolder = enginetest::TempFolder;
+
+// A square picture: a frame `border` pixels wide in one colour around another.
+inline void WriteFramedPng(const std::filesystem::path& file, int size, int border, SDL_Color edge,
+                           SDL_Color middle) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, edge.r, edge.g, edge.b, edge.a));
+    SDL_Rect inner{border, border, size - 2 * border, size - 2 * border};
+    SDL_FillRect(s, &inner, SDL_MapRGBA(s->format, middle.r, middle.g, middle.b, middle.a));
+    ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0);
+    SDL_FreeSurface(s);
+}
 
 // The authored content folder of the source tree (holds Fonts/fonts.json).
 inline std::string SourceContentDir() {
