@@ -14,6 +14,7 @@
 #include "engine/ui/CanvasTraversal.h"
 #include "engine/ui/Clipping.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -105,8 +106,45 @@ void Renderer::Draw(World& world, const Letterbox& letterbox) {
 
 void Renderer::Collect(GameObject& object, DrawContext& ctx) {
     if (!object.activeSelf() || object.IsDestroyQueued()) return;
+    if (HasFadedOut(object)) {
+        CollectUnfaded(object, ctx);
+        return;
+    }
     for (const auto& component : object.Components()) CollectComponent(*component, object, ctx);
+    if (object.ChildCount() > 0 && ClipsChildrenAway(object)) return;
     for (const auto& child : object.Children()) Collect(*child, ctx);
+}
+
+bool Renderer::HasFadedOut(const GameObject& object) {
+    bool grouped = false;
+    object.ForEachComponent<CanvasGroup>(
+        [&](const CanvasGroup& g) { grouped = grouped || g.enabled(); });
+    // Whatever is below multiplies its alpha by 0: nothing there is drawn.
+    return grouped && CanvasGroup::AlphaOf(object) == 0;
+}
+
+void Renderer::CollectUnfaded(GameObject& object, DrawContext& ctx) {
+    // Below a faded-out group only a group that ignores its parents shows again.
+    for (const auto& child : object.Children()) {
+        if (!child->activeSelf() || child->IsDestroyQueued()) continue;
+        bool ignores = false;
+        child->ForEachComponent<CanvasGroup>([&](const CanvasGroup& g) {
+            ignores = ignores || (g.IsActiveAndEnabled() && g.ignoreParentGroups);
+        });
+        if (ignores)
+            Collect(*child, ctx);
+        else
+            CollectUnfaded(*child, ctx);
+    }
+}
+
+bool Renderer::ClipsChildrenAway(const GameObject& object) const {
+    bool masks = false;
+    object.ForEachComponent<Mask>([&](const Mask& m) { masks = masks || m.IsActiveAndEnabled(); });
+    object.ForEachComponent<RectMask2D>(
+        [&](const RectMask2D& m) { masks = masks || m.IsActiveAndEnabled(); });
+    // Every child has the same masks above it: when the first is clipped away, all are.
+    return masks && !ClipFor(*object.Child(0));
 }
 
 void Renderer::CollectComponent(Component& component, GameObject& object, DrawContext& ctx) {

@@ -141,6 +141,10 @@ class Renderer {
     void SetHook(std::type_index type, Hook hook);
     const TypeInfo& InfoOf(Component& component);
     void Collect(GameObject& object, DrawContext& ctx);
+    // Subtrees that cannot show: under a group whose alpha is 0, or masked away.
+    static bool HasFadedOut(const GameObject& object);
+    void CollectUnfaded(GameObject& object, DrawContext& ctx);
+    bool ClipsChildrenAway(const GameObject& object) const;
     void CollectComponent(Component& component, GameObject& object, DrawContext& ctx);
     void AddImage(Image& image, const PixelRect& clip, DrawContext& ctx);
     void AddText(Text& text, const PixelRect& clip);
