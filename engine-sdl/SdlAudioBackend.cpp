@@ -13,6 +13,17 @@ namespace engine {
 
 namespace {
 constexpr int kChannelCount = 16;
+// Samples per mixing chunk: about 23 ms at 44.1 kHz on a real device. SDL's audio
+// thread sleeps a chunk at a time and, when the device closes, waits two chunks for
+// the sound to drain; nobody hears the silent driver, so it takes short chunks and
+// the game quits without waiting on it.
+constexpr int kChunkSamples = 1024;
+constexpr int kSilentChunkSamples = 128;
+
+bool SilentDriverChosen() {
+    const char* hint = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    return hint && SDL_strcasecmp(hint, "dummy") == 0;
+}
 
 int ToMilliseconds(float seconds) {
     return seconds > 0 ? static_cast<int>(std::lround(seconds * 1000.0f)) : 0;
@@ -59,7 +70,8 @@ SdlAudioBackend::~SdlAudioBackend() {
 bool SdlAudioBackend::OpenDevice() {
     auto tryOpen = [] {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
+        int chunk = SilentDriverChosen() ? kSilentChunkSamples : kChunkSamples;
+        if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, chunk) == 0) return true;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     };
