@@ -1,7 +1,6 @@
 #include "engine-sdl/FrameCapture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine-sdl/SdlWindow.h"
 #include "engine/core/Log.h"
@@ -40,7 +39,8 @@ bool FrameCapture::Render(const std::function<void(const Letterbox&)>& draw) {
 
 bool FrameCapture::ReadPixels(std::vector<uint8_t>& rgba) {
     if (!target) return false;
-    rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+    // Every byte is overwritten: resizing a kept buffer costs nothing.
+    rgba.resize(static_cast<size_t>(width) * height * 4);
     SDL_SetRenderTarget(renderer, target);
     // ABGR8888 is R, G, B, A in memory order on little-endian machines.
     int ok =
@@ -55,28 +55,14 @@ bool FrameCapture::ReadPixels(std::vector<uint8_t>& rgba) {
 
 bool FrameCapture::SavePng(const std::function<void(const Letterbox&)>& draw,
                            const std::filesystem::path& file, std::string& error) {
-    std::vector<uint8_t> pixels;
     if (!Render(draw) || !ReadPixels(pixels)) {
         error = "the frame could not be drawn offscreen";
         return false;
     }
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32,
-                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        error = SDL_GetError();
-        return false;
-    }
-    // The target's alpha is meaningless after blending; a screenshot is opaque.
-    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-    int saved = IMG_SavePNG(surface, file.string().c_str());
-    SDL_FreeSurface(surface);
-    if (saved != 0) {
-        error = IMG_GetError();
-        return false;
-    }
-    return true;
+    // The target's alpha is meaningless after blending: the file has none.
+    return png.Write(file, pixels.data(), width, height, width * 4, error);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine-sdl/Letterbox.h"
+#include "engine-sdl/PngWriter.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -29,7 +30,8 @@ class FrameCapture {
     bool Render(const std::function<void(const Letterbox&)>& draw);
     // The target's pixels as RGBA bytes, rows top first.
     bool ReadPixels(std::vector<uint8_t>& rgba);
-    // Render, then save the pixels as a PNG (parent folders created).
+    // Render, then save the pixels as an opaque PNG (parent folders created). The
+    // pixel and compression buffers are kept for the next screenshot.
     bool SavePng(const std::function<void(const Letterbox&)>& draw,
                  const std::filesystem::path& file, std::string& error);
 
@@ -41,6 +43,8 @@ class FrameCapture {
     int width, height;
     Vec2 reference;
     SDL_Texture* target = nullptr;
+    std::vector<uint8_t> pixels;
+    PngWriter png;
 };
 
 }  // namespace engine
