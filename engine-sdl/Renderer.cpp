@@ -99,7 +99,9 @@ void Renderer::Draw(World& world, const Letterbox& letterbox) {
         DrawItems(0, items.size(), ctx);
     SDL_RenderSetClipRect(sdl, nullptr);
     view = nullptr;
-    textures.EndFrame();
+    // What is left of the frame before last holds pictures nobody draws any more.
+    items.clear();
+    textures.EndFrame(world.clock.frameCount);
 }
 
 // ---------------------------------------------------------------- listing the frame

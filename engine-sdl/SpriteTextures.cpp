@@ -21,12 +21,17 @@ TextureHandle SpriteTextures::Get(std::string_view contentPath) {
         // A failed path keeps its empty slot, so it is not looked up every frame.
         it = held.emplace(std::string(contentPath), std::move(slot)).first;
     }
-    it->second.lastUsed = frame;
+    it->second.used = true;
     return it->second.texture;
 }
 
-void SpriteTextures::EndFrame() {
-    ++frame;
+void SpriteTextures::EndFrame(int64_t worldFrame) {
+    bool restarted = worldFrame < frame;
+    frame = worldFrame;
+    for (auto& [path, slot] : held) {
+        if (slot.used || restarted) slot.lastUsed = frame;
+        slot.used = false;
+    }
     std::erase_if(held, [&](const auto& entry) {
         return entry.second.texture && frame - entry.second.lastUsed > keepFrames;
     });

@@ -1,8 +1,10 @@
 #pragma once
 // The pictures the renderer is drawing, by content path. A picture stays loaded while
-// it was drawn within the last `keepFrames` frames; after that its handle is let go,
-// so the texture cache frees it once nobody else holds it. Paths come from data, so
-// each is checked to stay inside the content folder.
+// it was drawn within the last `keepFrames` frames of the world; after that its handle
+// is let go, so the texture cache frees it once nobody else holds it. World frames,
+// not drawn ones: a fast headless run draws only its screenshots, far apart, and
+// would otherwise keep every picture it ever showed. Paths come from data, so each is
+// checked to stay inside the content folder.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -21,8 +23,10 @@ class SpriteTextures {
     // The texture of a content path ("UI/panel_light.png"); nullptr when refused or
     // unreadable (logged once).
     TextureHandle Get(std::string_view contentPath);
-    // Called once per drawn frame: lets go of pictures unused for keepFrames frames.
-    void EndFrame();
+    // Called after each drawn frame with the world's frame count: lets go of pictures
+    // unused for keepFrames frames. A count lower than the last (a new world) starts
+    // the count again.
+    void EndFrame(int64_t worldFrame);
 
     TextureCache& Cache() { return cache; }
     size_t HeldCount() const { return held.size(); }
@@ -30,7 +34,8 @@ class SpriteTextures {
   private:
     struct Slot {
         TextureHandle texture;
-        int64_t lastUsed = 0;
+        int64_t lastUsed = 0;  // world frame
+        bool used = true;      // since the last EndFrame
     };
     TextureCache cache;
     std::filesystem::path root;

@@ -7,8 +7,14 @@
 
 namespace engine {
 
-TextRunCache::TextRunCache(SDL_Renderer* r, FontCache& f, size_t cap)
-    : renderer(r), fonts(f), capacity(std::max<size_t>(1, cap)) {}
+namespace {
+size_t BytesOf(const TextRunCache::RunTexture& run) {
+    return static_cast<size_t>(run.width) * static_cast<size_t>(run.height) * 4;
+}
+}  // namespace
+
+TextRunCache::TextRunCache(SDL_Renderer* r, FontCache& f, size_t cap, size_t budget)
+    : renderer(r), fonts(f), capacity(std::max<size_t>(1, cap)), byteBudget(budget) {}
 
 TextRunCache::~TextRunCache() {
     for (Entry& e : entries)
@@ -39,12 +45,14 @@ const TextRunCache::RunTexture* TextRunCache::Get(const FontFace& face, float pi
     SDL_FreeSurface(surface);
     if (!run.texture) return nullptr;
     SDL_SetTextureBlendMode(run.texture, SDL_BLENDMODE_BLEND);
-    while (entries.size() >= capacity) {
+    while (!entries.empty() && (entries.size() >= capacity || bytes + BytesOf(run) > byteBudget)) {
         Entry& last = entries.back();
         if (last.run.texture) SDL_DestroyTexture(last.run.texture);
+        bytes -= BytesOf(last.run);
         index.erase(last.key);
         entries.pop_back();
     }
+    bytes += BytesOf(run);
     entries.push_front(Entry{key, run});
     index[key] = entries.begin();
     return &entries.front().run;

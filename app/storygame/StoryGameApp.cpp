@@ -6,6 +6,10 @@
 #include <sstream>
 #include <thread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <fmt/format.h>
 
 #include "app/storygame/SaveNotice.h"
@@ -254,6 +258,12 @@ bool StoryGameApp::SaveScreenshot(const std::string& name, std::string& error) {
     bool ok = capture->SavePng(
         [this](const engine::Letterbox& fit) { renderer->Draw(*world, fit); }, file, error);
     if (ok) engine::LogInfo("Screenshot saved: {}", file.string());
+#ifdef __GLIBC__
+    // A screenshot draws at full size pictures the next screen may not show. Pictures
+    // that size come from the heap and, once freed, stay with the process; handing the
+    // free memory back keeps a long scripted run's footprint flat.
+    malloc_trim(0);
+#endif
     return ok;
 }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "SdlTestSupport.h"
+#include "engine-sdl/FontCache.h"
+#include "engine-sdl/SpriteTextures.h"
+#include "engine-sdl/TextRunCache.h"
 #include "engine-sdl/TextureCache.h"
 #include "engine/core/Log.h"
 
@@ -73,6 +76,50 @@ TEST_F(TextureCacheTest, MissingPictureIsReportedOnceAndNotRetried) {
     EXPECT_FALSE(cache.Load(PathOf("missing.png"))) << "failures stick until forgotten";
     cache.ForgetFailures();
     EXPECT_TRUE(cache.Load(PathOf("missing.png")));
+}
+
+// Pictures are let go by the world's frames, not by drawn ones: a fast headless run
+// draws only its screenshots, seconds of game time apart, and must not keep every
+// picture it ever showed.
+TEST_F(TextureCacheTest, PicturesUnusedForKeepFramesOfTheWorldAreLetGo) {
+    struct Case {
+        const char* name;
+        int64_t nextDrawFrame;  // world frame of the draw after the one at frame 1000
+        bool drawsA;            // that draw shows a.png again
+        bool aHeld;
+    } cases[] = {
+        {"drawn again soon", 1010, false, true},
+        {"not drawn for longer than kept", 1181, false, false},
+        {"drawn again after a long pause", 5000, true, true},
+        {"a new world counts from 0", 3, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpriteTextures pictures(window->Renderer(), folder.Path(), 180);
+        ASSERT_TRUE(pictures.Get("a.png"));
+        pictures.Get("b.png");
+        pictures.EndFrame(1000);
+        pictures.Get("b.png");
+        if (c.drawsA) pictures.Get("a.png");
+        pictures.EndFrame(c.nextDrawFrame);
+        EXPECT_EQ(pictures.Cache().Find(PathOf("a.png")) != nullptr, c.aHeld);
+        EXPECT_TRUE(pictures.Cache().Find(PathOf("b.png"))) << "drawn in every frame";
+    }
+}
+
+TEST_F(TextureCacheTest, TextRunsStayWithinTheirPixelBudget) {
+    FontCache fonts(nullptr);
+    const size_t budget = 200'000;
+    TextRunCache runs(window->Renderer(), fonts, 768, budget);
+    FontFace face;
+    face.size = 40;
+    int drawn = 0;
+    for (int i = 0; i < 40; ++i)
+        if (runs.Get(face, 40, "A line of dialogue, number " + std::to_string(i))) ++drawn;
+    ASSERT_GT(drawn, 0) << "no font to draw with";
+    EXPECT_LE(runs.Bytes(), budget);
+    EXPECT_LT(runs.Size(), 40u) << "the oldest runs went";
+    EXPECT_GT(runs.Size(), 0u);
 }
 
 }  // namespace
