@@ -2,14 +2,12 @@
 // drawing: chapter 1 of the demo book on stage, a character's line waiting for the
 // tap. Beside it, an empty world's frame with the widget runtime attached, measured
 // in the same run: the gap is what the scene's behaviours and its layout cost.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "engine/core/Log.h"
 #include "engine/headless/HeadlessWorld.h"
 #include "scenes/gameplay/GameplayScene.h"
@@ -17,15 +15,6 @@
 #include "story/StoryCommandManager.h"
 
 namespace {
-
-// The build's content folder: bench/../content, or STORYGAME_CONTENT.
-std::filesystem::path ContentDir() {
-    if (const char* env = std::getenv("STORYGAME_CONTENT"); env && *env) return env;
-    char* base = SDL_GetBasePath();
-    std::filesystem::path dir = base ? std::filesystem::path(base) / "../content" : "content";
-    SDL_free(base);
-    return dir;
-}
 
 bool LineShown() {
     auto* dialogue = DialogueManager::instance;
@@ -44,7 +33,7 @@ struct GameplayFrame {
         StoryCommandManager::bookChapterNumber = 1;
         StoryCommandManager::stopAfterRestore = false;
         engine::HeadlessOptions options;
-        options.contentRoot = ContentDir();
+        options.contentRoot = benchsupport::ContentDir();
         world = std::make_unique<engine::HeadlessWorld>(options);
         world->RegisterScene(std::string(scenes::kGameplaySceneName), scenes::BuildGameplayScene);
         world->LoadScene(scenes::kGameplaySceneName);
