@@ -1,7 +1,8 @@
 // The whole game process, from exec to exit: `storygame --headless --frames 1` (start,
-// one frame, quit) beside `true` (what starting any process costs) and a bare SDL
-// start and stop of the same drivers (offscreen window with the software renderer,
-// the dummy audio device), each run as a child process and measured in the same run.
+// one frame, quit) and a script that quits at once, beside `true` (what starting any
+// process costs) and a bare SDL start and stop of the same drivers (offscreen window
+// with the software renderer, the dummy audio device), each run as a child process
+// and measured in the same run.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,17 @@ void BM_GameStartFrameQuit(benchmark::State& state) {
     fs::remove_all(data, ec);
 }
 BENCHMARK(BM_GameStartFrameQuit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_GameScriptQuitAtOnce(benchmark::State& state) {
+    fs::path dir = fs::temp_directory_path() / ("storygame-bench-quit-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "quit.input") << "quit\n";
+    Measure(state, {GameBinary().string(), "--headless", "--input", (dir / "quit.input").string(),
+                    "--data", (dir / "data").string()});
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_GameScriptQuitAtOnce)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // What the game's window and sound layers open and close, and nothing else.
 int BareSdl() {
