@@ -181,6 +181,14 @@ void Renderer::CollectComponent(Component& component, GameObject& object, DrawCo
     if (auto clip = ClipFor(object)) AddHook(component, *info.hook, *clip, alpha, ctx);
 }
 
+double Renderer::OutputArea(const Rect& r, const PixelRect& clip) const {
+    Vec2 tl = view->ReferenceToWindow({r.x, r.yMax()});
+    Vec2 br = view->ReferenceToWindow({r.xMax(), r.y});
+    double w = std::min<double>(br.x, clip.x + clip.w) - std::max<double>(tl.x, clip.x);
+    double h = std::min<double>(br.y, clip.y + clip.h) - std::max<double>(tl.y, clip.y);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
 void Renderer::AddImage(Image& image, const PixelRect& clip, DrawContext& ctx) {
     Item& item = items.emplace_back();
     item.kind = Item::Kind::Image;
@@ -197,6 +205,7 @@ void Renderer::AddImage(Image& image, const PixelRect& clip, DrawContext& ctx) {
     item.fillOrigin = image.fillOrigin;
     item.fillAmount = image.fillAmount;
     item.fillClockwise = image.fillClockwise;
+    item.area = OutputArea(item.rect, clip);
     if (image.sprite) {
         item.texture = ctx.Texture(image.sprite->path);
         std::copy(std::begin(image.sprite->border), std::end(image.sprite->border), item.border);
@@ -215,6 +224,7 @@ void Renderer::AddText(Text& text, const PixelRect& clip) {
     item.scale = rt.LossyScale();
     item.color = text.EffectiveColor();
     item.tint = text.tint;
+    item.area = OutputArea(item.rect, clip);
 }
 
 void Renderer::AddHook(Component& component, const Hook& hook, const PixelRect& clip, float alpha,
@@ -251,7 +261,6 @@ bool Renderer::Item::LooksLike(const Item& o) const {
 }
 
 double Renderer::Item::Cost() const {
-    double area = static_cast<double>(clip.w) * clip.h;
     switch (kind) {
         case Kind::Image:
             return area * (!texture && color.a >= 1 ? kFillCost : kBlendCost);

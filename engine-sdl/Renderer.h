@@ -123,6 +123,7 @@ class Renderer {
         float groupAlpha = 1;
         bool recorded = false;
         DrawRecording recording;
+        double area = 0;  // output pixels it covers (images and labels)
 
         bool LooksLike(const Item& other) const;
         // A rough cost of drawing it on the software renderer, in nanoseconds.
@@ -150,6 +151,8 @@ class Renderer {
     void AddText(Text& text, const PixelRect& clip);
     void AddHook(Component& component, const Hook& hook, const PixelRect& clip, float alpha,
                  DrawContext& ctx);
+    // Output pixels of a canvas rect inside the clip.
+    double OutputArea(const Rect& rect, const PixelRect& clip) const;
     // The output's clip for the object; nullopt when its masks hide it entirely.
     std::optional<PixelRect> ClipFor(const GameObject& object) const;
     bool IsOffClip(const Image& image, const PixelRect& clip) const;

@@ -167,7 +167,13 @@ TEST_F(RetainedFrameTest, EveryKindOfChangeDrawsAsAFullRedrawWould) {
         {"nothing changes", [] {}, true},
         {"the label's text changes",
          [&] { label->text = "Goodbye <b>now</b>, <color=#80FF80>friend</color>"; }, true},
-        {"the label's tint changes", [&] { label->tint = Color(1, 0.5f, 0.5f, 1); }, true},
+        {"the label's colour changes", [&] { label->color = Color(0.6f, 0.9f, 1, 1); }, true},
+        {"the label's tint changes",
+         [&] {
+             label->color = Color::White();
+             label->tint = Color(1, 0.5f, 0.5f, 1);
+         },
+         true},
         {"the label's font size changes", [&] { label->fontSize = 44; }, true},
         {"the label's colour moves into its tint (the tagged word follows the tint)",
          [&] {
@@ -234,12 +240,14 @@ TEST_F(RetainedFrameTest, EveryKindOfChangeDrawsAsAFullRedrawWould) {
         {"the bar is disabled", [&] { bar->SetEnabled(false); }, true},
         {"the overlay goes below the canvas",
          [&] { overlay->GetComponent<Canvas>()->sortingOrder = -1; }, false},
+        // Only the overlay's small picture, now drawn first, stays as it was.
         {"the backdrop is destroyed",
          [&] {
              world.Destroy(&backdrop->Object());
              world.Step(1.0 / 60);
          },
-         true},
+         false},
+        {"nothing changes after that", [] {}, true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
