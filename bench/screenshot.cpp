@@ -1,8 +1,8 @@
 // A scripted run's screenshot of the widget gallery at the full 1080 x 1920: drawing
 // offscreen, reading the pixels back and writing the PNG file, with the world moving
 // between screenshots. Beside it, the raw read of the drawn frame's pixels (the floor
-// of any screenshot), measured in the same run. The process's resident memory after
-// the first and the last screenshot shows whether screenshots pile memory up.
+// of any screenshot) and the PNG file alone, measured in the same run. The process's resident
+// memory after the first and the last screenshot shows whether screenshots pile memory up.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -13,6 +13,7 @@
 
 #include "bench/BenchSupport.h"
 #include "engine-sdl/FrameCapture.h"
+#include "engine-sdl/PngWriter.h"
 
 namespace {
 
@@ -46,6 +47,33 @@ void BM_RawPixelRead(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RawPixelRead)->Unit(benchmark::kMillisecond);
+
+// The file alone: the drawn frame's pixels compressed and written.
+void BM_PngWrite(benchmark::State& state) {
+    GalleryFrame& f = Shared();
+    if (!f.window) {
+        state.SkipWithError("no offscreen window");
+        return;
+    }
+    engine::FrameCapture capture(f.window->Renderer());
+    capture.Render([&](const engine::Letterbox& fit) { f.renderer->Draw(*f.world, fit); });
+    std::vector<uint8_t> pixels;
+    capture.ReadPixels(pixels);
+    fs::path file = fs::temp_directory_path() / ("storygame-bench-png-" + std::to_string(getpid()));
+    engine::PngWriter png;
+    for (auto _ : state) {
+        std::string error;
+        if (!png.Write(file, pixels.data(), capture.Width(), capture.Height(), capture.Width() * 4,
+                       error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+    state.counters["file_KB"] = static_cast<double>(fs::file_size(file)) / 1024;
+    std::error_code ec;
+    fs::remove(file, ec);
+}
+BENCHMARK(BM_PngWrite)->Unit(benchmark::kMillisecond);
 
 // `retain` false draws every graphic of each screenshot again.
 void Screenshots(benchmark::State& state, bool retain) {
