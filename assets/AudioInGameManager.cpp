@@ -2,7 +2,7 @@
 
 #include "assets/AudioManager.h"
 #include "playerdata/LowerCase.h"
-#include "story/StoryCommandManager.h"
+#include "story/ChapterRoad.h"
 
 void AudioInGameManager::RunStoryCommand(CommandLine& _commandLine) {
     const std::string word = ToLowerText(_commandLine.command);
@@ -27,13 +27,14 @@ void AudioInGameManager::RunStoryCommand(CommandLine& _commandLine) {
 }
 
 void AudioInGameManager::RestoreProgress() {
-    if (!StoryCommandManager::instance || !AudioManager::instance) return;
-    const CommandLine r = StoryCommandManager::instance->SearchLastCommand("bgm");
+    const ChapterRoad* story = ChapterRoad::Running();
+    if (!story || !AudioManager::instance) return;
+    const CommandLine r = story->SearchLastCommand("bgm");
     const std::string value = ToLowerText(r.commandValue);
     if (value == "in" || value == "play") AudioManager::instance->PlayBGM(r.content);
 }
 
 void AudioInGameManager::NextCommand(bool /*_shouldWait*/) {
     // The music never holds the story up; the flag is kept for the rows' callers.
-    if (StoryCommandManager::instance) StoryCommandManager::instance->NextCommand();
+    ChapterRoad::Advance();
 }

@@ -10,10 +10,10 @@
 #include "engine/ui/RectTransform.h"
 #include "playerdata/LowerCase.h"
 #include "playerdata/PlayerPrefManager.h"
+#include "story/ChapterRoad.h"
 #include "story/MessengerManager.h"
 #include "story/PhoneCallManager.h"
 #include "story/RowNumber.h"
-#include "story/StoryCommandManager.h"
 
 namespace {
 
@@ -64,16 +64,16 @@ void CharacterManager::RunStoryCommand(CommandLine& _commandLine) {
         ChangeOutfit(r, word == "2characteroutfit");
     } else if (word == "skinoverride") {
         OverrideCharacterSkin(r.commandValue, r.content);
-        Advance();
+        ChapterRoad::Advance();
     } else if (word == "2characterattachment") {
         RegisterCharaterAttachmentCommand(r.commandValue, r.emotion, r.content);
         RChangeCharacterAttachment(r.commandValue, r.emotion, r.content);
-        Advance();
+        ChapterRoad::Advance();
     } else if (word == "characternamebind") {
         if (PlayerPrefManager::instance)
-            PlayerPrefManager::instance->SaveStoryCharacterNameBinding(StoryCommandManager::bookID,
+            PlayerPrefManager::instance->SaveStoryCharacterNameBinding(ChapterRoad::bookID,
                                                                        r.commandValue, r.content);
-        Advance();
+        ChapterRoad::Advance();
     }
 }
 
@@ -81,7 +81,7 @@ void CharacterManager::BindName(CommandLine& row) const {
     if (row.commandValue.find('@') == std::string::npos || !PlayerPrefManager::instance) return;
     // Written back into the row, so the dialogue (offered the row next) shows the name.
     row.commandValue = PlayerPrefManager::instance->ReadStoryCharacterNameBinding(
-        StoryCommandManager::bookID, row.commandValue);
+        ChapterRoad::bookID, row.commandValue);
 }
 
 void CharacterManager::ShowSpeaker(const CommandLine& row, const std::string& bindingTag) {
@@ -117,7 +117,7 @@ void CharacterManager::ChangeOutfit(CommandLine& row, bool attachmentOutfit) {
         RChangeCharacterOutfit(name, row.content);
     else
         ChangeCharacterOutfit(name, row.content);
-    Advance();
+    ChapterRoad::Advance();
 }
 
 engine::Routine CharacterManager::IEChangeOutfitAfterHiding(std::string name, std::string outfit,
@@ -128,7 +128,7 @@ engine::Routine CharacterManager::IEChangeOutfitAfterHiding(std::string name, st
         RChangeCharacterOutfit(name, outfit);
     else
         ChangeCharacterOutfit(name, outfit);
-    Advance();
+    ChapterRoad::Advance();
 }
 
 engine::Routine CharacterManager::IESpawnAndAdvance(CommandLine row) {
@@ -138,11 +138,7 @@ engine::Routine CharacterManager::IESpawnAndAdvance(CommandLine row) {
     engine::GameObject* figure = Figure(name);
     if (figure && figure->GetComponent<engine::SkeletonAnimation>())
         ChangeCharacterEmotion(name, kSpawnEmotion);
-    Advance();
-}
-
-void CharacterManager::Advance() {
-    if (StoryCommandManager::instance) StoryCommandManager::instance->NextCommand();
+    ChapterRoad::Advance();
 }
 
 bool CharacterManager::PhoneShown() const {
@@ -214,12 +210,12 @@ engine::SkeletonAnimation* CharacterManager::SkeletonOf(std::string_view lowerNa
 
 std::string CharacterManager::Binding(std::string_view tag) const {
     if (!PlayerPrefManager::instance) return std::string(tag);
-    return PlayerPrefManager::instance->ReadPlayerOutfitBinding(StoryCommandManager::bookID, tag);
+    return PlayerPrefManager::instance->ReadPlayerOutfitBinding(ChapterRoad::bookID, tag);
 }
 
 std::string CharacterManager::SkinPrefix() const {
     if (!PlayerPrefManager::instance) return {};
-    return PlayerPrefManager::instance->ReadSkinPrefix(StoryCommandManager::bookID);
+    return PlayerPrefManager::instance->ReadSkinPrefix(ChapterRoad::bookID);
 }
 
 // ---------------------------------------------------------------- dressing
@@ -339,7 +335,7 @@ engine::Routine CharacterManager::IEPanAwayAllCharacter(bool _nextCommand) {
     HideAllCharacter();
     isCharacterPanning = wasPanning;
     co_await engine::NextFrame();
-    if (_nextCommand) Advance();
+    if (_nextCommand) ChapterRoad::Advance();
 }
 
 engine::Routine CharacterManager::IEPanLeft(bool _isPanIn) {
@@ -391,7 +387,7 @@ engine::RoutineHandle CharacterManager::RestoreProgress() {
 }
 
 engine::Routine CharacterManager::IERestoreProgress() {
-    StoryCommandManager* story = StoryCommandManager::instance;
+    ChapterRoad* story = ChapterRoad::Running();
     if (!story) co_return;
     // Rows are used as the script wrote them: no name binding on this path.
     // A copy to walk: the spawns wait for their templates, and the list is public.

@@ -110,5 +110,4 @@ class CharacterManager : public engine::SceneSingleton<CharacterManager> {
     // True while a phone call (or, once it exists, the messenger) is shown: speakers
     // then stay put.
     bool PhoneShown() const;
-    void Advance();
 };

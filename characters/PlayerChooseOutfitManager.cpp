@@ -14,10 +14,10 @@
 #include "playerdata/DataInventory.h"
 #include "playerdata/LowerCase.h"
 #include "playerdata/PlayerPrefManager.h"
+#include "story/ChapterRoad.h"
 #include "story/LanguageManager.h"
 #include "story/ParticleVFXManager.h"
 #include "story/RowNumber.h"
-#include "story/StoryCommandManager.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ void PlayerChooseOutfitManager::RunStoryCommand(CommandLine& _commandLine) {
     const CommandLine& r = _commandLine;
     const std::string word = ToLowerText(r.command);
     auto* prefs = PlayerPrefManager::instance;
-    const int32_t book = StoryCommandManager::bookID;
+    const int32_t book = ChapterRoad::bookID;
     if (word == "playerchooseoutfit" || word == "2playerchooseoutfit") {
         OpenBlock(ChoosingMode::Outfit, word == "2playerchooseoutfit",
                   "Gameplay_ChooseOutfit_Content");
@@ -75,18 +75,17 @@ void PlayerChooseOutfitManager::RunStoryCommand(CommandLine& _commandLine) {
         AttachmentOption(r);
     } else if (word == "bindoutfittag") {
         if (prefs) prefs->SavePlayerOutfitBinding(book, r.emotion, r.content);
-        Advance();
+        ChapterRoad::Advance();
     } else if (word == "outfitjump") {
-        if (prefs && prefs->ReadPlayerOutfitBinding(book, r.emotion) == r.content &&
-            StoryCommandManager::instance)
-            StoryCommandManager::instance->Jump(r.choiceJumpTag);
+        if (prefs && prefs->ReadPlayerOutfitBinding(book, r.emotion) == r.content)
+            ChapterRoad::JumpTo(r.choiceJumpTag);
         else
-            Advance();
+            ChapterRoad::Advance();
     } else if (word == "skinjump") {
-        if (prefs && prefs->ReadSkinPrefix(book) == r.emotion && StoryCommandManager::instance)
-            StoryCommandManager::instance->Jump(r.choiceJumpTag);
+        if (prefs && prefs->ReadSkinPrefix(book) == r.emotion)
+            ChapterRoad::JumpTo(r.choiceJumpTag);
         else
-            Advance();
+            ChapterRoad::Advance();
     }
 }
 
@@ -128,7 +127,7 @@ engine::Routine PlayerChooseOutfitManager::IEAttachmentBaseModel(CommandLine row
     const std::string baseOutfit = Binding(row.content);
     InitialAssignCharacterSkinOutfit(true, baseOutfit, SkinPrefix());
     outfitPreviewList.push_back(baseOutfit);
-    Advance();
+    ChapterRoad::Advance();
 }
 
 void PlayerChooseOutfitManager::AttachmentOption(const CommandLine& row) {
@@ -149,10 +148,9 @@ void PlayerChooseOutfitManager::AppendPricedOption(const CommandLine& row, std::
     const int32_t price = ReadRowPrice(row, row.commandValue, "PlayerChooseOutfitManager");
     // Looked up under the name that confirming records: for an option named by a
     // binding tag that is the bound name, not the tag.
-    const bool bought =
-        PlayerPrefManager::instance &&
-        PlayerPrefManager::instance->ReadPurchasedOutfit(
-            StoryCommandManager::bookID, StoryCommandManager::bookChapterNumber, name);
+    const bool bought = PlayerPrefManager::instance &&
+                        PlayerPrefManager::instance->ReadPurchasedOutfit(
+                            ChapterRoad::bookID, ChapterRoad::bookChapterNumber, name);
     itemIsPremiumList.push_back(price > 0);
     itemPriceList.push_back(bought ? 0 : price);
     itemNameList.push_back(std::move(name));
@@ -160,33 +158,27 @@ void PlayerChooseOutfitManager::AppendPricedOption(const CommandLine& row, std::
 }
 
 void PlayerChooseOutfitManager::ContinueBlock(std::initializer_list<std::string_view> words) {
-    auto* story = StoryCommandManager::instance;
+    const ChapterRoad* story = ChapterRoad::Running();
     if (!story) return;
-    const auto& rows = story->bookCommandJson.commandLines;
-    const int32_t next = story->currentCommandID + 1;
-    if (next < static_cast<int32_t>(rows.size())) {
-        const std::string word = ToLowerText(rows[next].command);
+    if (const CommandLine* next = story->PeekNextCommand()) {
+        const std::string word = ToLowerText(next->command);
         for (std::string_view w : words)
             if (word == w) {
-                Advance();
+                ChapterRoad::Advance();
                 return;
             }
     }
     waitingForPlayer = !itemNameList.empty();
 }
 
-void PlayerChooseOutfitManager::Advance() {
-    if (StoryCommandManager::instance) StoryCommandManager::instance->NextCommand();
-}
-
 std::string PlayerChooseOutfitManager::Binding(std::string_view tag) const {
     if (!PlayerPrefManager::instance) return std::string(tag);
-    return PlayerPrefManager::instance->ReadPlayerOutfitBinding(StoryCommandManager::bookID, tag);
+    return PlayerPrefManager::instance->ReadPlayerOutfitBinding(ChapterRoad::bookID, tag);
 }
 
 std::string PlayerChooseOutfitManager::SkinPrefix() const {
     if (!PlayerPrefManager::instance) return {};
-    return PlayerPrefManager::instance->ReadSkinPrefix(StoryCommandManager::bookID);
+    return PlayerPrefManager::instance->ReadSkinPrefix(ChapterRoad::bookID);
 }
 
 // ---------------------------------------------------------------- preview figure
@@ -324,7 +316,7 @@ void PlayerChooseOutfitManager::ButtonConfirmOutfit() {
     const std::string name = itemNameList[i];
     const bool premium = i < itemIsPremiumList.size() && itemIsPremiumList[i];
     auto* prefs = PlayerPrefManager::instance;
-    const int32_t book = StoryCommandManager::bookID;
+    const int32_t book = ChapterRoad::bookID;
 
     if (choosingMode == ChoosingMode::Outfit || choosingMode == ChoosingMode::Attachment) {
         auto* wallet = DataInventory::instance;
@@ -336,7 +328,7 @@ void PlayerChooseOutfitManager::ButtonConfirmOutfit() {
             return;
         }
         if (wallet) wallet->AddGem(-price);
-        if (prefs) prefs->SavePurchasedOutfit(book, StoryCommandManager::bookChapterNumber, name);
+        if (prefs) prefs->SavePurchasedOutfit(book, ChapterRoad::bookChapterNumber, name);
         // Later, when price > 0: AchievementManager::Achievement_Set_UnlockPremiumOutfit().
         if (prefs) prefs->SavePlayerOutfitBinding(book, outfitBindingTag, name);
         // Later: AnalyticsManager::AnalyticsPremiumOutfit(book, name, price), every confirmation.
@@ -351,7 +343,7 @@ void PlayerChooseOutfitManager::ButtonConfirmOutfit() {
         return;
     }
     ResetAfterConfirm();
-    Advance();
+    ChapterRoad::Advance();
 }
 
 void PlayerChooseOutfitManager::ResetAfterConfirm() {

@@ -14,9 +14,9 @@
 #include "playerdata/CountMath.h"
 #include "playerdata/LowerCase.h"
 #include "playerdata/PlayerPrefManager.h"
+#include "story/ChapterRoad.h"
 #include "story/ParticleVFXManager.h"
 #include "story/RowNumber.h"
-#include "story/StoryCommandManager.h"
 
 namespace {
 
@@ -34,11 +34,10 @@ float Clamp100(int32_t value) {
 
 void AffectionManager::RunStoryCommand(CommandLine& _commandLine) {
     const std::string word = ToLowerText(_commandLine.command);
-    auto* story = StoryCommandManager::instance;
+    auto* story = ChapterRoad::Running();
     if (word == "affectionreset") {
-        PlayerPrefManager::instance->ResetAffection(StoryCommandManager::bookID,
-                                                    StoryCommandManager::bookChapterNumber,
-                                                    _commandLine.content);
+        PlayerPrefManager::instance->ResetAffection(
+            ChapterRoad::bookID, ChapterRoad::bookChapterNumber, _commandLine.content);
     } else if (word == "affectioniconbind") {
         AffectionItemIconBind(_commandLine.emotion, _commandLine.content);
     } else if (word == "affectionadd") {
@@ -51,8 +50,8 @@ void AffectionManager::RunStoryCommand(CommandLine& _commandLine) {
 
 void AffectionManager::AddAffection(const CommandLine& r) {
     auto* prefs = PlayerPrefManager::instance;
-    const int32_t book = StoryCommandManager::bookID;
-    const int32_t chapter = StoryCommandManager::bookChapterNumber;
+    const int32_t book = ChapterRoad::bookID;
+    const int32_t chapter = ChapterRoad::bookChapterNumber;
     const int32_t original = prefs->ReadTotalAffection(book, chapter, r.content);
     const int32_t change = ReadRowInt(r, r.commandValue, "AffectionManager").value_or(0);
     if (affectionNameText) affectionNameText->text = r.content;
@@ -70,11 +69,11 @@ void AffectionManager::AddAffection(const CommandLine& r) {
     ShowAffectionChange(item, original, SaturatingAdd(original, change));
     prefs->AddAffection(book, chapter, r.content, change);
     // The resume point moves past this row, so a resumed chapter never adds it twice.
-    if (StoryCommandManager::instance) StoryCommandManager::instance->SaveBookProgress(true);
+    if (ChapterRoad* road = ChapterRoad::Running()) road->SaveBookProgress(true);
 }
 
 void AffectionManager::RestoreProgress() {
-    auto* story = StoryCommandManager::instance;
+    auto* story = ChapterRoad::Running();
     if (!story) return;
     for (const CommandLine& row : story->SearchAffectionBindCommands())
         AffectionItemIconBind(row.emotion, row.content);

@@ -8,9 +8,9 @@
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "playerdata/LowerCase.h"
+#include "story/ChapterRoad.h"
 #include "story/MessengerManager.h"
 #include "story/PhoneCallManager.h"
-#include "story/StoryCommandManager.h"
 
 namespace {
 
@@ -21,10 +21,6 @@ constexpr std::array<std::string_view, 7> kPositionTriggers = {
 
 float FrameTime(const engine::Behaviour& b) {
     return b.GetWorld().clock.deltaTime;
-}
-
-void Advance() {
-    if (StoryCommandManager::instance) StoryCommandManager::instance->NextCommand();
 }
 
 }  // namespace
@@ -53,7 +49,7 @@ void BackgroundManager::RunStoryCommand(CommandLine& _commandLine) {
         StartRoutine(IEPanBG());
     } else if (value == "cinematicin" || value == "cinematicout") {
         EnableCinematicView(value == "cinematicin");
-        Advance();
+        ChapterRoad::Advance();
     } else {
         // Nothing advances past such a row; say why the chapter stopped here.
         engine::LogWarning("BackgroundManager: row {} has the unknown bg value \"{}\"",
@@ -62,7 +58,7 @@ void BackgroundManager::RunStoryCommand(CommandLine& _commandLine) {
 }
 
 void BackgroundManager::RestoreProgress() {
-    auto* story = StoryCommandManager::instance;
+    auto* story = ChapterRoad::Running();
     if (!story || !bgImage) return;
     const CommandLine row = story->SearchLastCommand("bg", "in");
     if (row.command.empty()) return;
@@ -79,7 +75,7 @@ engine::Routine BackgroundManager::IEFadeBG(bool _isFadeIn, std::string _bgName,
         if (ShowsPicture()) co_await IEFadeOut();
         co_await IEFadeIn(std::move(_bgName), _specialBGAction);
     }
-    Advance();
+    ChapterRoad::Advance();
 }
 
 engine::Routine BackgroundManager::IEFadeIn(std::string name, BGState action) {
@@ -123,7 +119,7 @@ engine::Routine BackgroundManager::IEPanBG() {
     if (bgPanAnimatior) bgPanAnimatior->SetTrigger("pan");
     co_await engine::WaitSeconds(panDuration);
     co_await engine::NextFrame();
-    Advance();
+    ChapterRoad::Advance();
 }
 
 void BackgroundManager::SlightPanCharacterDialoguBG(std::string_view _speakerName) {

@@ -9,11 +9,11 @@
 #include "playerdata/DataInventory.h"
 #include "playerdata/LowerCase.h"
 #include "playerdata/PlayerPrefManager.h"
+#include "story/ChapterRoad.h"
 #include "story/ChoiceSlot.h"
 #include "story/DialogueManager.h"
 #include "story/MessengerManager.h"
 #include "story/RowNumber.h"
-#include "story/StoryCommandManager.h"
 
 void ChoiceManager::Awake() {
     const size_t slots = choiceSlots.size();
@@ -49,8 +49,8 @@ void ChoiceManager::AddChoice(const CommandLine& r) {
     }
     const std::string& name = r.emotion;
     auto* prefs = PlayerPrefManager::instance;
-    const int32_t book = StoryCommandManager::bookID;
-    const int32_t chapter = StoryCommandManager::bookChapterNumber;
+    const int32_t book = ChapterRoad::bookID;
+    const int32_t chapter = ChapterRoad::bookChapterNumber;
     if (name.empty()) {
         const int32_t required = ReadRowPrice(r, r.commandValue, "ChoiceManager");
         const bool bought = prefs->ReadPurchasedChoice(book, chapter, r.itemTag);
@@ -72,7 +72,7 @@ void ChoiceManager::AddChoice(const CommandLine& r) {
 }
 
 void ChoiceManager::DetectNextCommand() {
-    auto* story = StoryCommandManager::instance;
+    auto* story = ChapterRoad::Running();
     if (!story) return;
     if (ToLowerText(story->ReadNextCommand().command) == "choice") StartRoutine(IEReadNextChoice());
 }
@@ -84,7 +84,7 @@ engine::Routine ChoiceManager::IEReadNextChoice() {
     co_await engine::NextFrame();
     co_await engine::NextFrame();
     readingAhead = false;
-    if (StoryCommandManager::instance) StoryCommandManager::instance->NextCommand();
+    ChapterRoad::Advance();
 }
 
 bool ChoiceManager::ReadAllChoiceReady() const {
@@ -114,8 +114,8 @@ void ChoiceManager::ChoiceSelected(int32_t _slotIndex, bool _playPremiumAudio) {
     if (wallet) wallet->AddGem(-choiceCost[s]);
 
     auto* prefs = PlayerPrefManager::instance;
-    const int32_t book = StoryCommandManager::bookID;
-    const int32_t chapter = StoryCommandManager::bookChapterNumber;
+    const int32_t book = ChapterRoad::bookID;
+    const int32_t chapter = ChapterRoad::bookChapterNumber;
     if (!prefs->ReadPurchasedChoice(book, chapter, choiceItemTag[s])) {
         prefs->SavePurchasedChoice(book, chapter, choiceItemTag[s]);
         // Later: Achievement_Set_UnlockNormalChoice() below 1 gem, else ..UnlockPremiumChoice().
@@ -135,5 +135,5 @@ engine::Routine ChoiceManager::IECloseChoices(std::string jumpTag) {
     if (DialogueManager::instance) DialogueManager::instance->EnableDialoguePanel(false);
     co_await engine::NextFrame();
     co_await engine::NextFrame();
-    if (StoryCommandManager::instance) StoryCommandManager::instance->Jump(jumpTag);
+    ChapterRoad::JumpTo(jumpTag);
 }

@@ -13,8 +13,8 @@
 #include "playerdata/PlayerPrefManager.h"
 #include "story/AffectionManager.h"
 #include "story/BackgroundManager.h"
+#include "story/ChapterRoad.h"
 #include "story/MessengerManager.h"
-#include "story/StoryCommandManager.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ void DialogueManager::RunStoryCommand(CommandLine& r) {
         EnableThinkIndication(false);
         if (ToLowerText(r.itemTag) == "t") {
             if (tutorBoxTitle) tutorBoxTitle->text = r.content;
-            StoryCommandManager::instance->NextCommand();
+            ChapterRoad::Advance();
             return;
         }
         EnableTutorBox(true);
@@ -76,7 +76,7 @@ void DialogueManager::RunStoryCommand(CommandLine& r) {
     ShowLineBox(r);
     StartWriting(dialogueText, r.content, false);
     NudgeBackground(r.commandValue);
-    StoryCommandManager::instance->SaveBookProgress(false);
+    if (ChapterRoad* road = ChapterRoad::Running()) road->SaveBookProgress(false);
 }
 
 void DialogueManager::ShowLineBox(const CommandLine& r) {
@@ -85,8 +85,7 @@ void DialogueManager::ShowLineBox(const CommandLine& r) {
     EnableNameObjectTag(r.commandValue);
     if (!characterNameText) return;
     if (ToLowerText(r.commandValue) == "player")
-        characterNameText->text =
-            PlayerPrefManager::instance->ReadPlayerName(StoryCommandManager::bookID);
+        characterNameText->text = PlayerPrefManager::instance->ReadPlayerName(ChapterRoad::bookID);
     else
         characterNameText->text = r.commandValue;
 }
@@ -154,7 +153,7 @@ engine::Routine DialogueManager::IEWrite(engine::Text* target, std::string conte
     }
     writing = false;
     if (advanceAfter)
-        StoryCommandManager::instance->NextCommand();
+        ChapterRoad::Advance();
     else
         EnableNextCommandButton(true);
 }
@@ -174,7 +173,7 @@ void DialogueManager::ButtonNextCommand() {
     EnableDialoguePanel(false);
     EnableTutorBox(false);
     EnableCinematicDialogue(false);
-    StoryCommandManager::instance->NextCommand();
+    ChapterRoad::Advance();
 }
 
 void DialogueManager::AutoPlayDialogue(bool _autoPlay) {

@@ -10,18 +10,10 @@
 #include "playerdata/DataInventory.h"
 #include "playerdata/LowerCase.h"
 #include "playerdata/PlayerPrefManager.h"
+#include "story/ChapterRoad.h"
 #include "story/MessengerChoiceSlot.h"
 #include "story/MessengerSlot.h"
 #include "story/RowNumber.h"
-#include "story/StoryCommandManager.h"
-
-namespace {
-
-void Advance() {
-    if (StoryCommandManager::instance) StoryCommandManager::instance->NextCommand();
-}
-
-}  // namespace
 
 void MessengerManager::Awake() {
     if (messengerPanel) messengerPanel->SetActive(false);
@@ -37,10 +29,10 @@ void MessengerManager::RunStoryCommand(CommandLine& _commandLine) {
         const std::string value = ToLowerText(r.commandValue);
         if (value == "start") {
             EnableMessengerPanel(true, r.content);
-            Advance();
+            ChapterRoad::Advance();
         } else if (value == "end") {
             EnableMessengerPanel(false, "");
-            Advance();
+            ChapterRoad::Advance();
         }
         return;
     }
@@ -56,7 +48,7 @@ void MessengerManager::RunStoryCommand(CommandLine& _commandLine) {
 }
 
 void MessengerManager::RestoreProgress() {
-    auto* story = StoryCommandManager::instance;
+    auto* story = ChapterRoad::Running();
     if (!story) return;
     const CommandLine last = story->SearchLastCommand("messenger");
     const std::string value = ToLowerText(last.commandValue);
@@ -128,10 +120,9 @@ void MessengerManager::AssignChoiceSlot(const CommandLine& _commandLine) {
         return;
     }
     const int32_t price = ReadRowPrice(r, r.commandValue, "MessengerManager");
-    const bool bought =
-        PlayerPrefManager::instance &&
-        PlayerPrefManager::instance->ReadPurchasedChoice(
-            StoryCommandManager::bookID, StoryCommandManager::bookChapterNumber, r.itemTag);
+    const bool bought = PlayerPrefManager::instance &&
+                        PlayerPrefManager::instance->ReadPurchasedChoice(
+                            ChapterRoad::bookID, ChapterRoad::bookChapterNumber, r.itemTag);
     MessengerChoiceSlot* slot = messengerChoiceText[messengerChoiceAssignIndex];
     if (slot) {
         slot->AssignChoiceData(r.content, bought ? 0 : price, price > 0, r.itemTag,
@@ -142,10 +133,10 @@ void MessengerManager::AssignChoiceSlot(const CommandLine& _commandLine) {
 }
 
 void MessengerManager::DetectNextCommand() {
-    auto* story = StoryCommandManager::instance;
+    auto* story = ChapterRoad::Running();
     if (!story) return;
     if (ToLowerText(story->ReadNextCommand().command) == "choice") {
-        Advance();
+        ChapterRoad::Advance();
         return;
     }
     // A group of one reply shows one button: the other would offer a stale reply.
@@ -209,19 +200,19 @@ void MessengerManager::ChoicePressed(int32_t _cost, std::string_view _choiceItem
     // Every reply is recorded, free or not, so a paid one stays free on replay.
     if (PlayerPrefManager::instance)
         PlayerPrefManager::instance->SavePurchasedChoice(
-            StoryCommandManager::bookID, StoryCommandManager::bookChapterNumber, _choiceItemTag);
+            ChapterRoad::bookID, ChapterRoad::bookChapterNumber, _choiceItemTag);
     EnableAllChoiceButton(false);
     EnableMessengerChoicePanel(false);
     messengerChoiceAssignIndex = 0;
-    if (StoryCommandManager::instance)
-        StoryCommandManager::instance->Jump(std::string(_choiceJumpTag));
+    // A copy: the rows the jump runs may fill this slot with the next group's reply.
+    ChapterRoad::JumpTo(std::string(_choiceJumpTag));
 }
 
 void MessengerManager::ButtonNextCommand() {
     if (ieRunningMessengerChoiceAnimation) return;
     if (!nextCommandButton || !nextCommandButton->activeSelf()) return;
     EnableNextCommandButton(false);
-    Advance();
+    ChapterRoad::Advance();
 }
 
 bool MessengerManager::IsWaitingForTap() const {

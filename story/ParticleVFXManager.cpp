@@ -5,8 +5,8 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Log.h"
 #include "playerdata/LowerCase.h"
+#include "story/ChapterRoad.h"
 #include "story/RowNumber.h"
-#include "story/StoryCommandManager.h"
 
 void ParticleVFXManager::Awake() {
     particleVFXDict.clear();
@@ -28,11 +28,11 @@ void ParticleVFXManager::RunStoryCommand(CommandLine& _commandLine) {
     } else if (auto seconds = ReadRowFloat(r, r.commandValue, "ParticleVFXManager")) {
         TimerParticle(name, *seconds);
     }
-    if (StoryCommandManager::instance) StoryCommandManager::instance->NextCommand();
+    ChapterRoad::Advance();
 }
 
 void ParticleVFXManager::RestoreProgress() {
-    auto* story = StoryCommandManager::instance;
+    auto* story = ChapterRoad::Running();
     if (!story) return;
     const CommandLine last = story->SearchLastCommand("particlevfx");
     if (ToLowerText(last.commandValue) == "in") EnableParticle(ToLowerText(last.content), true);

@@ -11,18 +11,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "playerdata/LowerCase.h"
+#include "story/ChapterRoad.h"
 #include "story/LanguageManager.h"
-#include "story/StoryCommandManager.h"
 
 namespace {
 
 std::string ReadText(std::string_view key) {
     return LanguageManager::instance ? LanguageManager::instance->ReadContent(key)
                                      : std::string(key);
-}
-
-void Advance() {
-    if (StoryCommandManager::instance) StoryCommandManager::instance->NextCommand();
 }
 
 void ClearStage() {
@@ -55,12 +51,12 @@ void PhoneCallManager::RunStoryCommand(CommandLine& _commandLine) {
     } else if (value == "end") {
         EnablePhoneCallPanel(false, "");
         EnablePhoneCallAcceptGroup(false);
-        Advance();
+        ChapterRoad::Advance();
     }
 }
 
 void PhoneCallManager::RestoreProgress() {
-    auto* story = StoryCommandManager::instance;
+    auto* story = ChapterRoad::Running();
     if (!story) return;
     const CommandLine last = story->SearchLastCommand("phone");
     const std::string value = ToLowerText(last.commandValue);
@@ -120,7 +116,7 @@ void PhoneCallManager::ButtonAcceptCall() {
     if (!phoneCallAcceptGroup || !phoneCallAcceptGroup->activeSelf()) return;
     EnablePhoneCallTimer(true);
     EnablePhoneCallAcceptGroup(false);
-    Advance();
+    ChapterRoad::Advance();
 }
 
 std::string PhoneCallManager::FormatCallTime(int seconds) {
@@ -145,7 +141,7 @@ engine::Routine PhoneCallManager::IEPhoneCallOut() {
     co_await engine::NextFrame();
     // Starting the timer ends this routine's handle; nothing below may touch it.
     timer = StartRoutine(IEPhoneCallTimer());
-    Advance();
+    ChapterRoad::Advance();
 }
 
 engine::Routine PhoneCallManager::IEPhoneCallTimer() {

@@ -8,8 +8,8 @@
 #include "engine/ui/Utf8.h"
 #include "playerdata/LowerCase.h"
 #include "playerdata/PlayerPrefManager.h"
+#include "story/ChapterRoad.h"
 #include "story/LanguageManager.h"
-#include "story/StoryCommandManager.h"
 
 namespace {
 
@@ -70,9 +70,9 @@ void PlayerNameManager::ButtonConfirmName() {
         return;
     }
     if (PlayerPrefManager::instance)
-        PlayerPrefManager::instance->SavePlayerName(StoryCommandManager::bookID, TypedName());
+        PlayerPrefManager::instance->SavePlayerName(ChapterRoad::bookID, TypedName());
     EnableEnterNamePanel(false);
-    if (StoryCommandManager::instance) StoryCommandManager::instance->NextCommand();
+    ChapterRoad::Advance();
 }
 
 void PlayerNameManager::ButtonRandomizeName() {

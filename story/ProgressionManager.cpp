@@ -2,7 +2,7 @@
 
 #include "playerdata/LowerCase.h"
 #include "playerdata/PlayerPrefManager.h"
-#include "story/StoryCommandManager.h"
+#include "story/ChapterRoad.h"
 
 void ProgressionManager::RunStoryCommand(CommandLine& _commandLine) {
     const CommandLine& r = _commandLine;
@@ -10,9 +10,9 @@ void ProgressionManager::RunStoryCommand(CommandLine& _commandLine) {
     if (word != "progresscg" && word != "progressitem") return;
     if (auto* prefs = PlayerPrefManager::instance) {
         if (word == "progresscg")
-            prefs->UnlockStoryCG(StoryCommandManager::bookID, r.content);
+            prefs->UnlockStoryCG(ChapterRoad::bookID, r.content);
         else
-            prefs->UnlockStoryItem(StoryCommandManager::bookID, r.content);
+            prefs->UnlockStoryItem(ChapterRoad::bookID, r.content);
     }
-    if (StoryCommandManager::instance) StoryCommandManager::instance->NextCommand();
+    ChapterRoad::Advance();
 }

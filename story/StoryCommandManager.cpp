@@ -55,6 +55,10 @@ std::string ReadText(std::string_view key) {
 
 }  // namespace
 
+ChapterRoad* ChapterRoad::Running() {
+    return StoryCommandManager::instance;
+}
+
 void StoryCommandManager::Awake() {
     if (completeBookPanel) completeBookPanel->SetActive(false);
     if (chapterErrorPanel) chapterErrorPanel->SetActive(false);
@@ -316,15 +320,6 @@ void StoryCommandManager::JumpToTag(std::string_view tag) {
 
 void StoryCommandManager::Jump(std::string_view _tagID) {
     JumpToTag(_tagID);
-}
-
-CommandLine StoryCommandManager::ReadNextCommand() const {
-    const auto& rows = bookCommandJson.commandLines;
-    if (currentCommandID + 1 < static_cast<int>(rows.size())) return rows[currentCommandID + 1];
-    LogWarning("Trying to read unexsist next command");
-    if (currentCommandID >= 0 && currentCommandID < static_cast<int>(rows.size()))
-        return rows[currentCommandID];
-    return {};
 }
 
 void StoryCommandManager::SaveBookProgress(bool _isNextCommand) {

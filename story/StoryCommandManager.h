@@ -12,6 +12,7 @@
 
 #include "engine/core/Singleton.h"
 #include "playerdata/DefinitionManager.h"
+#include "story/ChapterRoad.h"
 #include "story/CommandLine.h"
 
 namespace engine {
@@ -19,17 +20,13 @@ class Text;
 class GameObject;
 }  // namespace engine
 
-class StoryCommandManager : public engine::SceneSingleton<StoryCommandManager> {
+// The chapter being read (bookID, bookChapterNumber), its rows and the current row
+// (currentCommandID, bookCommandJson) and the restore searches are the road's.
+class StoryCommandManager : public engine::SceneSingleton<StoryCommandManager>, public ChapterRoad {
   public:
-    // The chapter being read; set before the gameplay scene loads.
-    static inline int32_t bookID = 1;
-    static inline int32_t bookChapterNumber = 1;
     // When set, a chapter start rebuilds the stage from the resume point and stops
     // before running the saved row (an authoring tool shows what a resume shows).
     static inline bool stopAfterRestore = false;
-
-    int32_t currentCommandID = 0;
-    BookCommandJson bookCommandJson;
 
     // Editor fields: the chapter-end panel.
     engine::GameObject* completeBookPanel = nullptr;
@@ -49,11 +46,9 @@ class StoryCommandManager : public engine::SceneSingleton<StoryCommandManager> {
     const std::string& FailureMessage() const { return failure; }
 
     void RunCommand();
-    void NextCommand();
-    // The row after the current one, or the current one (with a warning) at the end.
-    CommandLine ReadNextCommand() const;
-    void Jump(std::string_view _tagID);
-    void SaveBookProgress(bool _isNextCommand);
+    void NextCommand() override;
+    void Jump(std::string_view _tagID) override;
+    void SaveBookProgress(bool _isNextCommand) override;
     void RewardItemToPlayer(DefinitionManager::ItemType _itemType, int32_t _itemCount,
                             std::string_view _uniqueID);
     void EnableCompleteBookPanel(bool _stat, bool _isFinalChapter);
@@ -64,20 +59,6 @@ class StoryCommandManager : public engine::SceneSingleton<StoryCommandManager> {
     void ChangeCommandIndex(int32_t _index);
     // Debug console: moves to the last "character" row; nothing runs.
     void JumpToLastCommand();
-
-    // Restore searches (see the presenters' RestoreProgress). Backward scans run from
-    // the current row down to 0; forward scans from 0 up to the row before it.
-    CommandLine SearchLastCommand(std::string_view _command) const;
-    CommandLine SearchLastCommand(std::string_view _command, std::string_view _commandValue) const;
-    std::vector<CommandLine> SearchCharacterSpawnCommands() const;
-    std::vector<CommandLine> SearchCharacterOutfitCommands() const;
-    std::vector<CommandLine> SearchRCharacterOutfitCommands() const;
-    std::vector<CommandLine> SearchRCharacterAttachmentCommands() const;
-    std::vector<CommandLine> SearchAffectionBindCommands() const;
-    CommandLine SearchLastNonDreamVfx() const;
-    bool SearchDreamVFXOn() const;
-    bool SearchTVVFXOn() const;
-    bool SearchBlackOutVFXOn() const;
 
     // The row index of the first "tag" row with this name (case-insensitive), or -1.
     int FindTagRow(std::string_view tagName) const;
@@ -103,9 +84,6 @@ class StoryCommandManager : public engine::SceneSingleton<StoryCommandManager> {
     // chapter goes round one instead of waiting for the player.
     std::optional<std::vector<int>> NoteRowRun();
     void StopRunawayChapter(std::vector<int> cycle);
-    std::vector<CommandLine> SearchLatestOutfitPerCharacter(std::string_view outfitWord,
-                                                            std::string_view logName) const;
-    bool SearchVfxOn(std::string_view effect) const;
 
     ChapterState state = ChapterState::Loading;
     std::string failure;

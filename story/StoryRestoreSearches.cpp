@@ -3,7 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "playerdata/LowerCase.h"
-#include "story/StoryCommandManager.h"
+#include "story/ChapterRoad.h"
 
 using engine::LogInfo;
 using engine::LogWarning;
@@ -16,7 +16,7 @@ bool Is(const CommandLine& row, std::string_view word) {
 
 }  // namespace
 
-CommandLine StoryCommandManager::SearchLastCommand(std::string_view _command) const {
+CommandLine ChapterRoad::SearchLastCommand(std::string_view _command) const {
     LogInfo("Restore progress, line:{}", currentCommandID);
     const auto& rows = bookCommandJson.commandLines;
     const std::string wanted = ToLowerText(_command);
@@ -26,8 +26,8 @@ CommandLine StoryCommandManager::SearchLastCommand(std::string_view _command) co
     return {};
 }
 
-CommandLine StoryCommandManager::SearchLastCommand(std::string_view _command,
-                                                   std::string_view _commandValue) const {
+CommandLine ChapterRoad::SearchLastCommand(std::string_view _command,
+                                           std::string_view _commandValue) const {
     const auto& rows = bookCommandJson.commandLines;
     const std::string wanted = ToLowerText(_command);
     const std::string value = ToLowerText(_commandValue);
@@ -49,25 +49,25 @@ std::vector<CommandLine> Forward(const std::vector<CommandLine>& rows, int curre
 
 }  // namespace
 
-std::vector<CommandLine> StoryCommandManager::SearchCharacterSpawnCommands() const {
+std::vector<CommandLine> ChapterRoad::SearchCharacterSpawnCommands() const {
     auto out = Forward(bookCommandJson.commandLines, currentCommandID, "characterspawn");
     if (out.empty()) LogWarning("Restore progress, cannot find command: characterSpawn");
     return out;
 }
 
-std::vector<CommandLine> StoryCommandManager::SearchRCharacterAttachmentCommands() const {
+std::vector<CommandLine> ChapterRoad::SearchRCharacterAttachmentCommands() const {
     auto out = Forward(bookCommandJson.commandLines, currentCommandID, "2characterattachment");
     if (out.empty()) LogWarning("Restore progress, cannot find command: 2characterAttachment");
     return out;
 }
 
-std::vector<CommandLine> StoryCommandManager::SearchAffectionBindCommands() const {
+std::vector<CommandLine> ChapterRoad::SearchAffectionBindCommands() const {
     auto out = Forward(bookCommandJson.commandLines, currentCommandID, "affectioniconbind");
     if (out.empty()) LogInfo("Restore progress, cannot find command: affectionIconbind");
     return out;
 }
 
-std::vector<CommandLine> StoryCommandManager::SearchLatestOutfitPerCharacter(
+std::vector<CommandLine> ChapterRoad::SearchLatestOutfitPerCharacter(
     std::string_view outfitWord, std::string_view logName) const {
     const auto& rows = bookCommandJson.commandLines;
     std::vector<CommandLine> out;
@@ -80,15 +80,15 @@ std::vector<CommandLine> StoryCommandManager::SearchLatestOutfitPerCharacter(
     return out;
 }
 
-std::vector<CommandLine> StoryCommandManager::SearchCharacterOutfitCommands() const {
+std::vector<CommandLine> ChapterRoad::SearchCharacterOutfitCommands() const {
     return SearchLatestOutfitPerCharacter("characteroutfit", "characterOutfit");
 }
 
-std::vector<CommandLine> StoryCommandManager::SearchRCharacterOutfitCommands() const {
+std::vector<CommandLine> ChapterRoad::SearchRCharacterOutfitCommands() const {
     return SearchLatestOutfitPerCharacter("2characteroutfit", "2characterOutfit");
 }
 
-CommandLine StoryCommandManager::SearchLastNonDreamVfx() const {
+CommandLine ChapterRoad::SearchLastNonDreamVfx() const {
     LogInfo("Restore progress, line:{}", currentCommandID);
     const auto& rows = bookCommandJson.commandLines;
     for (int i = std::min<int>(currentCommandID, static_cast<int>(rows.size()) - 1); i >= 0; --i)
@@ -97,7 +97,7 @@ CommandLine StoryCommandManager::SearchLastNonDreamVfx() const {
     return {};
 }
 
-bool StoryCommandManager::SearchVfxOn(std::string_view effect) const {
+bool ChapterRoad::SearchVfxOn(std::string_view effect) const {
     const auto& rows = bookCommandJson.commandLines;
     for (int i = std::min<int>(currentCommandID, static_cast<int>(rows.size()) - 1); i >= 0; --i)
         if (Is(rows[i], "vfx") && ToLowerText(rows[i].content) == effect)
@@ -105,12 +105,12 @@ bool StoryCommandManager::SearchVfxOn(std::string_view effect) const {
     return false;
 }
 
-bool StoryCommandManager::SearchDreamVFXOn() const {
+bool ChapterRoad::SearchDreamVFXOn() const {
     return SearchVfxOn("dream");
 }
-bool StoryCommandManager::SearchTVVFXOn() const {
+bool ChapterRoad::SearchTVVFXOn() const {
     return SearchVfxOn("television");
 }
-bool StoryCommandManager::SearchBlackOutVFXOn() const {
+bool ChapterRoad::SearchBlackOutVFXOn() const {
     return SearchVfxOn("blackout");
 }

@@ -5,8 +5,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "playerdata/LowerCase.h"
+#include "story/ChapterRoad.h"
 #include "story/RowNumber.h"
-#include "story/StoryCommandManager.h"
 
 void TipsManager::Awake() {
     tipsIconDict.clear();
@@ -28,11 +28,11 @@ void TipsManager::RunStoryCommand(CommandLine& _commandLine) {
         AssignTipsContent(ToLowerText(r.emotion), r.content);
         ShowTips(true, *seconds);
     }
-    if (StoryCommandManager::instance) StoryCommandManager::instance->NextCommand();
+    ChapterRoad::Advance();
 }
 
 void TipsManager::RestoreProgress() {
-    auto* story = StoryCommandManager::instance;
+    auto* story = ChapterRoad::Running();
     if (!story) return;
     const CommandLine last = story->SearchLastCommand("tips");
     if (ToLowerText(last.commandValue) != "in") return;

@@ -9,17 +9,13 @@
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "playerdata/LowerCase.h"
+#include "story/ChapterRoad.h"
 #include "story/RowNumber.h"
-#include "story/StoryCommandManager.h"
 
 namespace {
 
 float FrameTime(const engine::Behaviour& b) {
     return b.GetWorld().clock.deltaTime;
-}
-
-void Advance() {
-    if (StoryCommandManager::instance) StoryCommandManager::instance->NextCommand();
 }
 
 bool IsFull(const engine::Image* image) {
@@ -90,7 +86,7 @@ void VfxManager::RunStoryCommand(CommandLine& _commandLine) {
 }
 
 void VfxManager::RestoreProgress() {
-    auto* story = StoryCommandManager::instance;
+    auto* story = ChapterRoad::Running();
     if (!story) return;
     const CommandLine last = story->SearchLastNonDreamVfx();
     if (ToLowerText(last.commandValue) == "in") {
@@ -141,14 +137,14 @@ engine::Routine VfxManager::IEFadeVfx(bool _isFadeIn, std::string _vfxName) {
 engine::Routine VfxManager::IESingleFadeVFX(bool _isFadeIn, std::string _vfxName) {
     co_await IEFadeVfx(_isFadeIn, std::move(_vfxName));
     co_await engine::NextFrame();
-    Advance();
+    ChapterRoad::Advance();
 }
 
 engine::Routine VfxManager::IEVfxPopup(float _holdDuration, std::string _vfxName) {
     co_await IEFadeVfx(true, _vfxName);
     co_await engine::WaitSeconds(_holdDuration);
     co_await IEFadeVfx(false, _vfxName);
-    Advance();
+    ChapterRoad::Advance();
 }
 
 std::vector<std::string> VfxManager::ShownOverlays() const {
