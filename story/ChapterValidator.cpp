@@ -9,17 +9,20 @@
 
 #include "playerdata/LowerCase.h"
 #include "story/BookDatabase.h"
+#include "story/ChapterPresenters.h"
 #include "story/RowNumber.h"
 
 namespace {
 
 using Severity = ValidationIssue::Severity;
 
-// The rows the interpreter runs itself; all of them go on at once.
+bool IsCompletionWord(std::string_view w) {
+    return w == "completechapter" || w == "completebook";
+}
+
+// The rows the interpreter runs itself but for completion; all of them go on at once.
 bool IsDataWord(std::string_view w) {
-    return w == "tag" || w == "jump" || w == "flagset" || w == "flagjump" ||
-           w == "contenttagbind" || w == "systemawardrubies" || w == "systemawardkeys" ||
-           w == "systemawardlilacs";
+    return IsInterpreterWord(w) && !IsCompletionWord(w);
 }
 
 struct Checker {
@@ -175,7 +178,7 @@ struct Checker {
     // target and, when another option follows, to that option (the group is one panel).
     std::vector<int> Successors(int i) const {
         const std::string& w = words[i];
-        if (w == "completechapter" || w == "completebook") return {};
+        if (IsCompletionWord(w)) return {};
         auto tag = JumpTarget(i);
         int target = tag ? FindTag(*tag) : -1;
         // A jump to a missing tag goes on with the next row.
@@ -419,57 +422,17 @@ std::string RowListText(const std::vector<int>& rows) {
 }
 
 const std::vector<std::string_view>& ChapterCommandWords() {
-    static const std::vector<std::string_view> words = {"tag",
-                                                        "jump",
-                                                        "flagset",
-                                                        "flagjump",
-                                                        "contenttagbind",
-                                                        "systemawardrubies",
-                                                        "systemawardkeys",
-                                                        "systemawardlilacs",
-                                                        "completechapter",
-                                                        "completebook",
-                                                        "narrator",
-                                                        "character",
-                                                        "choiceq",
-                                                        "choice",
-                                                        "bg",
-                                                        "characterspawn",
-                                                        "characteroutfit",
-                                                        "2characteroutfit",
-                                                        "2characterattachment",
-                                                        "characternamebind",
-                                                        "skinoverride",
-                                                        "playerchooseoutfit",
-                                                        "2playerchooseoutfit",
-                                                        "2playerchooseoutfitbaseattachment",
-                                                        "playerskin",
-                                                        "2playerskin",
-                                                        "2playerchooseattachmentbasemodel",
-                                                        "2playerchooseattachment",
-                                                        "bindoutfittag",
-                                                        "outfitjump",
-                                                        "skinjump",
-                                                        "inputplayername",
-                                                        "sfx",
-                                                        "bgm",
-                                                        "tips",
-                                                        "vfx",
-                                                        "vfxpopup",
-                                                        "particlevfx",
-                                                        "affectionadd",
-                                                        "affectionreset",
-                                                        "affectioniconbind",
-                                                        "phone",
-                                                        "messenger",
-                                                        "progresscg",
-                                                        "progressitem"};
+    static const std::vector<std::string_view> words = [] {
+        std::vector<std::string_view> all;
+        for (const ChapterPresenter& presenter : ChapterPresenters())
+            all.insert(all.end(), presenter.words.begin(), presenter.words.end());
+        return all;
+    }();
     return words;
 }
 
 bool IsChapterCommandWord(std::string_view lowerWord) {
-    const auto& words = ChapterCommandWords();
-    return std::find(words.begin(), words.end(), lowerWord) != words.end();
+    return ChapterWordOwner(lowerWord) != nullptr;
 }
 
 std::vector<ValidationIssue> ValidateChapter(const BookCommandJson& chapter,

@@ -27,7 +27,8 @@ struct ChapterValidatorOptions {
 // ("... and 12 more"). Rows in the order given.
 std::string RowListText(const std::vector<int>& rows);
 
-// Every command word of the chapter-script format.
+// Every command word of the chapter-script format: the words of the presenter table
+// (story/ChapterPresenters.h), in its order.
 const std::vector<std::string_view>& ChapterCommandWords();
 bool IsChapterCommandWord(std::string_view lowerWord);
 

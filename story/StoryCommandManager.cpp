@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "assets/AudioInGameManager.h"
 #include "assets/ImageDatabase.h"
 #include "characters/CharacterManager.h"
-#include "characters/PlayerChooseOutfitManager.h"
 #include "characters/SpineCharacterDatabase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -16,21 +14,11 @@
 #include "playerdata/LowerCase.h"
 #include "playerdata/ParticlePlayer.h"
 #include "playerdata/PlayerPrefManager.h"
-#include "story/AffectionManager.h"
-#include "story/BackgroundManager.h"
 #include "story/BookDatabase.h"
+#include "story/ChapterPresenters.h"
 #include "story/ChapterValidator.h"
-#include "story/ChoiceManager.h"
-#include "story/DialogueManager.h"
 #include "story/LanguageManager.h"
-#include "story/MessengerManager.h"
-#include "story/ParticleVFXManager.h"
-#include "story/PhoneCallManager.h"
-#include "story/PlayerNameManager.h"
-#include "story/ProgressionManager.h"
 #include "story/RowNumber.h"
-#include "story/TipsManager.h"
-#include "story/VfxManager.h"
 
 using engine::LogError;
 using engine::LogInfo;
@@ -101,20 +89,10 @@ engine::Routine StoryCommandManager::IEStartChapter() {
             currentCommandID, bookChapterNumber, bookID, rows);
         currentCommandID = 0;
     }
-    // Presenters rebuild their state here as they arrive (background, audio, effects,
-    // characters, tips, particles, call, messenger, affection), in that order.
-    if (currentCommandID > 0) {
-        if (BackgroundManager::instance) BackgroundManager::instance->RestoreProgress();
-        if (AudioInGameManager::instance) AudioInGameManager::instance->RestoreProgress();
-        if (VfxManager::instance) VfxManager::instance->RestoreProgress();
-        // The figures must stand before the rows that dress or show them run again.
-        if (CharacterManager::instance) co_await CharacterManager::instance->RestoreProgress();
-        if (TipsManager::instance) TipsManager::instance->RestoreProgress();
-        if (ParticleVFXManager::instance) ParticleVFXManager::instance->RestoreProgress();
-        if (PhoneCallManager::instance) PhoneCallManager::instance->RestoreProgress();
-        if (MessengerManager::instance) MessengerManager::instance->RestoreProgress();
-        if (AffectionManager::instance) AffectionManager::instance->RestoreProgress();
-    }
+    // The presenters rebuild their state from the rows before the resume point.
+    if (currentCommandID > 0)
+        for (const ChapterPresenter* presenter : ChapterRestoreOrder())
+            co_await presenter->restore();
     if (stopAfterRestore) {
         state = ChapterState::Restored;
         co_return;
@@ -279,24 +257,9 @@ bool StoryCommandManager::ApplyTextTags(CommandLine& r) const {
 }
 
 void StoryCommandManager::OfferToPresenters(CommandLine& r) {
-    // The fixed order: audio, background, choices, characters, dialogue, player name,
-    // outfit chooser, tips, effects, particles, affection, phone call, messenger,
-    // collections. Each presenter ignores words that are not its own.
-    if (AudioInGameManager::instance) AudioInGameManager::instance->RunStoryCommand(r);
-    if (BackgroundManager::instance) BackgroundManager::instance->RunStoryCommand(r);
-    if (ChoiceManager::instance) ChoiceManager::instance->RunStoryCommand(r);
-    if (CharacterManager::instance) CharacterManager::instance->RunStoryCommand(r);
-    if (DialogueManager::instance) DialogueManager::instance->RunStoryCommand(r);
-    if (PlayerNameManager::instance) PlayerNameManager::instance->RunStoryCommand(r);
-    if (PlayerChooseOutfitManager::instance)
-        PlayerChooseOutfitManager::instance->RunStoryCommand(r);
-    if (TipsManager::instance) TipsManager::instance->RunStoryCommand(r);
-    if (VfxManager::instance) VfxManager::instance->RunStoryCommand(r);
-    if (ParticleVFXManager::instance) ParticleVFXManager::instance->RunStoryCommand(r);
-    if (AffectionManager::instance) AffectionManager::instance->RunStoryCommand(r);
-    if (PhoneCallManager::instance) PhoneCallManager::instance->RunStoryCommand(r);
-    if (MessengerManager::instance) MessengerManager::instance->RunStoryCommand(r);
-    if (ProgressionManager::instance) ProgressionManager::instance->RunStoryCommand(r);
+    // Every presenter in the table's order; each ignores the words it does not act on.
+    for (const ChapterPresenter& presenter : ChapterPresenters())
+        if (presenter.offer) presenter.offer(r);
 }
 
 int StoryCommandManager::FindTagRow(std::string_view tagName) const {

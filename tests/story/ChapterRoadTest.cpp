@@ -8,6 +8,7 @@
 #include "playerdata/PlayerPrefManager.h"
 #include "story/AffectionManager.h"
 #include "story/BackgroundManager.h"
+#include "story/ChapterPresenters.h"
 #include "story/ChapterRoad.h"
 #include "story/ChoiceManager.h"
 #include "story/DialogueManager.h"
@@ -36,7 +37,8 @@ CommandLine Row(std::string command, std::string commandValue = "", std::string 
 }
 
 // A presenter may stand in a scene without an interpreter (a tool's scene, a test of
-// one presenter): whatever row it is offered, moving the chapter on does nothing.
+// one presenter): whatever row it is offered, and when asked to restore, moving the
+// chapter on does nothing.
 TEST(ChapterRoadTest, PresentersTakeTheirRowsWithoutARunningChapter) {
     StoryTestWorld w;
     auto& prefs = w.Add<PlayerPrefManager>("Prefs");
@@ -103,21 +105,10 @@ TEST(ChapterRoadTest, PresentersTakeTheirRowsWithoutARunningChapter) {
         Row("progresscg", "", "picture1"),
         Row("progressitem", "", "item1"),
     };
+    for (const ChapterPresenter* presenter : ChapterRestoreOrder()) presenter->restore();
     for (CommandLine row : rows) {
-        if (auto* p = AudioInGameManager::instance) p->RunStoryCommand(row);
-        if (auto* p = BackgroundManager::instance) p->RunStoryCommand(row);
-        if (auto* p = ChoiceManager::instance) p->RunStoryCommand(row);
-        if (auto* p = CharacterManager::instance) p->RunStoryCommand(row);
-        if (auto* p = DialogueManager::instance) p->RunStoryCommand(row);
-        if (auto* p = PlayerNameManager::instance) p->RunStoryCommand(row);
-        if (auto* p = PlayerChooseOutfitManager::instance) p->RunStoryCommand(row);
-        if (auto* p = TipsManager::instance) p->RunStoryCommand(row);
-        if (auto* p = VfxManager::instance) p->RunStoryCommand(row);
-        if (auto* p = ParticleVFXManager::instance) p->RunStoryCommand(row);
-        if (auto* p = AffectionManager::instance) p->RunStoryCommand(row);
-        if (auto* p = PhoneCallManager::instance) p->RunStoryCommand(row);
-        if (auto* p = MessengerManager::instance) p->RunStoryCommand(row);
-        if (auto* p = ProgressionManager::instance) p->RunStoryCommand(row);
+        for (const ChapterPresenter& presenter : ChapterPresenters())
+            if (presenter.offer) presenter.offer(row);
         for (int frame = 0; frame < 240; ++frame) w.world.Step(1.0 / 60);
     }
     DialogueManager::instance->ButtonNextCommand();
