@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "characters/Outfit.h"
 #include "characters/SpineCharacterDatabase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -208,16 +209,6 @@ engine::SkeletonAnimation* CharacterManager::SkeletonOf(std::string_view lowerNa
     return skeleton;
 }
 
-std::string CharacterManager::Binding(std::string_view tag) const {
-    if (!PlayerPrefManager::instance) return std::string(tag);
-    return PlayerPrefManager::instance->ReadPlayerOutfitBinding(ChapterRoad::bookID, tag);
-}
-
-std::string CharacterManager::SkinPrefix() const {
-    if (!PlayerPrefManager::instance) return {};
-    return PlayerPrefManager::instance->ReadSkinPrefix(ChapterRoad::bookID);
-}
-
 // ---------------------------------------------------------------- dressing
 
 void CharacterManager::ChangeCharacterOutfit(std::string_view _characterName,
@@ -225,7 +216,8 @@ void CharacterManager::ChangeCharacterOutfit(std::string_view _characterName,
     const std::string name = ToLowerText(_characterName);
     engine::SkeletonAnimation* skeleton = SkeletonOf(name, "outfit change");
     if (!skeleton) return;
-    const std::string skin = (IsPlayer(name) ? SkinPrefix() : std::string()) + Binding(_outfitName);
+    const std::string skin =
+        (IsPlayer(name) ? outfit::SkinPrefix() : std::string()) + outfit::Binding(_outfitName);
     skeleton->SetSkin(skin);
     skeleton->SetSlotsToSetupPose();
 }
@@ -237,10 +229,10 @@ void CharacterManager::RChangeCharacterOutfit(std::string_view _characterName,
     if (!skeleton) return;
     // The heroine's base skin is her chosen prefix; before she has chosen one she keeps
     // the skin she wears, rather than asking for a skin named "".
-    const std::string base = IsPlayer(name) ? SkinPrefix() : std::string(kOtherBaseSkin);
+    const std::string base = IsPlayer(name) ? outfit::SkinPrefix() : std::string(kOtherBaseSkin);
     if (!base.empty()) skeleton->SetSkin(base);
     skeleton->SetSlotsToSetupPose();
-    skeleton->SetAttachment("outfit", Binding(_outfitName));
+    skeleton->SetAttachment("outfit", outfit::Binding(_outfitName));
     RChangeNeededCharacterAttachment(name);
 }
 
@@ -249,7 +241,7 @@ void CharacterManager::OverrideCharacterSkin(std::string_view _characterName,
     const std::string name = ToLowerText(_characterName);
     engine::SkeletonAnimation* skeleton = SkeletonOf(name, "skin override");
     if (!skeleton) return;
-    skeleton->SetSkin(Binding(_skinName));
+    skeleton->SetSkin(outfit::Binding(_skinName));
     skeleton->SetSlotsToSetupPose();
 }
 
@@ -259,12 +251,7 @@ void CharacterManager::RChangeCharacterAttachment(std::string_view _characterNam
     const std::string name = ToLowerText(_characterName);
     engine::SkeletonAnimation* skeleton = SkeletonOf(name, "attachment change");
     if (!skeleton) return;
-    const std::string item = Binding(_slotItemName);
-    skeleton->SetAttachment(_slotName, item);
-    // The back and the front of a hairstyle share the attachment's name. When the
-    // figure lacks it, the warning above said so once.
-    if (_slotName == "hair" && skeleton->SlotAttachment("hair") == item)
-        skeleton->SetAttachment("hair_top", item);
+    outfit::PutAttachment(*skeleton, _slotName, outfit::Binding(_slotItemName));
 }
 
 void CharacterManager::RegisterCharaterAttachmentCommand(std::string_view _charName,

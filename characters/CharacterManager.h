@@ -100,8 +100,6 @@ class CharacterManager : public engine::SceneSingleton<CharacterManager> {
     void ChangeOutfit(CommandLine& row, bool attachmentOutfit);
     // Replaces a name-binding key (text with "@") in the row's character field.
     void BindName(CommandLine& row) const;
-    std::string Binding(std::string_view tag) const;  // outfit, skin and attachment tags
-    std::string SkinPrefix() const;
     engine::GameObject* Figure(std::string_view lowerName) const;
     // The figure's skeleton for `change`; null, with one warning, when the character has
     // no figure or only the empty stand-in.

@@ -4,6 +4,7 @@
 
 #include "assets/AudioManager.h"
 #include "characters/CharacterManager.h"
+#include "characters/Outfit.h"
 #include "characters/SpineCharacterDatabase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -60,7 +61,7 @@ void PlayerChooseOutfitManager::RunStoryCommand(CommandLine& _commandLine) {
                   "Gameplay_ChooseOutfit_Content");
         StartRoutine(IEOutfitOption(r));
     } else if (word == "2playerchooseoutfitbaseattachment") {
-        ChangeRSpineAttachment(r.emotion, Binding(r.content));
+        ChangeRSpineAttachment(r.emotion, outfit::Binding(r.content));
         // The block's last row waits for the player like an option row.
         ContinueBlock({"2playerchooseoutfitbaseattachment"});
     } else if (word == "playerskin" || word == "2playerskin") {
@@ -101,10 +102,10 @@ void PlayerChooseOutfitManager::OpenBlock(ChoosingMode mode, bool rSkin,
 
 engine::Routine PlayerChooseOutfitManager::IEOutfitOption(CommandLine row) {
     co_await InitialSpawnCharacter();
-    InitialAssignCharacterSkinOutfit(isRSkinSystem, row.content, SkinPrefix());
+    InitialAssignCharacterSkinOutfit(isRSkinSystem, row.content, outfit::SkinPrefix());
     outfitBindingTag = row.emotion;
-    AppendPricedOption(row, Binding(row.content));
-    rSkinPreviewList.push_back(SkinPrefix());
+    AppendPricedOption(row, outfit::Binding(row.content));
+    rSkinPreviewList.push_back(outfit::SkinPrefix());
     RefreshPanelInfo();
     ContinueBlock(
         {"playerchooseoutfit", "2playerchooseoutfit", "2playerchooseoutfitbaseattachment"});
@@ -124,8 +125,8 @@ engine::Routine PlayerChooseOutfitManager::IESkinOption(CommandLine row) {
 
 engine::Routine PlayerChooseOutfitManager::IEAttachmentBaseModel(CommandLine row) {
     co_await InitialSpawnCharacter();
-    const std::string baseOutfit = Binding(row.content);
-    InitialAssignCharacterSkinOutfit(true, baseOutfit, SkinPrefix());
+    const std::string baseOutfit = outfit::Binding(row.content);
+    InitialAssignCharacterSkinOutfit(true, baseOutfit, outfit::SkinPrefix());
     outfitPreviewList.push_back(baseOutfit);
     ChapterRoad::Advance();
 }
@@ -169,16 +170,6 @@ void PlayerChooseOutfitManager::ContinueBlock(std::initializer_list<std::string_
             }
     }
     waitingForPlayer = !itemNameList.empty();
-}
-
-std::string PlayerChooseOutfitManager::Binding(std::string_view tag) const {
-    if (!PlayerPrefManager::instance) return std::string(tag);
-    return PlayerPrefManager::instance->ReadPlayerOutfitBinding(ChapterRoad::bookID, tag);
-}
-
-std::string PlayerChooseOutfitManager::SkinPrefix() const {
-    if (!PlayerPrefManager::instance) return {};
-    return PlayerPrefManager::instance->ReadSkinPrefix(ChapterRoad::bookID);
 }
 
 // ---------------------------------------------------------------- preview figure
@@ -229,7 +220,7 @@ void PlayerChooseOutfitManager::InitialAssignCharacterAttachment(
 
 void PlayerChooseOutfitManager::ChangeSpineOutfit(std::string_view _skinName) {
     if (!playerSpine) return;
-    playerSpine->SetSkin(SkinPrefix() + std::string(_skinName));
+    playerSpine->SetSkin(outfit::SkinPrefix() + std::string(_skinName));
     playerSpine->SetSlotsToSetupPose();
 }
 
@@ -247,11 +238,7 @@ void PlayerChooseOutfitManager::ChangeRSpineOutfit(std::string_view _outfitName)
 
 void PlayerChooseOutfitManager::ChangeRSpineAttachment(std::string_view _attachmentSlotName,
                                                        std::string_view _attachmentName) {
-    if (!playerSpine) return;
-    playerSpine->SetAttachment(_attachmentSlotName, _attachmentName);
-    // The back and the front of a hairstyle share the attachment's name.
-    if (_attachmentSlotName == "hair" && playerSpine->SlotAttachment("hair") == _attachmentName)
-        playerSpine->SetAttachment("hair_top", _attachmentName);
+    if (playerSpine) outfit::PutAttachment(*playerSpine, _attachmentSlotName, _attachmentName);
 }
 
 // ---------------------------------------------------------------- panel
@@ -287,7 +274,7 @@ void PlayerChooseOutfitManager::ButtonChangeOutfit(bool _isNext) {
         return k < list.size() ? list[k] : std::string();
     };
     if (isRSkinSystem && choosingMode == ChoosingMode::Attachment) {
-        ChangeRSpineSkin(SkinPrefix());
+        ChangeRSpineSkin(outfit::SkinPrefix());
         ChangeRSpineOutfit(at(outfitPreviewList, 0));
         ChangeRSpineAttachment(attachmentSlotPreviewName, itemNameList[i]);
     } else if (isRSkinSystem && choosingMode == ChoosingMode::SkinPrefix) {

@@ -103,8 +103,6 @@ class PlayerChooseOutfitManager : public engine::SceneSingleton<PlayerChooseOutf
     // Advances when the next row's word is one of `words`; otherwise waits for the player.
     void ContinueBlock(std::initializer_list<std::string_view> words);
     void ResetAfterConfirm();
-    std::string Binding(std::string_view tag) const;
-    std::string SkinPrefix() const;
 
     bool waitingForPlayer = false;
     std::vector<int32_t> optionRows;
