@@ -186,26 +186,16 @@ std::string PurchasedChoiceKey(int32_t book, int32_t chapter, std::string_view t
 
 void PlayerPrefManager::SavePurchasedChoice(int32_t _bookID, int32_t _chapterID,
                                             std::string_view _choiceTag) {
-    Prefs().SetInt(PurchasedChoiceKey(_bookID, _chapterID, _choiceTag), 1);
-    WriteRecord([&](DataOnlineUser& d) {
-        record::Upsert(
-            d.storyPurchasedChoiceList,
-            [&](const auto& e) {
-                return e.bookID == _bookID && e.chapterID == _chapterID &&
-                       e.choiceTag == _choiceTag;
-            },
-            StoryPurchasedChoiceStruct{_bookID, _chapterID, std::string(_choiceTag)});
-    });
+    AddToKeyedSet(PurchasedChoiceKey(_bookID, _chapterID, _choiceTag),
+                  &DataOnlineUser::storyPurchasedChoiceList,
+                  StoryPurchasedChoiceStruct{_bookID, _chapterID, std::string(_choiceTag)});
 }
 
 bool PlayerPrefManager::ReadPurchasedChoice(int32_t _bookID, int32_t _chapterID,
                                             std::string_view _choiceTag) const {
-    if (UseRecord()) {
-        return record::Contains(dataOnlineUser.storyPurchasedChoiceList, [&](const auto& e) {
-            return e.bookID == _bookID && e.chapterID == _chapterID && e.choiceTag == _choiceTag;
-        });
-    }
-    return Prefs().HasKey(PurchasedChoiceKey(_bookID, _chapterID, _choiceTag));
+    return ReadKeyedSet(PurchasedChoiceKey(_bookID, _chapterID, _choiceTag),
+                        &DataOnlineUser::storyPurchasedChoiceList,
+                        StoryPurchasedChoiceStruct{_bookID, _chapterID, std::string(_choiceTag)});
 }
 
 // ------------------------------------------------------------------ purchased outfits
@@ -220,26 +210,16 @@ std::string PurchasedOutfitKey(int32_t book, int32_t chapter, std::string_view t
 
 void PlayerPrefManager::SavePurchasedOutfit(int32_t _bookID, int32_t _chapterID,
                                             std::string_view _outfitTag) {
-    Prefs().SetInt(PurchasedOutfitKey(_bookID, _chapterID, _outfitTag), 1);
-    WriteRecord([&](DataOnlineUser& d) {
-        record::Upsert(
-            d.storyPurchasedOutfitList,
-            [&](const auto& e) {
-                return e.bookID == _bookID && e.chapterID == _chapterID &&
-                       e.outfitTag == _outfitTag;
-            },
-            StoryPurchasedOutfitStruct{_bookID, _chapterID, std::string(_outfitTag)});
-    });
+    AddToKeyedSet(PurchasedOutfitKey(_bookID, _chapterID, _outfitTag),
+                  &DataOnlineUser::storyPurchasedOutfitList,
+                  StoryPurchasedOutfitStruct{_bookID, _chapterID, std::string(_outfitTag)});
 }
 
 bool PlayerPrefManager::ReadPurchasedOutfit(int32_t _bookID, int32_t _chapterID,
                                             std::string_view _outfitTag) const {
-    if (UseRecord()) {
-        return record::Contains(dataOnlineUser.storyPurchasedOutfitList, [&](const auto& e) {
-            return e.bookID == _bookID && e.chapterID == _chapterID && e.outfitTag == _outfitTag;
-        });
-    }
-    return Prefs().HasKey(PurchasedOutfitKey(_bookID, _chapterID, _outfitTag));
+    return ReadKeyedSet(PurchasedOutfitKey(_bookID, _chapterID, _outfitTag),
+                        &DataOnlineUser::storyPurchasedOutfitList,
+                        StoryPurchasedOutfitStruct{_bookID, _chapterID, std::string(_outfitTag)});
 }
 
 // ------------------------------------------------------------------ story flags
@@ -461,22 +441,15 @@ std::string PurchasedBookChapterKey(int32_t book, int32_t chapter) {
 }  // namespace
 
 void PlayerPrefManager::SavePurchasedBookChapter(int32_t _bookID, int32_t _chapterID) {
-    Prefs().SetInt(PurchasedBookChapterKey(_bookID, _chapterID), 1);
-    WriteRecord([&](DataOnlineUser& d) {
-        record::Upsert(
-            d.storyPurchasedBookChapterList,
-            [&](const auto& e) { return e.bookID == _bookID && e.chapterID == _chapterID; },
-            StoryPurchasedBookChapterStruct{_bookID, _chapterID});
-    });
+    AddToKeyedSet(PurchasedBookChapterKey(_bookID, _chapterID),
+                  &DataOnlineUser::storyPurchasedBookChapterList,
+                  StoryPurchasedBookChapterStruct{_bookID, _chapterID});
 }
 
 bool PlayerPrefManager::ReadPurchasedBookChapter(int32_t _bookID, int32_t _chapterID) const {
-    if (UseRecord()) {
-        return record::Contains(dataOnlineUser.storyPurchasedBookChapterList, [&](const auto& e) {
-            return e.bookID == _bookID && e.chapterID == _chapterID;
-        });
-    }
-    return Prefs().HasKey(PurchasedBookChapterKey(_bookID, _chapterID));
+    return ReadKeyedSet(PurchasedBookChapterKey(_bookID, _chapterID),
+                        &DataOnlineUser::storyPurchasedBookChapterList,
+                        StoryPurchasedBookChapterStruct{_bookID, _chapterID});
 }
 
 // ------------------------------------------------------------------ chapter progress
@@ -562,22 +535,14 @@ std::string ChapterCompletedKey(int32_t book, int32_t chapter) {
 }  // namespace
 
 void PlayerPrefManager::SaveBookChapterCompleted(int32_t _bookID, int32_t _chapterID) {
-    Prefs().SetInt(ChapterCompletedKey(_bookID, _chapterID), 1);
-    WriteRecord([&](DataOnlineUser& d) {
-        record::Upsert(
-            d.storyCompleteList,
-            [&](const auto& e) { return e.bookID == _bookID && e.chapterID == _chapterID; },
-            StoryCompleteStruct{_bookID, _chapterID});
-    });
+    AddToKeyedSet(ChapterCompletedKey(_bookID, _chapterID), &DataOnlineUser::storyCompleteList,
+                  StoryCompleteStruct{_bookID, _chapterID});
 }
 
 bool PlayerPrefManager::ReadBookChapterCompleted(int32_t _bookID, int32_t _chapterID) const {
-    if (UseRecord()) {
-        return record::Contains(dataOnlineUser.storyCompleteList, [&](const auto& e) {
-            return e.bookID == _bookID && e.chapterID == _chapterID;
-        });
-    }
-    return Prefs().HasKey(ChapterCompletedKey(_bookID, _chapterID));
+    return ReadKeyedSet(ChapterCompletedKey(_bookID, _chapterID),
+                        &DataOnlineUser::storyCompleteList,
+                        StoryCompleteStruct{_bookID, _chapterID});
 }
 
 // ------------------------------------------------------------------ chapter-end ad bonus
@@ -589,22 +554,13 @@ std::string ChapterRewardKey(int32_t book, int32_t chapter) {
 }  // namespace
 
 void PlayerPrefManager::SaveBookChapterRewardCompleted(int32_t _bookID, int32_t _chapterID) {
-    Prefs().SetInt(ChapterRewardKey(_bookID, _chapterID), 1);
-    WriteRecord([&](DataOnlineUser& d) {
-        record::Upsert(
-            d.storyADCompleteList,
-            [&](const auto& e) { return e.bookID == _bookID && e.chapterID == _chapterID; },
-            StoryADCompleteStruct{_bookID, _chapterID});
-    });
+    AddToKeyedSet(ChapterRewardKey(_bookID, _chapterID), &DataOnlineUser::storyADCompleteList,
+                  StoryADCompleteStruct{_bookID, _chapterID});
 }
 
 bool PlayerPrefManager::ReadBookChapterRewardCompleted(int32_t _bookID, int32_t _chapterID) const {
-    if (UseRecord()) {
-        return record::Contains(dataOnlineUser.storyADCompleteList, [&](const auto& e) {
-            return e.bookID == _bookID && e.chapterID == _chapterID;
-        });
-    }
-    return Prefs().HasKey(ChapterRewardKey(_bookID, _chapterID));
+    return ReadKeyedSet(ChapterRewardKey(_bookID, _chapterID), &DataOnlineUser::storyADCompleteList,
+                        StoryADCompleteStruct{_bookID, _chapterID});
 }
 
 // ------------------------------------------------------------------ story pictures
@@ -616,31 +572,18 @@ std::string StoryCGKey(int32_t book, std::string_view name) {
 }  // namespace
 
 void PlayerPrefManager::UnlockStoryCG(int32_t _bookID, std::string_view _cgName) {
-    Prefs().SetInt(StoryCGKey(_bookID, _cgName), 1);
-    WriteRecord([&](DataOnlineUser& d) {
-        record::Upsert(
-            d.storyCGList,
-            [&](const auto& e) { return e.bookID == _bookID && e.cgName == _cgName; },
-            StoryCGStruct{_bookID, std::string(_cgName)});
-    });
+    AddToKeyedSet(StoryCGKey(_bookID, _cgName), &DataOnlineUser::storyCGList,
+                  StoryCGStruct{_bookID, std::string(_cgName)});
 }
 
 bool PlayerPrefManager::ReadStoryCGUnlocked(int32_t _bookID, std::string_view _cgName) const {
-    if (UseRecord()) {
-        return record::Contains(dataOnlineUser.storyCGList, [&](const auto& e) {
-            return e.bookID == _bookID && e.cgName == _cgName;
-        });
-    }
-    return Prefs().HasKey(StoryCGKey(_bookID, _cgName));
+    return ReadKeyedSet(StoryCGKey(_bookID, _cgName), &DataOnlineUser::storyCGList,
+                        StoryCGStruct{_bookID, std::string(_cgName)});
 }
 
 void PlayerPrefManager::RemoveStoryCG(int32_t _bookID, std::string_view _cgName) {
-    Prefs().DeleteKey(StoryCGKey(_bookID, _cgName));
-    WriteRecord([&](DataOnlineUser& d) {
-        record::RemoveFirst(d.storyCGList, [&](const auto& e) {
-            return e.bookID == _bookID && e.cgName == _cgName;
-        });
-    });
+    RemoveFromKeyedSet(StoryCGKey(_bookID, _cgName), &DataOnlineUser::storyCGList,
+                       StoryCGStruct{_bookID, std::string(_cgName)});
 }
 
 // ------------------------------------------------------------------ story items
@@ -652,31 +595,18 @@ std::string StoryItemKey(int32_t book, std::string_view name) {
 }  // namespace
 
 void PlayerPrefManager::UnlockStoryItem(int32_t _bookID, std::string_view _itemName) {
-    Prefs().SetInt(StoryItemKey(_bookID, _itemName), 1);
-    WriteRecord([&](DataOnlineUser& d) {
-        record::Upsert(
-            d.storyItemList,
-            [&](const auto& e) { return e.bookID == _bookID && e.itemName == _itemName; },
-            StoryItemStruct{_bookID, std::string(_itemName)});
-    });
+    AddToKeyedSet(StoryItemKey(_bookID, _itemName), &DataOnlineUser::storyItemList,
+                  StoryItemStruct{_bookID, std::string(_itemName)});
 }
 
 bool PlayerPrefManager::ReadStoryItemUnlocked(int32_t _bookID, std::string_view _itemName) const {
-    if (UseRecord()) {
-        return record::Contains(dataOnlineUser.storyItemList, [&](const auto& e) {
-            return e.bookID == _bookID && e.itemName == _itemName;
-        });
-    }
-    return Prefs().HasKey(StoryItemKey(_bookID, _itemName));
+    return ReadKeyedSet(StoryItemKey(_bookID, _itemName), &DataOnlineUser::storyItemList,
+                        StoryItemStruct{_bookID, std::string(_itemName)});
 }
 
 void PlayerPrefManager::RemoveStoryItem(int32_t _bookID, std::string_view _itemName) {
-    Prefs().DeleteKey(StoryItemKey(_bookID, _itemName));
-    WriteRecord([&](DataOnlineUser& d) {
-        record::RemoveFirst(d.storyItemList, [&](const auto& e) {
-            return e.bookID == _bookID && e.itemName == _itemName;
-        });
-    });
+    RemoveFromKeyedSet(StoryItemKey(_bookID, _itemName), &DataOnlineUser::storyItemList,
+                       StoryItemStruct{_bookID, std::string(_itemName)});
 }
 
 // ------------------------------------------------------------------ one-time chapter rewards
@@ -689,36 +619,23 @@ std::string SystemRewardKey(int32_t book, int32_t chapter, std::string_view id) 
 
 void PlayerPrefManager::SaveSystemRewardRecord(int32_t _bookID, int32_t _chapterID,
                                                std::string_view _itemUniqueID) {
-    Prefs().SetInt(SystemRewardKey(_bookID, _chapterID, _itemUniqueID), 1);
-    WriteRecord([&](DataOnlineUser& d) {
-        record::Upsert(
-            d.systemRewardList,
-            [&](const auto& e) {
-                return e.bookID == _bookID && e.chapterID == _chapterID &&
-                       e.itemID == _itemUniqueID;
-            },
-            SystemRewardStruct{_bookID, _chapterID, std::string(_itemUniqueID)});
-    });
+    AddToKeyedSet(SystemRewardKey(_bookID, _chapterID, _itemUniqueID),
+                  &DataOnlineUser::systemRewardList,
+                  SystemRewardStruct{_bookID, _chapterID, std::string(_itemUniqueID)});
 }
 
 bool PlayerPrefManager::ReadSystemRewardRecord(int32_t _bookID, int32_t _chapterID,
                                                std::string_view _itemUniqueID) const {
-    if (UseRecord()) {
-        return record::Contains(dataOnlineUser.systemRewardList, [&](const auto& e) {
-            return e.bookID == _bookID && e.chapterID == _chapterID && e.itemID == _itemUniqueID;
-        });
-    }
-    return Prefs().HasKey(SystemRewardKey(_bookID, _chapterID, _itemUniqueID));
+    return ReadKeyedSet(SystemRewardKey(_bookID, _chapterID, _itemUniqueID),
+                        &DataOnlineUser::systemRewardList,
+                        SystemRewardStruct{_bookID, _chapterID, std::string(_itemUniqueID)});
 }
 
 void PlayerPrefManager::RemoveSystemRewardRecord(int32_t _bookID, int32_t _chapterID,
                                                  std::string_view _itemUniqueID) {
-    Prefs().DeleteKey(SystemRewardKey(_bookID, _chapterID, _itemUniqueID));
-    WriteRecord([&](DataOnlineUser& d) {
-        record::RemoveFirst(d.systemRewardList, [&](const auto& e) {
-            return e.bookID == _bookID && e.chapterID == _chapterID && e.itemID == _itemUniqueID;
-        });
-    });
+    RemoveFromKeyedSet(SystemRewardKey(_bookID, _chapterID, _itemUniqueID),
+                       &DataOnlineUser::systemRewardList,
+                       SystemRewardStruct{_bookID, _chapterID, std::string(_itemUniqueID)});
 }
 
 // ------------------------------------------------------------------ read history

@@ -20,11 +20,12 @@
 #include <vector>
 
 #include "engine/core/Singleton.h"
+#include "engine/storage/PreferenceStore.h"
 #include "playerdata/DataOnlineUser.h"
 #include "playerdata/DateText.h"
+#include "playerdata/RecordList.h"
 
 namespace engine {
-class PreferenceStore;
 class MemoryPreferenceStore;
 }  // namespace engine
 
@@ -273,21 +274,39 @@ class PlayerPrefManager : public engine::PersistentSingleton<PlayerPrefManager> 
     // Notes the device culture after a date text was stored ("" stores no date).
     void NoteDateText(std::string_view text);
 
-    // The shapes most account records share, each on both paths: a text member, a
-    // yes-or-no member (presence of the key), a set of numbers (presence of one key per
-    // number) and a counter that adds one to what it reads.
+    // The shapes most records share, each on both paths: a text member, a yes-or-no
+    // member (presence of the key), a keyed set and a counter that adds one to what it
+    // reads.
     void SaveTextMember(std::string_view key, std::string_view value,
                         std::string DataOnlineUser::*member);
     std::string ReadTextMember(std::string_view key, std::string_view def,
                                std::string DataOnlineUser::*member) const;
     void SaveFlagMember(std::string_view key, bool DataOnlineUser::*member);
     bool ReadFlagMember(std::string_view key, bool DataOnlineUser::*member) const;
-    void AddToNumberSet(std::string_view key, std::vector<int32_t> DataOnlineUser::*list,
-                        int32_t value);
-    bool ReadNumberSet(std::string_view key, std::vector<int32_t> DataOnlineUser::*list,
-                       int32_t value) const;
     void CountUp(std::string_view key, int32_t DataOnlineUser::*member, int32_t def);
     int32_t ReadCount(std::string_view key, int32_t DataOnlineUser::*member, int32_t def) const;
+
+    // A keyed set: each entry (a number, a name, or a record of the book, chapter and
+    // tag it is about) is yes under its own key, stored as 1, and one equal entry in
+    // the record's list.
+    template <typename Entry>
+    void AddToKeyedSet(std::string_view key, std::vector<Entry> DataOnlineUser::*list,
+                       Entry entry) {
+        Prefs().SetInt(key, 1);
+        WriteRecord([&](DataOnlineUser& d) { record::AddToSet(d.*list, entry); });
+    }
+    template <typename Entry>
+    bool ReadKeyedSet(std::string_view key, std::vector<Entry> DataOnlineUser::*list,
+                      const Entry& entry) const {
+        if (UseRecord()) return record::InSet(dataOnlineUser.*list, entry);
+        return Prefs().HasKey(key);
+    }
+    template <typename Entry>
+    void RemoveFromKeyedSet(std::string_view key, std::vector<Entry> DataOnlineUser::*list,
+                            const Entry& entry) {
+        Prefs().DeleteKey(key);
+        WriteRecord([&](DataOnlineUser& d) { record::RemoveFromSet(d.*list, entry); });
+    }
 
     bool saveWithJsonFormat = false;
     bool loadWithJsonFormat = false;

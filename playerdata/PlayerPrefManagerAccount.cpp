@@ -34,22 +34,6 @@ bool PlayerPrefManager::ReadFlagMember(std::string_view key, bool DataOnlineUser
     return Prefs().HasKey(key);
 }
 
-void PlayerPrefManager::AddToNumberSet(std::string_view key,
-                                       std::vector<int32_t> DataOnlineUser::*list, int32_t value) {
-    Prefs().SetInt(key, 1);
-    WriteRecord([&](DataOnlineUser& d) { record::AddToSet(d.*list, value); });
-}
-
-bool PlayerPrefManager::ReadNumberSet(std::string_view key,
-                                      std::vector<int32_t> DataOnlineUser::*list,
-                                      int32_t value) const {
-    if (UseRecord()) {
-        const auto& numbers = dataOnlineUser.*list;
-        return std::find(numbers.begin(), numbers.end(), value) != numbers.end();
-    }
-    return Prefs().HasKey(key);
-}
-
 void PlayerPrefManager::CountUp(std::string_view key, int32_t DataOnlineUser::*member,
                                 int32_t def) {
     // The key gets what the read path answers plus one, the record its own value plus
@@ -116,11 +100,11 @@ std::string ClaimMailKey(int32_t mailID) {
 }  // namespace
 
 void PlayerPrefManager::ClaimMail(int32_t _mailID) {
-    AddToNumberSet(ClaimMailKey(_mailID), &DataOnlineUser::claimedMailIDList, _mailID);
+    AddToKeyedSet(ClaimMailKey(_mailID), &DataOnlineUser::claimedMailIDList, _mailID);
 }
 
 bool PlayerPrefManager::ReadMailClaimed(int32_t _mailID) const {
-    return ReadNumberSet(ClaimMailKey(_mailID), &DataOnlineUser::claimedMailIDList, _mailID);
+    return ReadKeyedSet(ClaimMailKey(_mailID), &DataOnlineUser::claimedMailIDList, _mailID);
 }
 
 // ------------------------------------------------------------------ one-time gifts
@@ -183,15 +167,15 @@ int32_t ReadBookMark(const engine::PreferenceStore& prefs, bool useRecord,
 }  // namespace
 
 void PlayerPrefManager::SetAchievementCompleteBook(int32_t _bookID) {
-    AddToNumberSet(CompleteBookKey(_bookID), &DataOnlineUser::achievementCompleteBookList, _bookID);
+    AddToKeyedSet(CompleteBookKey(_bookID), &DataOnlineUser::achievementCompleteBookList, _bookID);
 }
 int32_t PlayerPrefManager::ReadAchievementCompleteBook(int32_t _bookID) const {
     return ReadBookMark(Prefs(), UseRecord(), dataOnlineUser.achievementCompleteBookList,
                         CompleteBookKey(_bookID), _bookID);
 }
 void PlayerPrefManager::SetAchievementClaimCompleteBook(int32_t _bookID) {
-    AddToNumberSet(ClaimCompleteBookKey(_bookID), &DataOnlineUser::achievementClaimCompleteBookList,
-                   _bookID);
+    AddToKeyedSet(ClaimCompleteBookKey(_bookID), &DataOnlineUser::achievementClaimCompleteBookList,
+                  _bookID);
 }
 int32_t PlayerPrefManager::ReadAchievementClaimCompleteBook(int32_t _bookID) const {
     return ReadBookMark(Prefs(), UseRecord(), dataOnlineUser.achievementClaimCompleteBookList,
@@ -265,28 +249,28 @@ std::string PlayerPrefManager::ReadProfileName() const {
 }
 
 void PlayerPrefManager::ClaimProfileCGReward(int32_t _bookID) {
-    AddToNumberSet(ProfileCGRewardKey(_bookID), &DataOnlineUser::profileCGRewardClaimedList,
-                   _bookID);
+    AddToKeyedSet(ProfileCGRewardKey(_bookID), &DataOnlineUser::profileCGRewardClaimedList,
+                  _bookID);
 }
 bool PlayerPrefManager::ReadProfileCGRewardClaimed(int32_t _bookID) const {
-    return ReadNumberSet(ProfileCGRewardKey(_bookID), &DataOnlineUser::profileCGRewardClaimedList,
-                         _bookID);
+    return ReadKeyedSet(ProfileCGRewardKey(_bookID), &DataOnlineUser::profileCGRewardClaimedList,
+                        _bookID);
 }
 void PlayerPrefManager::ClaimProfileItemReward(int32_t _bookID) {
-    AddToNumberSet(ProfileItemRewardKey(_bookID), &DataOnlineUser::profileItemRewardClaimedList,
-                   _bookID);
+    AddToKeyedSet(ProfileItemRewardKey(_bookID), &DataOnlineUser::profileItemRewardClaimedList,
+                  _bookID);
 }
 bool PlayerPrefManager::ReadProfileItemRewardClaimed(int32_t _bookID) const {
-    return ReadNumberSet(ProfileItemRewardKey(_bookID),
-                         &DataOnlineUser::profileItemRewardClaimedList, _bookID);
+    return ReadKeyedSet(ProfileItemRewardKey(_bookID),
+                        &DataOnlineUser::profileItemRewardClaimedList, _bookID);
 }
 void PlayerPrefManager::ClaimProfileLoverReward(int32_t _bookID) {
-    AddToNumberSet(ProfileLoverRewardKey(_bookID), &DataOnlineUser::profileLoverRewardClaimedList,
-                   _bookID);
+    AddToKeyedSet(ProfileLoverRewardKey(_bookID), &DataOnlineUser::profileLoverRewardClaimedList,
+                  _bookID);
 }
 bool PlayerPrefManager::ReadProfileLoverRewardClaimed(int32_t _bookID) const {
-    return ReadNumberSet(ProfileLoverRewardKey(_bookID),
-                         &DataOnlineUser::profileLoverRewardClaimedList, _bookID);
+    return ReadKeyedSet(ProfileLoverRewardKey(_bookID),
+                        &DataOnlineUser::profileLoverRewardClaimedList, _bookID);
 }
 
 void PlayerPrefManager::DebugClearProfileRewardClaim(int32_t _bookID) {

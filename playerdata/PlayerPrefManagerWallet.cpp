@@ -60,24 +60,18 @@ std::string TouchEffectKey(int32_t id) {
 }  // namespace
 
 void PlayerPrefManager::UnlockTouchEffect(int32_t _touchEffectID) {
-    Prefs().SetInt(TouchEffectKey(_touchEffectID), 1);
-    WriteRecord(
-        [&](DataOnlineUser& d) { record::AddToSet(d.unlockedTouchEffectList, _touchEffectID); });
+    AddToKeyedSet(TouchEffectKey(_touchEffectID), &DataOnlineUser::unlockedTouchEffectList,
+                  _touchEffectID);
 }
 
 bool PlayerPrefManager::ReadTouchEffectUnlocked(int32_t _touchEffectID) const {
-    if (UseRecord()) {
-        return record::Contains(dataOnlineUser.unlockedTouchEffectList,
-                                [&](int32_t id) { return id == _touchEffectID; });
-    }
-    return Prefs().HasKey(TouchEffectKey(_touchEffectID));
+    return ReadKeyedSet(TouchEffectKey(_touchEffectID), &DataOnlineUser::unlockedTouchEffectList,
+                        _touchEffectID);
 }
 
 void PlayerPrefManager::DebugRemoveTouchEffectUnlock(int32_t _touchEffectID) {
-    Prefs().DeleteKey(TouchEffectKey(_touchEffectID));
-    WriteRecord([&](DataOnlineUser& d) {
-        record::RemoveFromSet(d.unlockedTouchEffectList, _touchEffectID);
-    });
+    RemoveFromKeyedSet(TouchEffectKey(_touchEffectID), &DataOnlineUser::unlockedTouchEffectList,
+                       _touchEffectID);
 }
 
 // ------------------------------------------------------------------ profile shop
@@ -89,18 +83,13 @@ std::string ProfileShopItemKey(std::string_view name) {
 }  // namespace
 
 void PlayerPrefManager::UnlockProfileShopItem(std::string_view _itemName) {
-    Prefs().SetInt(ProfileShopItemKey(_itemName), 1);
-    WriteRecord([&](DataOnlineUser& d) {
-        record::AddToSet(d.profileShopItemUnlockedList, std::string(_itemName));
-    });
+    AddToKeyedSet(ProfileShopItemKey(_itemName), &DataOnlineUser::profileShopItemUnlockedList,
+                  std::string(_itemName));
 }
 
 bool PlayerPrefManager::ReadProfileShopItemUnlocked(std::string_view _itemName) const {
-    if (UseRecord()) {
-        return record::Contains(dataOnlineUser.profileShopItemUnlockedList,
-                                [&](const std::string& name) { return name == _itemName; });
-    }
-    return Prefs().HasKey(ProfileShopItemKey(_itemName));
+    return ReadKeyedSet(ProfileShopItemKey(_itemName), &DataOnlineUser::profileShopItemUnlockedList,
+                        std::string(_itemName));
 }
 
 // ------------------------------------------------------------------ membership expiry

@@ -53,6 +53,11 @@ void AddToSet(std::vector<T>& list, const T& value) {
 }
 
 template <typename T>
+bool InSet(const std::vector<T>& list, const T& value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+template <typename T>
 void RemoveFromSet(std::vector<T>& list, const T& value) {
     auto it = std::find(list.begin(), list.end(), value);
     if (it != list.end()) list.erase(it);
