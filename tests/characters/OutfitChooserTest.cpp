@@ -307,21 +307,19 @@ TEST(OutfitChooserStorytoolTest, PrintsTheOptionsAndWearsTheOnesAsked) {
     const fs::path tool = build / "app/storytool/storytool";
     ASSERT_TRUE(fs::exists(tool)) << tool;
     enginetest::TempFolder folder, data;
-    auto write = [&](const std::string& rel, const std::string& text) {
-        enginetest::WriteFileBytes(folder / rel, text);
-    };
-    write("Characters/heroine/heroine.skel.json",
-          enginetest::ReadFileBytes(build / "content/Characters/heroine/heroine.skel.json"));
-    write("Text/texts.csv", enginetest::ReadFileBytes(build / "content/Text/texts.csv"));
-    write("Books/bookshelves.json", R"({"bookshelves": []})");
-    write("Books/books.json", R"({"books": [{"bookID": 7, "chapters": ["Books/7/chapter1.json"],
+    folder.Write("Characters/heroine/heroine.skel.json",
+                 enginetest::ReadFileBytes(build / "content/Characters/heroine/heroine.skel.json"));
+    folder.Write("Text/texts.csv", enginetest::ReadFileBytes(build / "content/Text/texts.csv"));
+    folder.Write("Books/bookshelves.json", R"({"bookshelves": []})");
+    folder.Write("Books/books.json",
+                 R"({"books": [{"bookID": 7, "chapters": ["Books/7/chapter1.json"],
         "records": [{"langID": 0, "bookName": "Dress", "bookAvailable": true}]}]})");
-    write("Books/7/chapter1.json",
-          Rows({Spawn("player", 1), Option("2playerskin", "", "skin1", "outfit_casual"),
-                Option("2playerskin", "", "skin2", "outfit_casual"),
-                Option("2playerchooseoutfit", "0", "look", "outfit_casual"),
-                Option("2playerchooseoutfit", "20", "look", "outfit_dress"),
-                Row("2characteroutfit", "player", "", "look"), Say("player", "Hello.")}));
+    folder.Write("Books/7/chapter1.json",
+                 Rows({Spawn("player", 1), Option("2playerskin", "", "skin1", "outfit_casual"),
+                       Option("2playerskin", "", "skin2", "outfit_casual"),
+                       Option("2playerchooseoutfit", "0", "look", "outfit_casual"),
+                       Option("2playerchooseoutfit", "20", "look", "outfit_dress"),
+                       Row("2characteroutfit", "player", "", "look"), Say("player", "Hello.")}));
     const std::string run = Quote(tool.string());
     ASSERT_EQ(
         testsupport::RunCommand(run + " publish " + Quote(folder.Path().string()) + " " +

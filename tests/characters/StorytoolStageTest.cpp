@@ -35,27 +35,26 @@ class StorytoolStageTest : public ::testing::Test {
         for (const char* figure : {"heroine", "mia", "ethan"}) {
             const std::string file =
                 std::string("Characters/") + figure + "/" + figure + ".skel.json";
-            Write(file, enginetest::ReadFileBytes(content / file));
+            folder.Write(file, enginetest::ReadFileBytes(content / file));
         }
-        Write("Text/texts.csv", enginetest::ReadFileBytes(content / "Text/texts.csv"));
-        Write("Books/bookshelves.json", R"({"bookshelves": []})");
-        Write("Books/books.json", R"({"books": [{"bookID": 7, "chapters": ["Books/7/chapter1.json"],
+        folder.Write("Text/texts.csv", enginetest::ReadFileBytes(content / "Text/texts.csv"));
+        folder.Write("Books/bookshelves.json", R"({"bookshelves": []})");
+        folder.Write("Books/books.json",
+                     R"({"books": [{"bookID": 7, "chapters": ["Books/7/chapter1.json"],
             "records": [{"langID": 0, "bookName": "Stage", "bookAvailable": true}]}]})");
-        Write("Books/7/chapter1.json",
-              Rows({Spawn("player", 1), Spawn("Mia", 4), Spawn("Ethan", 2),
-                    Row("2characterattachment", "player", "hair", "hair_bob"),
-                    Row("2characteroutfit", "player", "", "outfit_casual"),
-                    Say("player", "Hello.", "happy"), Say("Mia", "Hi!", "laugh"),
-                    Row("2characteroutfit", "Mia", "", "outfit2"),
-                    Row("characteroutfit", "Ethan", "", "outfit3"), Say("Ethan", "Coffee?", "wink"),
-                    Row("2characterattachment", "player", "accessory", "necklace"),
-                    Say("player", "Yes, please."),
-                    Row("2characteroutfit", "player", "", "outfit_dress"),
-                    Say("Mia", "Nice dress.", "happy"), Row("character", "hideall"),
-                    Row("narrator", "narrator", "", "The end.")}));
-    }
-    void Write(const std::string& rel, const std::string& text) {
-        enginetest::WriteFileBytes(folder / rel, text);
+        folder.Write(
+            "Books/7/chapter1.json",
+            Rows({Spawn("player", 1), Spawn("Mia", 4), Spawn("Ethan", 2),
+                  Row("2characterattachment", "player", "hair", "hair_bob"),
+                  Row("2characteroutfit", "player", "", "outfit_casual"),
+                  Say("player", "Hello.", "happy"), Say("Mia", "Hi!", "laugh"),
+                  Row("2characteroutfit", "Mia", "", "outfit2"),
+                  Row("characteroutfit", "Ethan", "", "outfit3"), Say("Ethan", "Coffee?", "wink"),
+                  Row("2characterattachment", "player", "accessory", "necklace"),
+                  Say("player", "Yes, please."),
+                  Row("2characteroutfit", "player", "", "outfit_dress"),
+                  Say("Mia", "Nice dress.", "happy"), Row("character", "hideall"),
+                  Row("narrator", "narrator", "", "The end.")}));
     }
     testsupport::CommandResult Tool(const std::string& args) {
         return testsupport::RunCommand(Quote(tool.string()) + " " + args + " 2>/dev/null");

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "tests/engine/storage/TempFolder.h"
@@ -15,13 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::Quote;
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 // Plays chapter C of book B with tests/e2e/chapterC.input (book 1) or
 // tests/e2e/bookB-chapterC.input; the screenshots go to build/e2e-screenshots/ under
@@ -49,7 +40,7 @@ void PlayChapter(int book, int chapter, const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         fs::path shot = shots / (std::string(name) + ".png");
         ASSERT_TRUE(fs::exists(shot)) << shot;
-        std::string bytes = ReadFile(shot);
+        std::string bytes = enginetest::ReadFileBytes(shot);
         EXPECT_NE(bytes, previous) << name << " shows the same as the screenshot before it";
         previous = bytes;
     }

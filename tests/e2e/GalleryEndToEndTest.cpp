@@ -7,21 +7,18 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
+
+#include "tests/engine/storage/TempFolder.h"
+#include "tests/support/RunCommand.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
+using RunResult = testsupport::CommandResult;
+using testsupport::Quote;
 
 class GalleryEndToEndTest : public ::testing::Test {
   protected:
@@ -32,39 +29,20 @@ class GalleryEndToEndTest : public ::testing::Test {
         binary = fs::path(build) / "app/storygame/storygame";
         sourceDir = source;
         ASSERT_TRUE(fs::exists(binary)) << binary;
-        std::string pattern = (fs::temp_directory_path() / "storygame-e2e-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        scratch = pattern;
         shots = fs::path(build) / "e2e-screenshots/gallery";
     }
-    void TearDown() override {
-        std::error_code ec;
-        if (!scratch.empty()) fs::remove_all(scratch, ec);
-    }
-
     // Runs the game with these arguments after the common ones; stdout and stderr
     // together in `output`.
     RunResult Run(const std::string& args) const {
-        std::string command = "'" + binary.string() + "' --headless --data '" +
-                              (scratch / "data").string() + "' " + args + " 2>&1";
-        RunResult result;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return result;
-        std::array<char, 4096> buffer;
-        size_t n;
-        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-            result.output.append(buffer.data(), n);
-        int raw = pclose(pipe);
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return result;
+        return testsupport::RunCommand(Quote(binary.string()) + " --headless --data " +
+                                       Quote((scratch / "data").string()) + " " + args + " 2>&1");
     }
     fs::path WriteScript(const std::string& name, const std::string& text) const {
-        fs::path file = scratch / name;
-        std::ofstream(file) << text;
-        return file;
+        return scratch.Write(name, text);
     }
 
-    fs::path binary, sourceDir, scratch, shots;
+    enginetest::TempFolder scratch;
+    fs::path binary, sourceDir, shots;
 };
 
 // A screenshot loaded as RGBA.

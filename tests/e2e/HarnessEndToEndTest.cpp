@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "tests/engine/storage/TempFolder.h"
 #include "tests/support/RunCommand.h"
@@ -30,8 +29,7 @@ class HarnessEndToEndTest : public ::testing::Test {
     // printed together unless `stdoutOnly`.
     CommandResult Play(const std::string& args, const std::string& script,
                        bool stdoutOnly = false) {
-        fs::path file = folder.Path() / "run.input";
-        std::ofstream(file) << script;
+        const fs::path file = folder.Write("run.input", script);
         return testsupport::RunCommand(Quote(game.string()) + " --headless --data " +
                                        Quote((folder.Path() / "data").string()) + " " + args +
                                        " --input " + Quote(file.string()) +

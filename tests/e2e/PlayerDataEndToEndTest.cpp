@@ -62,9 +62,7 @@ class PlayerDataTest : public ::testing::Test {
     Outcome Tool(const std::string& args) { return Command("app/storytool/storytool", args); }
     Outcome Game(const std::string& args) { return Command("app/storygame/storygame", args); }
     fs::path Write(const std::string& name, const std::string& text) {
-        fs::path p = folder / name;
-        WriteFileBytes(p, text);
-        return p;
+        return folder.Write(name, text);
     }
     std::string Play(const fs::path& data) {
         return "play --script " + Quote(Write("story.json", kStory).string()) + " --data " +

@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "tests/engine/storage/TempFolder.h"
 #include "tests/support/RunCommand.h"
@@ -27,9 +26,7 @@ class StorytoolPlayRunTest : public ::testing::Test {
         fs::create_directories(temp);
     }
     fs::path Write(const std::string& name, const std::string& text) {
-        fs::path p = folder.Path() / name;
-        std::ofstream(p) << text;
-        return p;
+        return folder.Write(name, text);
     }
     // The play command line; its temporary folders go to `temp`.
     std::string Play(const fs::path& script, const std::string& extra) {

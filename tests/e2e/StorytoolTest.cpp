@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "tests/engine/storage/TempFolder.h"
@@ -21,9 +20,7 @@ class StorytoolTest : public ::testing::Test {
         ASSERT_TRUE(fs::exists(tool)) << tool;
     }
     fs::path Write(const std::string& name, const std::string& text) {
-        fs::path p = folder.Path() / name;
-        std::ofstream(p) << text;
-        return p;
+        return folder.Write(name, text);
     }
     testsupport::CommandResult Tool(const std::string& args, bool withErrors = false) {
         return RunCommand(Quote(tool.string()) + " " + args +

@@ -29,23 +29,22 @@ class BackgroundStateTest : public ::testing::Test {
         for (const char* file :
              {"remote/bg/cafe.png", "remote/vfx/dream.png", "remote/vfx/tv.png",
               "remote/vfx/blackout.png", "remote/vfx/letter.png", "Text/texts.csv"})
-            Write(file, enginetest::ReadFileBytes(content / file));
-        Write("Books/bookshelves.json", R"({"bookshelves": []})");
-        Write("Books/books.json", R"({"books": [{"bookID": 7, "chapters": ["Books/7/chapter1.json"],
+            folder.Write(file, enginetest::ReadFileBytes(content / file));
+        folder.Write("Books/bookshelves.json", R"({"bookshelves": []})");
+        folder.Write("Books/books.json",
+                     R"({"books": [{"bookID": 7, "chapters": ["Books/7/chapter1.json"],
             "records": [{"langID": 0, "bookName": "Scenery", "bookAvailable": true}]}]})");
-        Write("Books/7/chapter1.json",
-              Rows({Row("bg", "in", "", "cafe"), Row("vfx", "in", "", "dream"),
-                    Row("particlevfx", "in", "", "snow"), Row("narrator", "narrator", "", "A"),
-                    Row("vfx", "in", "", "letter"), Row("particlevfx", "in", "", "petals"),
-                    Row("narrator", "narrator", "", "B")}));
+        folder.Write(
+            "Books/7/chapter1.json",
+            Rows({Row("bg", "in", "", "cafe"), Row("vfx", "in", "", "dream"),
+                  Row("particlevfx", "in", "", "snow"), Row("narrator", "narrator", "", "A"),
+                  Row("vfx", "in", "", "letter"), Row("particlevfx", "in", "", "petals"),
+                  Row("narrator", "narrator", "", "B")}));
         ASSERT_EQ(Tool("publish " + Quote(folder.Path().string()) + " " +
                        Quote((source / "content/remote/catalogue.rules.json").string()) + " " +
                        Quote((folder / "catalogue.json").string()))
                       .status,
                   0);
-    }
-    void Write(const std::string& rel, const std::string& text) {
-        enginetest::WriteFileBytes(folder / rel, text);
     }
     testsupport::CommandResult Tool(const std::string& args) {
         return testsupport::RunCommand(Quote(tool.string()) + " " + args + " 2>/dev/null");

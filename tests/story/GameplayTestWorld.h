@@ -28,9 +28,7 @@ class GameplayTestWorld {
         Write("Books/bookshelves.json", R"({"bookshelves": []})");
     }
 
-    void Write(const std::string& rel, const std::string& text) {
-        enginetest::WriteFileBytes(folder.Path() / rel, text);
-    }
+    void Write(const std::string& rel, const std::string& text) { folder.Write(rel, text); }
 
     // Book `book` with `chapters` chapters; chapter k's rows are `scripts[k-1]`
     // (a JSON array text). Missing scripts repeat the last one.

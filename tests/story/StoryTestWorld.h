@@ -22,7 +22,7 @@ class StoryTestWorld {
     }
 
     void WriteContent(const std::string& rel, const std::string& bytes) {
-        enginetest::WriteFileBytes(folder / rel, bytes);
+        folder.Write(rel, bytes);
     }
 
     // Adds a manager the way a scene builder does: on its own object, awoken at once.
