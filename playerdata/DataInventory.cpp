@@ -10,9 +10,8 @@
 namespace {
 
 PlayerPrefManager* Store() {
-    if (!PlayerPrefManager::instance)
-        engine::LogError("DataInventory: no PlayerPrefManager, the wallet is empty");
-    return PlayerPrefManager::instance;
+    return engine::Required<PlayerPrefManager>(
+        "DataInventory: no PlayerPrefManager, the wallet is empty");
 }
 
 }  // namespace

@@ -40,9 +40,8 @@ void GrantCurrency(const Item& item) {
 }
 
 PlayerPrefManager* Store() {
-    if (!PlayerPrefManager::instance)
-        engine::LogError("ItemObtainer: no PlayerPrefManager, the unlock is not granted");
-    return PlayerPrefManager::instance;
+    return engine::Required<PlayerPrefManager>(
+        "ItemObtainer: no PlayerPrefManager, the unlock is not granted");
 }
 
 }  // namespace

@@ -17,9 +17,8 @@ const DateTimePoint kLatestExpiry{sys_days{year{2200} / 1 / 1}};
 const DateTimePoint kEarliestExpiry{sys_days{year{1970} / 1 / 1}};
 
 PlayerPrefManager* Store() {
-    if (!PlayerPrefManager::instance)
-        engine::LogError("MembershipManager: no PlayerPrefManager, the membership is unknown");
-    return PlayerPrefManager::instance;
+    return engine::Required<PlayerPrefManager>(
+        "MembershipManager: no PlayerPrefManager, the membership is unknown");
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ constexpr float kStepSeconds = 0.05f;
 constexpr float kSlideSeconds = 0.45f;
 constexpr float kHoldSeconds = 0.1f;
 
+constexpr std::string_view kNoStore =
+    "AffectionManager: no PlayerPrefManager, affection is not kept";
+
 float Clamp100(int32_t value) {
     return static_cast<float>(std::clamp(value, -100, 100));
 }
@@ -36,8 +39,9 @@ void AffectionManager::RunStoryCommand(CommandLine& _commandLine) {
     const std::string word = ToLowerText(_commandLine.command);
     auto* story = ChapterRoad::Running();
     if (word == "affectionreset") {
-        PlayerPrefManager::instance->ResetAffection(
-            ChapterRoad::bookID, ChapterRoad::bookChapterNumber, _commandLine.content);
+        if (auto* prefs = engine::Required<PlayerPrefManager>(kNoStore))
+            prefs->ResetAffection(ChapterRoad::bookID, ChapterRoad::bookChapterNumber,
+                                  _commandLine.content);
     } else if (word == "affectioniconbind") {
         AffectionItemIconBind(_commandLine.emotion, _commandLine.content);
     } else if (word == "affectionadd") {
@@ -49,7 +53,8 @@ void AffectionManager::RunStoryCommand(CommandLine& _commandLine) {
 }
 
 void AffectionManager::AddAffection(const CommandLine& r) {
-    auto* prefs = PlayerPrefManager::instance;
+    auto* prefs = engine::Required<PlayerPrefManager>(kNoStore);
+    if (!prefs) return;
     const int32_t book = ChapterRoad::bookID;
     const int32_t chapter = ChapterRoad::bookChapterNumber;
     const int32_t original = prefs->ReadTotalAffection(book, chapter, r.content);

@@ -15,6 +15,13 @@
 #include "story/MessengerManager.h"
 #include "story/RowNumber.h"
 
+namespace {
+
+constexpr std::string_view kNoStore =
+    "ChoiceManager: no PlayerPrefManager, purchases and affection are not known";
+
+}  // namespace
+
 void ChoiceManager::Awake() {
     const size_t slots = choiceSlots.size();
     choiceJumpTag.assign(slots, "");
@@ -48,12 +55,12 @@ void ChoiceManager::AddChoice(const CommandLine& r) {
         return;
     }
     const std::string& name = r.emotion;
-    auto* prefs = PlayerPrefManager::instance;
+    auto* prefs = engine::Required<PlayerPrefManager>(kNoStore);
     const int32_t book = ChapterRoad::bookID;
     const int32_t chapter = ChapterRoad::bookChapterNumber;
     if (name.empty()) {
         const int32_t required = ReadRowPrice(r, r.commandValue, "ChoiceManager");
-        const bool bought = prefs->ReadPurchasedChoice(book, chapter, r.itemTag);
+        const bool bought = prefs && prefs->ReadPurchasedChoice(book, chapter, r.itemTag);
         const int32_t cost = bought ? 0 : required;
         choiceCost[i] = cost;
         choiceItemCost[i] = true;
@@ -62,7 +69,7 @@ void ChoiceManager::AddChoice(const CommandLine& r) {
         choiceCost[i] = 0;
         // A requirement, not a price: it may be below zero.
         const int32_t required = ReadRowInt(r, r.commandValue, "ChoiceManager").value_or(0);
-        const int32_t current = prefs->ReadTotalAffection(book, chapter, name);
+        const int32_t current = prefs ? prefs->ReadTotalAffection(book, chapter, name) : 0;
         choiceItemCost[i] = current >= required;
         choiceSlots[i]->AssignChoiceContent_AffectionChoice(r.content, name, current, required);
     }
@@ -113,10 +120,10 @@ void ChoiceManager::ChoiceSelected(int32_t _slotIndex, bool _playPremiumAudio) {
     // Later, when an option of the group costs gems: AnalyticsManager::AnalyticsPremiumChoice.
     if (wallet) wallet->AddGem(-choiceCost[s]);
 
-    auto* prefs = PlayerPrefManager::instance;
+    auto* prefs = engine::Required<PlayerPrefManager>(kNoStore);
     const int32_t book = ChapterRoad::bookID;
     const int32_t chapter = ChapterRoad::bookChapterNumber;
-    if (!prefs->ReadPurchasedChoice(book, chapter, choiceItemTag[s])) {
+    if (prefs && !prefs->ReadPurchasedChoice(book, chapter, choiceItemTag[s])) {
         prefs->SavePurchasedChoice(book, chapter, choiceItemTag[s]);
         // Later: Achievement_Set_UnlockNormalChoice() below 1 gem, else ..UnlockPremiumChoice().
     }

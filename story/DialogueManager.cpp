@@ -84,10 +84,13 @@ void DialogueManager::ShowLineBox(const CommandLine& r) {
     EnableThinkIndication(ToLowerText(r.itemTag) == "t");
     EnableNameObjectTag(r.commandValue);
     if (!characterNameText) return;
-    if (ToLowerText(r.commandValue) == "player")
-        characterNameText->text = PlayerPrefManager::instance->ReadPlayerName(ChapterRoad::bookID);
-    else
+    if (ToLowerText(r.commandValue) != "player") {
         characterNameText->text = r.commandValue;
+        return;
+    }
+    auto* prefs = engine::Required<PlayerPrefManager>(
+        "DialogueManager: no PlayerPrefManager, the player's name is not known");
+    characterNameText->text = prefs ? prefs->ReadPlayerName(ChapterRoad::bookID) : r.commandValue;
 }
 
 void DialogueManager::EnableNameObjectTag(std::string_view _name) {

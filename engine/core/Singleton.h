@@ -12,7 +12,8 @@
 //   empty) and destroys its own object, before its Awake runs.
 // ReplacingSingleton: every new copy becomes `instance` and survives scene loads.
 // SceneSingleton: a screen or presenter of one scene; the newest copy is `instance`.
-// `instance` is cleared when that copy is destroyed.
+// `instance` is cleared when that copy is destroyed. Required<T> below is the checked
+// way to a manager that must be there.
 #include <string_view>
 
 #include "engine/core/Behaviour.h"
@@ -103,5 +104,16 @@ class SceneSingleton : public Behaviour {
         if (instance == this) instance = nullptr;
     }
 };
+
+// A manager the caller cannot work without (the save store): its `instance`. A scene
+// built without one is a mistake; the caller is told so by `missing`, logged as an
+// error ("DataInventory: no PlayerPrefManager, the wallet is empty"), and gets null,
+// so that it skips its work instead of crashing. Managers that a scene may well lack
+// (the presenters) are checked in place: `if (X::instance) X::instance->...`.
+template <typename T>
+T* Required(std::string_view missing) {
+    if (!T::instance) LogError(missing);
+    return T::instance;
+}
 
 }  // namespace engine

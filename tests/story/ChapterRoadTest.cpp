@@ -5,6 +5,7 @@
 #include "assets/AudioInGameManager.h"
 #include "characters/CharacterManager.h"
 #include "characters/PlayerChooseOutfitManager.h"
+#include "engine/core/Log.h"
 #include "playerdata/PlayerPrefManager.h"
 #include "story/AffectionManager.h"
 #include "story/BackgroundManager.h"
@@ -36,12 +37,8 @@ CommandLine Row(std::string command, std::string commandValue = "", std::string 
     return r;
 }
 
-// A presenter may stand in a scene without an interpreter (a tool's scene, a test of
-// one presenter): whatever row it is offered, and when asked to restore, moving the
-// chapter on does nothing.
-TEST(ChapterRoadTest, PresentersTakeTheirRowsWithoutARunningChapter) {
-    StoryTestWorld w;
-    auto& prefs = w.Add<PlayerPrefManager>("Prefs");
+// Every presenter of the gameplay scene, on its own object, with no widgets.
+void AddPresenters(StoryTestWorld& w) {
     w.Add<AudioInGameManager>();
     w.Add<BackgroundManager>();
     w.Add<ChoiceManager>();
@@ -56,10 +53,11 @@ TEST(ChapterRoadTest, PresentersTakeTheirRowsWithoutARunningChapter) {
     w.Add<PhoneCallManager>();
     w.Add<MessengerManager>();
     w.Add<ProgressionManager>();
-    ASSERT_EQ(ChapterRoad::Running(), nullptr);
-    ChapterRoad::bookID = 3;
-    ChapterRoad::bookChapterNumber = 2;
+}
 
+// Asks every presenter to restore, offers each the rows of every word (the way the
+// interpreter does, a few seconds apart) and presses the buttons that move on.
+void OfferEveryRow(StoryTestWorld& w) {
     const std::vector<CommandLine> rows = {
         Row("narrator", "narrator", "A line."),
         Row("narrator", "tutorbox", "A title.", "", "t"),
@@ -114,12 +112,36 @@ TEST(ChapterRoadTest, PresentersTakeTheirRowsWithoutARunningChapter) {
     DialogueManager::instance->ButtonNextCommand();
     MessengerManager::instance->ButtonNextCommand();
     w.world.Step(1.0 / 60);
+}
+
+// A presenter may stand in a scene without an interpreter (a tool's scene, a test of
+// one presenter): whatever row it is offered, and when asked to restore, moving the
+// chapter on does nothing.
+TEST(ChapterRoadTest, PresentersTakeTheirRowsWithoutARunningChapter) {
+    StoryTestWorld w;
+    auto& prefs = w.Add<PlayerPrefManager>("Prefs");
+    AddPresenters(w);
+    ASSERT_EQ(ChapterRoad::Running(), nullptr);
+    ChapterRoad::bookID = 3;
+    ChapterRoad::bookChapterNumber = 2;
+    OfferEveryRow(w);
 
     // The rows still did their own part, for the book the road names.
     EXPECT_EQ(prefs.ReadStoryCharacterNameBinding(3, "@friend"), "Anna");
     EXPECT_TRUE(prefs.ReadStoryCGUnlocked(3, "picture1"));
     // No resume point was saved: there is no chapter to resume.
     EXPECT_EQ(prefs.ReadBookChapterProgress(3, 2), 0);
+}
+
+// A scene built without the save store is a mistake, but it logs what it loses
+// instead of crashing.
+TEST(ChapterRoadTest, PresentersWithoutTheSaveStoreLogInsteadOfCrashing) {
+    StoryTestWorld w;
+    AddPresenters(w);
+    engine::LogCapture logs;
+    OfferEveryRow(w);
+    EXPECT_TRUE(logs.ContainsAt(engine::LogLevel::Error,
+                                "AffectionManager: no PlayerPrefManager, affection is not kept"));
 }
 
 }  // namespace
