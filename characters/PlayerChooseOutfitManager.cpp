@@ -25,11 +25,6 @@ namespace {
 constexpr std::string_view kPremiumGlow = "premiumoutfit";
 constexpr std::string_view kPreviewEmotion = "happy";
 
-std::string ReadText(std::string_view key) {
-    return LanguageManager::instance ? LanguageManager::instance->ReadContent(key)
-                                     : std::string(key);
-}
-
 // "outfit_summer_dress" → "Summer dress": the stored names are art names.
 std::string Readable(std::string_view name) {
     for (std::string_view prefix : {"outfit_", "hair_"})
@@ -96,7 +91,7 @@ void PlayerChooseOutfitManager::OpenBlock(ChoosingMode mode, bool rSkin,
     isRSkinSystem = rSkin;
     choosingMode = mode;
     waitingForPlayer = false;
-    if (chooseModeText) chooseModeText->text = ReadText(headingKey);
+    if (chooseModeText) chooseModeText->text = LanguageManager::ReadText(headingKey);
     EnableChooseOutfitPanel(true);
 }
 
@@ -134,7 +129,8 @@ engine::Routine PlayerChooseOutfitManager::IEAttachmentBaseModel(CommandLine row
 void PlayerChooseOutfitManager::AttachmentOption(const CommandLine& row) {
     isRSkinSystem = true;
     choosingMode = ChoosingMode::Attachment;
-    if (chooseModeText) chooseModeText->text = ReadText("Gameplay_ChooseSkin_Content");
+    if (chooseModeText)
+        chooseModeText->text = LanguageManager::ReadText("Gameplay_ChooseSkin_Content");
     outfitBindingTag = row.emotion;
     attachmentSlotPreviewName = row.itemTag;
     AppendPricedOption(row, row.content);

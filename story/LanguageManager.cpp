@@ -137,6 +137,10 @@ std::unordered_map<std::string, query> LanguageManager::ParseTable(std::string_v
 
 // ------------------------------------------------------------------ lookups
 
+std::string LanguageManager::ReadText(std::string_view key) {
+    return instance ? instance->ReadContent(key) : std::string(key);
+}
+
 std::string LanguageManager::ReadContent(std::string_view value) const {
     auto it = translationDatabase.find(std::string(value));
     if (it == translationDatabase.end()) {

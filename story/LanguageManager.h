@@ -40,6 +40,8 @@ class LanguageManager : public engine::PersistentSingleton<LanguageManager> {
     // empty (with an error) for an unknown key. A language the table has no column
     // for reads the language-0 text.
     std::string ReadContent(std::string_view value) const;
+    // ReadContent on the manager; the key itself in a scene without one.
+    static std::string ReadText(std::string_view key);
     // Sets and stores the language, refreshes every label, then tells the listeners.
     void ChangeLangIndex(int32_t value);
     int32_t ReadLangIndex() const { return langIndex; }

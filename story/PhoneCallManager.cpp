@@ -16,11 +16,6 @@
 
 namespace {
 
-std::string ReadText(std::string_view key) {
-    return LanguageManager::instance ? LanguageManager::instance->ReadContent(key)
-                                     : std::string(key);
-}
-
 void ClearStage() {
     if (CharacterManager::instance) CharacterManager::instance->PanAwayAllCharacter(false);
 }
@@ -93,7 +88,8 @@ void PhoneCallManager::EnablePhoneCallPanel(bool _stat, std::string_view _iconNa
 void PhoneCallManager::EnablePhoneCallAcceptGroup(bool _stat) {
     if (phoneCallAcceptGroup) phoneCallAcceptGroup->SetActive(_stat);
     if (phoneCallConnectedGroup) phoneCallConnectedGroup->SetActive(!_stat);
-    if (_stat && phoneCallInfo) phoneCallInfo->text = ReadText("Gameplay_Phone_Incoming");
+    if (_stat && phoneCallInfo)
+        phoneCallInfo->text = LanguageManager::ReadText("Gameplay_Phone_Incoming");
 }
 
 void PhoneCallManager::EnablePhoneCallTimer(bool _stat) {
@@ -125,7 +121,7 @@ std::string PhoneCallManager::FormatCallTime(int seconds) {
 }
 
 engine::Routine PhoneCallManager::IEPhoneCallOut() {
-    const std::string dialingText = ReadText("Gameplay_Phone_Dialing");
+    const std::string dialingText = LanguageManager::ReadText("Gameplay_Phone_Dialing");
     auto show = [&](const char* dots) {
         if (phoneCallInfo) phoneCallInfo->text = dialingText + dots;
     };

@@ -11,15 +11,6 @@
 #include "story/ChapterRoad.h"
 #include "story/LanguageManager.h"
 
-namespace {
-
-std::string ReadText(std::string_view key) {
-    return LanguageManager::instance ? LanguageManager::instance->ReadContent(key)
-                                     : std::string(key);
-}
-
-}  // namespace
-
 void PlayerNameManager::Awake() {
     if (enterNamePanel) enterNamePanel->SetActive(false);
 }
@@ -32,7 +23,8 @@ void PlayerNameManager::RunStoryCommand(CommandLine& _commandLine) {
 void PlayerNameManager::EnableEnterNamePanel(bool _stat) {
     if (enterNamePanel) enterNamePanel->SetActive(_stat);
     if (playerNameInputFieldPlaceHolder)
-        playerNameInputFieldPlaceHolder->text = ReadText("Gameplay_EnterName_Name");
+        playerNameInputFieldPlaceHolder->text =
+            LanguageManager::ReadText("Gameplay_EnterName_Name");
 }
 
 size_t PlayerNameManager::TextUnits(std::string_view name) {
@@ -66,7 +58,8 @@ void PlayerNameManager::ButtonConfirmName() {
     if (!InputFieldValidateName()) {
         if (playerNameInputField) playerNameInputField->SetText("");
         if (playerNameInputFieldPlaceHolder)
-            playerNameInputFieldPlaceHolder->text = ReadText("Gameplay_EnterName_Invalid");
+            playerNameInputFieldPlaceHolder->text =
+                LanguageManager::ReadText("Gameplay_EnterName_Invalid");
         return;
     }
     if (PlayerPrefManager::instance)

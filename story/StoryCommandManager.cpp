@@ -36,11 +36,6 @@ bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
-std::string ReadText(std::string_view key) {
-    return LanguageManager::instance ? LanguageManager::instance->ReadContent(key)
-                                     : std::string(key);
-}
-
 }  // namespace
 
 ChapterRoad* ChapterRoad::Running() {
@@ -105,7 +100,8 @@ void StoryCommandManager::FailChapter(std::string message, ChapterState why) {
     state = why;
     failure = std::move(message);
     LogError(failure);
-    if (chapterErrorText) chapterErrorText->text = ReadText("Gameplay_ChapterError");
+    if (chapterErrorText)
+        chapterErrorText->text = LanguageManager::ReadText("Gameplay_ChapterError");
     if (chapterErrorPanel) chapterErrorPanel->SetActive(true);
 }
 
@@ -336,8 +332,8 @@ void StoryCommandManager::EnableCompleteBookPanel(bool _stat, bool _isFinalChapt
                        : _isFinalChapter ? "Gameplay_EndBook_Content"
                                          : "Gameplay_EndChapter_Content";
     const char* title = _isFinalChapter ? "Gameplay_EndBook_Title" : "Gameplay_EndChapter_Title";
-    if (completeBookContent) completeBookContent->text = ReadText(body);
-    if (completeBookTitle) completeBookTitle->text = ReadText(title);
+    if (completeBookContent) completeBookContent->text = LanguageManager::ReadText(body);
+    if (completeBookTitle) completeBookTitle->text = LanguageManager::ReadText(title);
 }
 
 void StoryCommandManager::ButtonCloseCompleteBookPanel() {
