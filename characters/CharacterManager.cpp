@@ -114,10 +114,7 @@ void CharacterManager::ChangeOutfit(CommandLine& row, bool attachmentOutfit) {
         StartRoutine(IEChangeOutfitAfterHiding(name, row.content, attachmentOutfit));
         return;
     }
-    if (attachmentOutfit)
-        RChangeCharacterOutfit(name, row.content);
-    else
-        ChangeCharacterOutfit(name, row.content);
+    WearOutfit(name, row.content, attachmentOutfit);
     ChapterRoad::Advance();
 }
 
@@ -125,10 +122,7 @@ engine::Routine CharacterManager::IEChangeOutfitAfterHiding(std::string name, st
                                                             bool attachmentOutfit) {
     co_await IEPanAwayAllCharacter(false);
     co_await engine::NextFrame();
-    if (attachmentOutfit)
-        RChangeCharacterOutfit(name, outfit);
-    else
-        ChangeCharacterOutfit(name, outfit);
+    WearOutfit(name, outfit, attachmentOutfit);
     ChapterRoad::Advance();
 }
 
@@ -210,6 +204,14 @@ engine::SkeletonAnimation* CharacterManager::SkeletonOf(std::string_view lowerNa
 }
 
 // ---------------------------------------------------------------- dressing
+
+void CharacterManager::WearOutfit(std::string_view _characterName, std::string_view _outfitName,
+                                  bool attachmentOutfit) {
+    if (attachmentOutfit)
+        RChangeCharacterOutfit(_characterName, _outfitName);
+    else
+        ChangeCharacterOutfit(_characterName, _outfitName);
+}
 
 void CharacterManager::ChangeCharacterOutfit(std::string_view _characterName,
                                              std::string_view _outfitName) {
@@ -387,22 +389,18 @@ engine::Routine CharacterManager::IERestoreProgress() {
         RegisterCharaterAttachmentCommand(row.commandValue, row.emotion, row.content);
 
     RestoreOutfitProgresscommandLines = story->SearchCharacterOutfitCommands();
-    for (const CommandLine& row : RestoreOutfitProgresscommandLines) {
-        if (ToLowerText(row.command) == "skinoverride") {
-            OverrideCharacterSkin(row.commandValue, row.content);
-            continue;
-        }
-        ChangeCharacterOutfit(row.commandValue, row.content);
-        ChangeCharacterEmotion(row.commandValue, kSpawnEmotion);
-    }
-
+    RestoreOutfits(RestoreOutfitProgresscommandLines, false);
     RestoreROutfitProgresscommandLines = story->SearchRCharacterOutfitCommands();
-    for (const CommandLine& row : RestoreROutfitProgresscommandLines) {
+    RestoreOutfits(RestoreROutfitProgresscommandLines, true);
+}
+
+void CharacterManager::RestoreOutfits(const std::vector<CommandLine>& rows, bool attachmentOutfit) {
+    for (const CommandLine& row : rows) {
         if (ToLowerText(row.command) == "skinoverride") {
             OverrideCharacterSkin(row.commandValue, row.content);
             continue;
         }
-        RChangeCharacterOutfit(row.commandValue, row.content);
+        WearOutfit(row.commandValue, row.content, attachmentOutfit);
         ChangeCharacterEmotion(row.commandValue, kSpawnEmotion);
     }
 }

@@ -98,6 +98,11 @@ class CharacterManager : public engine::SceneSingleton<CharacterManager> {
 
     void ShowSpeaker(const CommandLine& row, const std::string& bindingTag);
     void ChangeOutfit(CommandLine& row, bool attachmentOutfit);
+    // A whole-skin outfit, or with true an attachment outfit (the "2..." rows).
+    void WearOutfit(std::string_view _characterName, std::string_view _outfitName,
+                    bool attachmentOutfit);
+    // Re-applies the latest outfit (or skin override) of each character.
+    void RestoreOutfits(const std::vector<CommandLine>& rows, bool attachmentOutfit);
     // Replaces a name-binding key (text with "@") in the row's character field.
     void BindName(CommandLine& row) const;
     engine::GameObject* Figure(std::string_view lowerName) const;
