@@ -275,16 +275,17 @@ class PlayerPrefManager : public engine::PersistentSingleton<PlayerPrefManager> 
     void NoteDateText(std::string_view text);
 
     // The shapes most records share, each on both paths: a text member, a yes-or-no
-    // member (presence of the key), a keyed set and a counter that adds one to what it
-    // reads.
+    // member (presence of the key), a number member (with a counter that adds one to
+    // what it reads) and a keyed set.
     void SaveTextMember(std::string_view key, std::string_view value,
                         std::string DataOnlineUser::*member);
     std::string ReadTextMember(std::string_view key, std::string_view def,
                                std::string DataOnlineUser::*member) const;
     void SaveFlagMember(std::string_view key, bool DataOnlineUser::*member);
     bool ReadFlagMember(std::string_view key, bool DataOnlineUser::*member) const;
+    void SaveIntMember(std::string_view key, int32_t value, int32_t DataOnlineUser::*member);
+    int32_t ReadIntMember(std::string_view key, int32_t DataOnlineUser::*member, int32_t def) const;
     void CountUp(std::string_view key, int32_t DataOnlineUser::*member, int32_t def);
-    int32_t ReadCount(std::string_view key, int32_t DataOnlineUser::*member, int32_t def) const;
 
     // A keyed set: each entry (a number, a name, or a record of the book, chapter and
     // tag it is about) is yes under its own key, stored as 1, and one equal entry in

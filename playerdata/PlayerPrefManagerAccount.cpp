@@ -34,16 +34,22 @@ bool PlayerPrefManager::ReadFlagMember(std::string_view key, bool DataOnlineUser
     return Prefs().HasKey(key);
 }
 
+void PlayerPrefManager::SaveIntMember(std::string_view key, int32_t value,
+                                      int32_t DataOnlineUser::*member) {
+    Prefs().SetInt(key, value);
+    WriteRecord([&](DataOnlineUser& d) { d.*member = value; });
+}
+
 void PlayerPrefManager::CountUp(std::string_view key, int32_t DataOnlineUser::*member,
                                 int32_t def) {
     // The key gets what the read path answers plus one, the record its own value plus
     // one; both stop at the 32-bit limit.
-    Prefs().SetInt(key, SaturatingAdd(ReadCount(key, member, def), 1));
+    Prefs().SetInt(key, SaturatingAdd(ReadIntMember(key, member, def), 1));
     WriteRecord([&](DataOnlineUser& d) { d.*member = SaturatingAdd(d.*member, 1); });
 }
 
-int32_t PlayerPrefManager::ReadCount(std::string_view key, int32_t DataOnlineUser::*member,
-                                     int32_t def) const {
+int32_t PlayerPrefManager::ReadIntMember(std::string_view key, int32_t DataOnlineUser::*member,
+                                         int32_t def) const {
     if (UseRecord()) return dataOnlineUser.*member;
     return Prefs().GetInt(key, def);
 }
@@ -186,40 +192,40 @@ void PlayerPrefManager::SetAchievementUnlockPremiumOutfit() {
     CountUp(kPremiumOutfitKey, &DataOnlineUser::achievementUnlockPremiumOutfit, 0);
 }
 int32_t PlayerPrefManager::ReadAchievementUnlockPremiumOutfit() const {
-    return ReadCount(kPremiumOutfitKey, &DataOnlineUser::achievementUnlockPremiumOutfit, 0);
+    return ReadIntMember(kPremiumOutfitKey, &DataOnlineUser::achievementUnlockPremiumOutfit, 0);
 }
 void PlayerPrefManager::SetAchievementNextTierUnlockPremiumOutfit() {
     CountUp(kPremiumOutfitTierKey, &DataOnlineUser::achievementTierUnlockPremiumOutfit, kFirstTier);
 }
 int32_t PlayerPrefManager::ReadAchievementNextTierUnlockPremiumOutfit() const {
-    return ReadCount(kPremiumOutfitTierKey, &DataOnlineUser::achievementTierUnlockPremiumOutfit,
-                     kFirstTier);
+    return ReadIntMember(kPremiumOutfitTierKey, &DataOnlineUser::achievementTierUnlockPremiumOutfit,
+                         kFirstTier);
 }
 void PlayerPrefManager::SetAchievementUnlockPremiumChoice() {
     CountUp(kPremiumChoiceKey, &DataOnlineUser::achievementUnlockPremiumChoice, 0);
 }
 int32_t PlayerPrefManager::ReadAchievementUnlockPremiumChoice() const {
-    return ReadCount(kPremiumChoiceKey, &DataOnlineUser::achievementUnlockPremiumChoice, 0);
+    return ReadIntMember(kPremiumChoiceKey, &DataOnlineUser::achievementUnlockPremiumChoice, 0);
 }
 void PlayerPrefManager::SetAchievementNextTierUnlockPremiumChoice() {
     CountUp(kPremiumChoiceTierKey, &DataOnlineUser::achievementTierUnlockPremiumChoice, kFirstTier);
 }
 int32_t PlayerPrefManager::ReadAchievementNextTierUnlockPremiumChoice() const {
-    return ReadCount(kPremiumChoiceTierKey, &DataOnlineUser::achievementTierUnlockPremiumChoice,
-                     kFirstTier);
+    return ReadIntMember(kPremiumChoiceTierKey, &DataOnlineUser::achievementTierUnlockPremiumChoice,
+                         kFirstTier);
 }
 void PlayerPrefManager::SetAchievementUnlockNormalChoice() {
     CountUp(kNormalChoiceKey, &DataOnlineUser::achievementUnlockNormalChoice, 0);
 }
 int32_t PlayerPrefManager::ReadAchievementUnlockNormalChoice() const {
-    return ReadCount(kNormalChoiceKey, &DataOnlineUser::achievementUnlockNormalChoice, 0);
+    return ReadIntMember(kNormalChoiceKey, &DataOnlineUser::achievementUnlockNormalChoice, 0);
 }
 void PlayerPrefManager::SetAchievementNextTierUnlockNormalChoice() {
     CountUp(kNormalChoiceTierKey, &DataOnlineUser::achievementTierUnlockNormalChoice, kFirstTier);
 }
 int32_t PlayerPrefManager::ReadAchievementNextTierUnlockNormalChoice() const {
-    return ReadCount(kNormalChoiceTierKey, &DataOnlineUser::achievementTierUnlockNormalChoice,
-                     kFirstTier);
+    return ReadIntMember(kNormalChoiceTierKey, &DataOnlineUser::achievementTierUnlockNormalChoice,
+                         kFirstTier);
 }
 
 // ------------------------------------------------------------------ profile

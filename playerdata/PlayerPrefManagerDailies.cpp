@@ -37,13 +37,13 @@ constexpr int32_t kNoDailyLogin = -1;
 }  // namespace
 
 void PlayerPrefManager::SetDailyLoginLastObtainDateNumber(int32_t _dateNumber) {
-    Prefs().SetInt(kDailyLoginNumberKey, _dateNumber);
-    WriteRecord([&](DataOnlineUser& d) { d.dailyLoginRewardLastObtainDateNumber = _dateNumber; });
+    SaveIntMember(kDailyLoginNumberKey, _dateNumber,
+                  &DataOnlineUser::dailyLoginRewardLastObtainDateNumber);
 }
 
 int32_t PlayerPrefManager::ReadDailyLoginLastObtainDateNumber() const {
-    return ReadCount(kDailyLoginNumberKey, &DataOnlineUser::dailyLoginRewardLastObtainDateNumber,
-                     kNoDailyLogin);
+    return ReadIntMember(kDailyLoginNumberKey,
+                         &DataOnlineUser::dailyLoginRewardLastObtainDateNumber, kNoDailyLogin);
 }
 
 void PlayerPrefManager::SetDailyLoginLastObtainDateTime(std::string_view _dateTime) {

@@ -22,33 +22,27 @@ constexpr int32_t kStartCoins = 0;
 }  // namespace
 
 void PlayerPrefManager::SetPlayerGem(int32_t _gemCount) {
-    Prefs().SetInt(kGemKey, _gemCount);
-    WriteRecord([&](DataOnlineUser& d) { d.playerGem = _gemCount; });
+    SaveIntMember(kGemKey, _gemCount, &DataOnlineUser::playerGem);
 }
 
 int32_t PlayerPrefManager::ReadPlayerGem() const {
-    if (UseRecord()) return dataOnlineUser.playerGem;
-    return Prefs().GetInt(kGemKey, kStartGems);
+    return ReadIntMember(kGemKey, &DataOnlineUser::playerGem, kStartGems);
 }
 
 void PlayerPrefManager::SetPlayerKey(int32_t _keyCount) {
-    Prefs().SetInt(kKeyKey, _keyCount);
-    WriteRecord([&](DataOnlineUser& d) { d.playerKey = _keyCount; });
+    SaveIntMember(kKeyKey, _keyCount, &DataOnlineUser::playerKey);
 }
 
 int32_t PlayerPrefManager::ReadPlayerKey() const {
-    if (UseRecord()) return dataOnlineUser.playerKey;
-    return Prefs().GetInt(kKeyKey, kStartKeys);
+    return ReadIntMember(kKeyKey, &DataOnlineUser::playerKey, kStartKeys);
 }
 
 void PlayerPrefManager::SetPlayerCoin(int32_t _coinCount) {
-    Prefs().SetInt(kCoinKey, _coinCount);
-    WriteRecord([&](DataOnlineUser& d) { d.playerCoin = _coinCount; });
+    SaveIntMember(kCoinKey, _coinCount, &DataOnlineUser::playerCoin);
 }
 
 int32_t PlayerPrefManager::ReadPlayerCoin() const {
-    if (UseRecord()) return dataOnlineUser.playerCoin;
-    return Prefs().GetInt(kCoinKey, kStartCoins);
+    return ReadIntMember(kCoinKey, &DataOnlineUser::playerCoin, kStartCoins);
 }
 
 // ------------------------------------------------------------------ touch effects
