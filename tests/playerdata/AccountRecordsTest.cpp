@@ -10,9 +10,10 @@
 
 namespace {
 
-using engine::PrefEntry;
 using engine::PrefType;
+using playerdatatest::ExpectStoredKeys;
 using playerdatatest::Int;
+using playerdatatest::StoredKeyCase;
 using playerdatatest::TestWorld;
 using playerdatatest::Text;
 
@@ -66,13 +67,7 @@ TEST_F(AccountRecordsTest, FreshInstallReadsDefaults) {
 
 // Each write lands under its exact key with its exact value, and reads back.
 TEST_F(AccountRecordsTest, EveryOperationWritesItsKeyAndReadsItBack) {
-    struct Case {
-        const char* name;
-        std::function<void(PlayerPrefManager&)> write;
-        std::vector<PrefEntry> stored;
-        std::function<bool(const PlayerPrefManager&)> readsBack;
-    };
-    const std::vector<Case> cases{
+    const std::vector<StoredKeyCase> cases{
         {"gems",
          [](auto& s) { s.SetPlayerGem(7); },
          {Int("PlayerGem", 7)},
@@ -207,13 +202,7 @@ TEST_F(AccountRecordsTest, EveryOperationWritesItsKeyAndReadsItBack) {
          {Int("CoinExchangePurchaseLeft_3", 0)},
          [](auto& s) { return s.ReadCoinExchangePurchaseLeft(3, 5) == 0; }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        w.prefs.DeleteAll();
-        c.write(store);
-        EXPECT_EQ(w.prefs.All(), c.stored);
-        EXPECT_TRUE(c.readsBack(store));
-    }
+    ExpectStoredKeys(w.prefs, store, cases);
 }
 
 // Date texts are stored as given; the culture they were written in is noted beside.

@@ -2,9 +2,13 @@
 // A world for one test: in-memory preferences, fake device, a temporary data folder,
 // and a PlayerPrefManager with the chosen JSON switches. Destroying it resets every
 // manager instance.
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/World.h"
@@ -27,6 +31,26 @@ inline engine::PrefEntry Int(std::string key, int32_t v) {
 }
 inline engine::PrefEntry Text(std::string key, std::string v) {
     return {std::move(key), engine::PrefType::String, 0, 0, std::move(v)};
+}
+
+// One row of a table of stored keys: after `write` on an empty store, the store holds
+// exactly `stored`, and `readsBack` answers what was written.
+struct StoredKeyCase {
+    const char* name;
+    std::function<void(PlayerPrefManager&)> write;
+    std::vector<engine::PrefEntry> stored;
+    std::function<bool(const PlayerPrefManager&)> readsBack;
+};
+
+inline void ExpectStoredKeys(engine::MemoryPreferenceStore& prefs, PlayerPrefManager& store,
+                             const std::vector<StoredKeyCase>& cases) {
+    for (const StoredKeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs.DeleteAll();
+        c.write(store);
+        EXPECT_EQ(prefs.All(), c.stored);
+        EXPECT_TRUE(c.readsBack(store));
+    }
 }
 
 class TestWorld {

@@ -13,7 +13,9 @@ using engine::LogCapture;
 using engine::LogLevel;
 using engine::PrefEntry;
 using engine::PrefType;
+using playerdatatest::ExpectStoredKeys;
 using playerdatatest::Int;
+using playerdatatest::StoredKeyCase;
 using playerdatatest::TestWorld;
 using playerdatatest::Text;
 
@@ -49,13 +51,7 @@ TEST_F(PlayerPrefManagerTest, FreshInstallReadsDefaultsWithoutWritingAnything) {
 
 // Each write lands under its exact key with its exact value, and reads back.
 TEST_F(PlayerPrefManagerTest, EveryOperationWritesItsKeyAndReadsItBack) {
-    struct Case {
-        const char* name;
-        std::function<void(PlayerPrefManager&)> write;
-        std::vector<PrefEntry> stored;
-        std::function<bool(const PlayerPrefManager&)> readsBack;
-    };
-    const std::vector<Case> cases{
+    const std::vector<StoredKeyCase> cases{
         {"player name",
          [](auto& s) { s.SavePlayerName(3, "Ann"); },
          {Text("playerName_Book3", "Ann")},
@@ -132,13 +128,7 @@ TEST_F(PlayerPrefManagerTest, EveryOperationWritesItsKeyAndReadsItBack) {
          {Int("BookReadHistory1", 5)},
          [](auto& s) { return s.ReadBookReadHistory(1) == 5; }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        w.prefs.DeleteAll();
-        c.write(store);
-        EXPECT_EQ(w.prefs.All(), c.stored);
-        EXPECT_TRUE(c.readsBack(store));
-    }
+    ExpectStoredKeys(w.prefs, store, cases);
 }
 
 TEST_F(PlayerPrefManagerTest, RemovalsAndResetsDeleteTheirKeys) {
