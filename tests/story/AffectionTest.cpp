@@ -17,8 +17,6 @@
 namespace storytest {
 namespace {
 
-const std::string kEnd = R"({"command":"completechapter"})";
-
 std::string Add(int change, const std::string& name) {
     return R"({"command":"affectionadd","commandValue":")" + std::to_string(change) +
            R"(","content":")" + name + R"("})";
@@ -36,10 +34,6 @@ const std::string kLine = R"({"command":"narrator","commandValue":"narrator","co
 
 class AffectionTest : public ::testing::Test {
   protected:
-    void Play(const std::string& rows) {
-        game.WriteBook(1, {"[" + rows + "," + kEnd + "]"});
-        game.Start(1, 1);
-    }
     AffectionManager& Affection() { return *AffectionManager::instance; }
     bool Busy() { return Affection().ieShowingAffectionChange; }
     GameplayTestWorld game;
@@ -47,7 +41,7 @@ class AffectionTest : public ::testing::Test {
 
 TEST_F(AffectionTest, TheGaugeRisesInThirtyStepsAndRefusesTheDialogueTapWhileItShows) {
     game.prefs.SetInt("affection_Book1Ch1Char_ethan", 40);
-    Play(Add(10, "Ethan") + "," + kLine);
+    game.Play(Add(10, "Ethan") + "," + kLine);
     auto& w = game.W();
     const double t0 = w.world().clock.time;  // the frame the row ran in
     ASSERT_TRUE(Busy());
@@ -98,8 +92,7 @@ TEST_F(AffectionTest, TheGaugeShowsTheClampedChangeAndADecreaseWithoutSteps) {
         SCOPED_TRACE(::testing::Message() << c.total << " + " << c.change);
         GameplayTestWorld fresh;
         fresh.prefs.SetInt("affection_Book1Ch1Char_ethan", c.total);
-        fresh.WriteBook(1, {"[" + Add(c.change, "Ethan") + "," + kLine + "," + kEnd + "]"});
-        fresh.Start(1, 1);
+        fresh.Play(Add(c.change, "Ethan") + "," + kLine);
         auto* gauge = AffectionManager::instance->affectionSlider;
         std::vector<float> values{gauge->value()};
         while (AffectionManager::instance->ieShowingAffectionChange && values.size() < 600) {
@@ -115,8 +108,8 @@ TEST_F(AffectionTest, TheGaugeShowsTheClampedChangeAndADecreaseWithoutSteps) {
 }
 
 TEST_F(AffectionTest, AnItemBindingUsesTheItemGaugeAndItsFirstIconStays) {
-    Play(Bind("SwOrD", "Courage") + "," + Bind("star", "Courage") + "," + Add(5, "Courage") + "," +
-         kLine + "," + Add(5, "Ethan") + "," + kLine);
+    game.Play(Bind("SwOrD", "Courage") + "," + Bind("star", "Courage") + "," + Add(5, "Courage") +
+              "," + kLine + "," + Add(5, "Ethan") + "," + kLine);
     auto& a = Affection();
     EXPECT_EQ(a.affectionItemIconNameList.at("Courage"), "sword");
     EXPECT_EQ(*a.ReadAffectionItemIcon("Courage"), a.affectionItemSword)
@@ -144,10 +137,8 @@ TEST_F(AffectionTest, AnItemBindingUsesTheItemGaugeAndItsFirstIconStays) {
 TEST_F(AffectionTest, AResumedChapterRebindsItsIconsAndNeverAddsTwice) {
     // Tutor-box lines leave the resume point where the affection row put it.
     const std::string tip = R"({"command":"narrator","commandValue":"tutorbox","content":"Tip."})";
-    game.WriteBook(
-        1, {"[" + Bind("sailboat", "Sailing") + "," + Add(7, "Sailing") + "," +
-            Bind("pepper", "Spice") + "," + Add(3, "Spice") + "," + tip + "," + kEnd + "]"});
-    game.Start(1, 1);
+    game.Play(Bind("sailboat", "Sailing") + "," + Add(7, "Sailing") + "," +
+              Bind("pepper", "Spice") + "," + Add(3, "Spice") + "," + tip);
     ASSERT_TRUE(game.WaitForLine());
     EXPECT_EQ(game.prefs.GetInt("chapterProgress_Book1Ch1", -1), 4) << "the row after the add";
     game.Quit();

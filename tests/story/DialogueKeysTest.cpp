@@ -13,19 +13,14 @@ using engine::Key;
 std::string Say(const std::string& text) {
     return R"({"command":"narrator","commandValue":"narrator","content":")" + text + R"("})";
 }
-const std::string kEnd = R"({"command":"completechapter"})";
 
 class DialogueKeysTest : public ::testing::Test {
   protected:
-    void Play(const std::string& rows) {
-        game.WriteBook(1, {"[" + rows + "," + kEnd + "]"});
-        game.Start(1, 1);
-    }
     GameplayTestWorld game;
 };
 
 TEST_F(DialogueKeysTest, SpaceAndEnterAdvanceAWrittenLineLikeATap) {
-    Play(Say("One.") + "," + Say("Two.") + "," + Say("Three.") + "," + Say("Four."));
+    game.Play(Say("One.") + "," + Say("Two.") + "," + Say("Three.") + "," + Say("Four."));
     ASSERT_TRUE(game.WaitForLine());
     EXPECT_EQ(game.LineText(), "One.");
     for (Key key : {Key::Space, Key::Enter}) {
@@ -43,7 +38,8 @@ TEST_F(DialogueKeysTest, SpaceAndEnterAdvanceAWrittenLineLikeATap) {
 }
 
 TEST_F(DialogueKeysTest, KeysWhileALineIsWrittenOutDoNothing) {
-    Play(Say("A line long enough to take a good many frames to write out.") + "," + Say("Next."));
+    game.Play(Say("A line long enough to take a good many frames to write out.") + "," +
+              Say("Next."));
     game.W().Step();
     ASSERT_FALSE(game.NextVisible());
     game.W().PressKey(Key::Space);
@@ -54,7 +50,7 @@ TEST_F(DialogueKeysTest, KeysWhileALineIsWrittenOutDoNothing) {
 }
 
 TEST_F(DialogueKeysTest, KeysNeverChooseAnOption) {
-    Play(
+    game.Play(
         R"({"command":"choiceq","commandValue":"Ethan","content":"Well?"},)"
         R"({"command":"choice","commandValue":"0","content":"Yes","choiceJumpTag":"a","itemTag":"c1"},)"
         R"({"command":"choice","commandValue":"0","content":"No","choiceJumpTag":"a","itemTag":"c2"},)"
@@ -69,7 +65,7 @@ TEST_F(DialogueKeysTest, KeysNeverChooseAnOption) {
 }
 
 TEST_F(DialogueKeysTest, KeysLeaveANamePromptToItsField) {
-    Play(R"({"command":"inputplayername"},)" + Say("Hello @player."));
+    game.Play(R"({"command":"inputplayername"},)" + Say("Hello @player."));
     engine::HeadlessWorld& w = game.W();
     ASSERT_TRUE(
         w.FastForwardUntil([&] { return w.Find("Canvas/NamePrompt")->activeInHierarchy(); }, 10));

@@ -8,14 +8,8 @@
 namespace storytest {
 namespace {
 
-const std::string kEnd = R"({"command":"completechapter"})";
-
 class DialogueTest : public ::testing::Test {
   protected:
-    void Play(const std::string& rows) {
-        game.WriteBook(1, {"[" + rows + "," + kEnd + "]"});
-        game.Start(1, 1);
-    }
     // Frames from now until the next button shows.
     int FramesUntilNext() {
         int frames = 0;
@@ -31,7 +25,7 @@ class DialogueTest : public ::testing::Test {
 TEST_F(DialogueTest, PlainTextIsWrittenOutAndRichTextShowsAtOnce) {
     // 40 characters at 0.005 s each: 0.2 s, twelve frames at 60 frames per second,
     // then one frame for the last wait.
-    Play(
+    game.Play(
         R"({"command":"narrator","commandValue":"narrator","content":"0123456789012345678901234567890123456789"},)"
         R"({"command":"narrator","commandValue":"narrator","content":"Some <b>bold</b> words"})");
     int frames = FramesUntilNext();
@@ -44,7 +38,7 @@ TEST_F(DialogueTest, PlainTextIsWrittenOutAndRichTextShowsAtOnce) {
 }
 
 TEST_F(DialogueTest, WritingNeverSplitsACharacter) {
-    Play(R"({"command":"narrator","commandValue":"narrator","content":"Привет, Ångström"})");
+    game.Play(R"({"command":"narrator","commandValue":"narrator","content":"Привет, Ångström"})");
     std::vector<std::string> seen;
     while (!game.NextVisible()) {
         game.W().Step();
@@ -61,7 +55,7 @@ TEST_F(DialogueTest, ALongLineIsWrittenOutInFullAtTheSameSpeed) {
     // Characters of one to four bytes, 20,000 in all: 100 seconds of writing.
     std::string line;
     for (int i = 0; i < 5000; ++i) line += "aé€😀";
-    Play(R"({"command":"narrator","commandValue":"narrator","content":")" + line + R"("})");
+    game.Play(R"({"command":"narrator","commandValue":"narrator","content":")" + line + R"("})");
     const double start = game.W().world().clock.time;
     size_t shown = 0;
     bool growsOnly = true;
@@ -78,10 +72,11 @@ TEST_F(DialogueTest, ALongLineIsWrittenOutInFullAtTheSameSpeed) {
 
 TEST_F(DialogueTest, NameTagsThoughtsAndTheResumePoint) {
     game.prefs.SetString("playerName_Book1", "Ana");
-    Play(R"({"command":"character","commandValue":"PlAyEr","itemTag":"T","content":"I think."},)"
-         R"({"command":"character","commandValue":"Mia","content":"Hi!"},)"
-         R"({"command":"narrator","commandValue":"Narrator","content":"Later."},)"
-         R"({"command":"narrator","commandValue":"cinematic","content":"Years pass."})");
+    game.Play(
+        R"({"command":"character","commandValue":"PlAyEr","itemTag":"T","content":"I think."},)"
+        R"({"command":"character","commandValue":"Mia","content":"Hi!"},)"
+        R"({"command":"narrator","commandValue":"Narrator","content":"Later."},)"
+        R"({"command":"narrator","commandValue":"cinematic","content":"Years pass."})");
     ASSERT_TRUE(game.WaitForLine());
     auto& d = game.Dialogue();
     EXPECT_EQ(d.characterNameText->text, "Ana");
@@ -108,8 +103,9 @@ TEST_F(DialogueTest, NameTagsThoughtsAndTheResumePoint) {
 }
 
 TEST_F(DialogueTest, ATutorTitleGoesOnAtOnceAndTheBoxDoesNotMoveTheResumePoint) {
-    Play(R"({"command":"narrator","commandValue":"tutorbox","itemTag":"t","content":"Wallet"},)"
-         R"({"command":"narrator","commandValue":"tutorbox","content":"Keys open chapters."})");
+    game.Play(
+        R"({"command":"narrator","commandValue":"tutorbox","itemTag":"t","content":"Wallet"},)"
+        R"({"command":"narrator","commandValue":"tutorbox","content":"Keys open chapters."})");
     ASSERT_TRUE(game.WaitForLine());
     auto& d = game.Dialogue();
     EXPECT_EQ(d.tutorBoxTitle->text, "Wallet");
@@ -119,16 +115,17 @@ TEST_F(DialogueTest, ATutorTitleGoesOnAtOnceAndTheBoxDoesNotMoveTheResumePoint) 
 }
 
 TEST_F(DialogueTest, AChoiceQuestionMovesOnWithoutTheNextButton) {
-    Play(R"({"command":"choiceq","commandValue":"narrator","content":"What now?"},)"
-         R"({"command":"character","commandValue":"narrator","content":"After the question."})");
+    game.Play(
+        R"({"command":"choiceq","commandValue":"narrator","content":"What now?"},)"
+        R"({"command":"character","commandValue":"narrator","content":"After the question."})");
     ASSERT_TRUE(game.WaitForLine());
     EXPECT_EQ(game.LineText(), "After the question.");
     EXPECT_EQ(game.Story().currentCommandID, 1);
 }
 
 TEST_F(DialogueTest, AutoPlayTapsThroughTheLines) {
-    Play(R"({"command":"narrator","commandValue":"narrator","content":"One."},)"
-         R"({"command":"narrator","commandValue":"narrator","content":"Two."})");
+    game.Play(R"({"command":"narrator","commandValue":"narrator","content":"One."},)"
+              R"({"command":"narrator","commandValue":"narrator","content":"Two."})");
     game.Dialogue().AutoPlayDialogue(true);
     EXPECT_TRUE(game.W().FastForwardUntil(
         [&] { return game.Story().State() == StoryCommandManager::ChapterState::Completed; }, 10));

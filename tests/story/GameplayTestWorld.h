@@ -50,6 +50,13 @@ class GameplayTestWorld {
                                       descriptions + "]}]}]}");
     }
 
+    // Chapter 1 of book 1 is `rows` (row objects separated by commas) and a completion
+    // row; loads it.
+    engine::HeadlessWorld& Play(const std::string& rows) {
+        WriteBook(1, {"[" + rows + R"(,{"command":"completechapter"}])"});
+        return Start(1, 1);
+    }
+
     // Loads the gameplay scene on chapter `chapter` of `book` and lets it start.
     engine::HeadlessWorld& Start(int book, int chapter) {
         StoryCommandManager::bookID = book;
