@@ -51,10 +51,15 @@ ChapterPresenter Presenter(std::string_view name, std::vector<std::string_view> 
     return {name, &Offer<T>, 0, nullptr, std::move(words)};
 }
 
-template <typename T>
-requires Restores<T> ChapterPresenter Presenter(std::string_view name, int restoreStep,
-                                                std::vector<std::string_view> words) {
+template <Restores T>
+ChapterPresenter Presenter(std::string_view name, int restoreStep,
+                           std::vector<std::string_view> words) {
     return {name, &Offer<T>, restoreStep, &Restore<T>, std::move(words)};
+}
+
+// The words the interpreter runs itself; it restores nothing.
+ChapterPresenter Interpreter(std::vector<std::string_view> words) {
+    return {"StoryCommandManager", nullptr, 0, nullptr, std::move(words)};
 }
 
 }  // namespace
@@ -64,12 +69,8 @@ const std::vector<ChapterPresenter>& ChapterPresenters() {
     // stand before the rows that dress or show them run again), tips, particles, call,
     // messenger, affection.
     static const std::vector<ChapterPresenter> table = {
-        {"StoryCommandManager",
-         nullptr,
-         0,
-         nullptr,
-         {"tag", "jump", "flagset", "flagjump", "contenttagbind", "systemawardrubies",
-          "systemawardkeys", "systemawardlilacs", "completechapter", "completebook"}},
+        Interpreter({"tag", "jump", "flagset", "flagjump", "contenttagbind", "systemawardrubies",
+                     "systemawardkeys", "systemawardlilacs", "completechapter", "completebook"}),
         Presenter<AudioInGameManager>("AudioInGameManager", 2, {"sfx", "bgm"}),
         Presenter<BackgroundManager>("BackgroundManager", 1, {"bg"}),
         Presenter<ChoiceManager>("ChoiceManager", {"choice"}),
