@@ -16,9 +16,9 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "library/PageSnap.h"
 #include "scenes/common/Widgets.h"
 #include "scenes/gallery/GalleryAudio.h"
-#include "scenes/gallery/PageSnap.h"
 #include "scenes/gallery/StartHook.h"
 
 namespace scenes {

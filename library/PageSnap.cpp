@@ -1,4 +1,4 @@
-#include "scenes/gallery/PageSnap.h"
+#include "library/PageSnap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,6 @@
 #include <fmt/format.h>
 
 #include "engine/anim/Tween.h"
-
-namespace scenes::gallery {
 
 using namespace engine;
 
@@ -71,5 +69,3 @@ void PageSnap::ShowPage(int index) {
         if (Image* dot = dots[i].Get()) dot->sprite = static_cast<int>(i) == index ? dotOn : dotOff;
     if (Text* t = label.Get()) t->text = fmt::format("Page {} of {}", index + 1, pageCount);
 }
-
-}  // namespace scenes::gallery

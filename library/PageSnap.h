@@ -1,7 +1,8 @@
 #pragma once
 // Turns a horizontal scroll view into pages: when a drag ends, the view glides to
 // the nearest page (a flick of a fifth of a page is enough to turn it), and the
-// page dots and the "Page N of M" label follow.
+// page dots and the "Page N of M" label (both optional) follow. Used by the
+// library's banner shelves and the widget gallery.
 #include <vector>
 
 #include "engine/anim/Tweener.h"
@@ -10,8 +11,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-
-namespace scenes::gallery {
 
 class PageSnap : public engine::Behaviour {
   public:
@@ -39,5 +38,3 @@ class PageSnap : public engine::Behaviour {
     int page = 0;
     engine::Tweener glide;
 };
-
-}  // namespace scenes::gallery
