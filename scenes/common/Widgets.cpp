@@ -1,7 +1,9 @@
 #include "scenes/common/Widgets.h"
 
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiRuntime.h"
+#include "story/LanguageDisplay.h"
 
 namespace scenes {
 
@@ -62,6 +64,13 @@ Text* AddLabel(GameObject& parent, std::string name, std::string text, const Lab
     return AddText(*AddFill(parent, std::move(name)), std::move(text), style);
 }
 
+Text* AddLocalisedLabel(GameObject& parent, std::string name, std::string key,
+                        const LabelStyle& style) {
+    Text* text = AddLabel(parent, std::move(name), "", style);
+    text->Object().AddComponent<LanguageDisplay>()->queryKey = std::move(key);
+    return text;
+}
+
 Button* AddButton(GameObject& parent, std::string name, std::string_view sprite, std::string label,
                   Color labelColor, float x, float y, float w, float h) {
     GameObject* o = AddBox(parent, std::move(name), x, y, w, h);
@@ -71,6 +80,43 @@ Button* AddButton(GameObject& parent, std::string name, std::string_view sprite,
     GameObject* text = AddFill(*o, "Label", 16, 10, 16, 0);
     AddText(*text, std::move(label), {40, labelColor, TextAnchor::MiddleCenter, FontStyle::Bold});
     return button;
+}
+
+Button* AddLocalisedButton(GameObject& parent, std::string name, std::string_view sprite,
+                           std::string key, Color labelColor, float x, float y, float w, float h) {
+    Button* button = AddButton(parent, std::move(name), sprite, "", labelColor, x, y, w, h);
+    button->Object().Find("Label")->AddComponent<LanguageDisplay>()->queryKey = std::move(key);
+    return button;
+}
+
+void SetUpScroll(ScrollRect& scroll, GameObject& viewport, GameObject& content, bool horizontal) {
+    scroll.content = &EnsureRectTransform(content);
+    scroll.viewport = &EnsureRectTransform(viewport);
+    scroll.horizontal = horizontal;
+    scroll.vertical = !horizontal;
+}
+
+GameObject* AddModal(GameObject& canvas, std::string name, float panelH) {
+    GameObject* modal = AddFill(canvas, std::move(name));
+    AddImage(*modal, "", Color::FromHex(0x120A1C, 0.72f));
+    const float height = kReferenceResolution.y;
+    GameObject* panel =
+        AddBox(*modal, "Panel", 70, (height - panelH) / 2, kReferenceResolution.x - 140, panelH);
+    AddImage(*panel, "UI/chapter_end_frame.png");
+    return modal;
+}
+
+Text* AddCurrencyPill(GameObject& parent, std::string name, std::string_view icon, float x,
+                      float y) {
+    constexpr float kPillW = 250, kPillH = 80;
+    GameObject* pill = AddBox(parent, std::move(name), x, y, kPillW, kPillH);
+    AddImage(*pill, "UI/currency_pill.png")->raycastTarget = false;
+    GameObject* iconBox = AddBox(*pill, "Icon", 10, 8, 64, 64);
+    Image* image = AddImage(*iconBox, icon);
+    image->raycastTarget = false;
+    image->preserveAspect = true;
+    GameObject* count = AddBox(*pill, "Count", 88, 0, kPillW - 88 - 24, kPillH);
+    return AddText(*count, "0", {40, palette::kCream, TextAnchor::MiddleRight, FontStyle::Bold});
 }
 
 }  // namespace scenes

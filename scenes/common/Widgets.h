@@ -6,9 +6,11 @@
 #include <string_view>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/WeakRef.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
 namespace scenes {
@@ -59,9 +61,40 @@ engine::Text* AddText(engine::GameObject& object, std::string text, const LabelS
 engine::Text* AddLabel(engine::GameObject& parent, std::string name, std::string text,
                        const LabelStyle& style);
 
+// A label child filling the parent whose text is a text-table key, shown in the
+// player's language and following language changes.
+engine::Text* AddLocalisedLabel(engine::GameObject& parent, std::string name, std::string key,
+                                const LabelStyle& style);
+
 // A button with a picture and a centred bold label child named "Label".
 engine::Button* AddButton(engine::GameObject& parent, std::string name, std::string_view sprite,
                           std::string label, engine::Color labelColor, float x, float y, float w,
                           float h);
+// The same with a text-table key for its label, shown in the player's language.
+engine::Button* AddLocalisedButton(engine::GameObject& parent, std::string name,
+                                   std::string_view sprite, std::string key,
+                                   engine::Color labelColor, float x, float y, float w, float h);
+
+// Calls fn(owner) on each click while the owner (a manager of the scene) exists.
+template <typename Owner, typename Fn>
+void OnClick(engine::Button* button, Owner& owner, Fn fn) {
+    engine::WeakRef<Owner> ref(&owner);
+    button->onClick.AddListener([ref, fn] {
+        if (ref) fn(*ref);
+    });
+}
+
+// Makes the scroll view move `content` inside `viewport` along one axis.
+void SetUpScroll(engine::ScrollRect& scroll, engine::GameObject& viewport,
+                 engine::GameObject& content, bool horizontal);
+
+// A dimmed overlay over the whole canvas with a framed panel (child "Panel", full width
+// less 70 on each side, panelH tall) in its middle.
+engine::GameObject* AddModal(engine::GameObject& canvas, std::string name, float panelH);
+
+// A currency pill (250 x 80) at (x, y): the icon in the round well on the left, the
+// count (child "Count") beside it. Returns the count's label.
+engine::Text* AddCurrencyPill(engine::GameObject& parent, std::string name, std::string_view icon,
+                              float x, float y);
 
 }  // namespace scenes

@@ -17,9 +17,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "library/PageSnap.h"
+#include "scenes/common/StartHook.h"
 #include "scenes/common/Widgets.h"
 #include "scenes/gallery/GalleryAudio.h"
-#include "scenes/gallery/StartHook.h"
 
 namespace scenes {
 
@@ -234,10 +234,7 @@ void BuildPages(GameObject& canvas) {
     }
 
     auto* scroll = view->AddComponent<ScrollRect>();
-    scroll->content = &EnsureRectTransform(*content);
-    scroll->viewport = &EnsureRectTransform(*viewport);
-    scroll->horizontal = true;
-    scroll->vertical = false;
+    SetUpScroll(*scroll, *viewport, *content, true);
     scroll->movementType = MovementType::Clamped;
     scroll->inertia = false;
 

@@ -46,14 +46,6 @@ namespace {
 constexpr float kScreenW = 1080;
 constexpr float kScreenH = 1920;
 
-// A label whose text comes from the interface text table.
-Text* AddLocalisedLabel(GameObject& parent, std::string name, std::string key,
-                        const LabelStyle& style) {
-    Text* text = AddLabel(parent, std::move(name), "", style);
-    text->Object().AddComponent<LanguageDisplay>()->queryKey = std::move(key);
-    return text;
-}
-
 void BuildDialogue(GameObject& canvas, DialogueManager& dialogue) {
     // The layout group around the box is re-enabled for every row, so the box and
     // the choice area above it are placed anew.
@@ -117,16 +109,6 @@ void BuildNextButton(GameObject& canvas, DialogueManager& dialogue) {
     AddImage(*arrow, "UI/tap_arrow.png")->raycastTarget = false;
     dialogue.nextCommandButton = next;
     next->SetActive(false);
-}
-
-// A dimmed overlay with a framed panel in the middle.
-GameObject* AddModal(GameObject& canvas, std::string name, float panelH) {
-    GameObject* modal = AddFill(canvas, std::move(name));
-    AddImage(*modal, "", Color::FromHex(0x120A1C, 0.72f));
-    GameObject* panel =
-        AddBox(*modal, "Panel", 70, (kScreenH - panelH) / 2, kScreenW - 140, panelH);
-    AddImage(*panel, "UI/chapter_end_frame.png");
-    return modal;
 }
 
 void BuildChapterEnd(GameObject& canvas, StoryCommandManager& story) {

@@ -18,25 +18,15 @@ constexpr float kBarH = 132;
 constexpr float kPillW = 250;
 constexpr float kPillH = 80;
 
-// A currency pill: the icon in the round well on the left, the count beside it.
-Text* AddCounter(GameObject& bar, std::string name, std::string_view icon, float x) {
-    GameObject* pill = AddBox(bar, std::move(name), x, (kBarH - kPillH) / 2 - 6, kPillW, kPillH);
-    AddImage(*pill, "UI/currency_pill.png")->raycastTarget = false;
-    GameObject* iconBox = AddBox(*pill, "Icon", 10, 8, 64, 64);
-    Image* image = AddImage(*iconBox, icon);
-    image->raycastTarget = false;
-    image->preserveAspect = true;
-    GameObject* count = AddBox(*pill, "Count", 88, 0, kPillW - 88 - 24, kPillH);
-    return AddText(*count, "0", {40, palette::kCream, TextAnchor::MiddleRight, FontStyle::Bold});
-}
-
 }  // namespace
 
 void BuildTopBar(GameObject& canvas, GameplaySystemCanvasManager& bar) {
     GameObject* root = AddBox(canvas, "TopBar", 0, 0, kScreenW, kBarH);
     AddImage(*root, "UI/top_bar.png")->raycastTarget = false;
-    bar.playerGemCountText = AddCounter(*root, "Gems", "UI/Icons/ruby.png", 28);
-    bar.playerKeyCountText = AddCounter(*root, "Keys", "UI/Icons/key.png", 28 + kPillW + 24);
+    const float pillY = (kBarH - kPillH) / 2 - 6;
+    bar.playerGemCountText = AddCurrencyPill(*root, "Gems", "UI/Icons/ruby.png", 28, pillY);
+    bar.playerKeyCountText =
+        AddCurrencyPill(*root, "Keys", "UI/Icons/key.png", 28 + kPillW + 24, pillY);
 
     Button* shop = AddButton(*root, "Shop", "UI/button_round.png", "", palette::kPlum,
                              kScreenW - 28 - 100, (kBarH - 100) / 2 - 6, 100, 100);

@@ -5,7 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 
-namespace scenes::gallery {
+namespace scenes {
 
 class StartHook : public engine::Behaviour {
   public:
@@ -17,4 +17,4 @@ class StartHook : public engine::Behaviour {
     }
 };
 
-}  // namespace scenes::gallery
+}  // namespace scenes
