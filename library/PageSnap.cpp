@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include "engine/anim/Tween.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 using namespace engine;
 
@@ -15,9 +17,9 @@ constexpr float kTurnFraction = 0.2f;
 
 float PageSnap::Position() const {
     ScrollRect* s = scroll.Get();
-    if (!s || pageCount < 2) return 0;
+    if (!s || contentElementCount < 2) return 0;
     return std::clamp(s->horizontalNormalizedPosition(), 0.0f, 1.0f) *
-           static_cast<float>(pageCount - 1);
+           static_cast<float>(contentElementCount - 1);
 }
 
 void PageSnap::Start() {
@@ -48,10 +50,12 @@ void PageSnap::Update() {
 void PageSnap::GoTo(int target) {
     ScrollRect* s = scroll.Get();
     if (!s) return;
-    target = std::clamp(target, 0, std::max(0, pageCount - 1));
+    target = std::clamp(target, 0, std::max(0, contentElementCount - 1));
     s->StopMovement();
     ShowPage(target);
-    float end = pageCount > 1 ? static_cast<float>(target) / static_cast<float>(pageCount - 1) : 0;
+    float end = contentElementCount > 1
+                    ? static_cast<float>(target) / static_cast<float>(contentElementCount - 1)
+                    : 0;
     WeakRef<ScrollRect> ref(s);
     glide.Kill();
     glide = Tween::To([ref] { return ref ? ref->horizontalNormalizedPosition() : 0.0f; },
@@ -63,9 +67,33 @@ void PageSnap::GoTo(int target) {
                 .SetTarget(this);
 }
 
+void PageSnap::AssignChildCount(int _contentCount) {
+    contentElementCount = std::max(1, _contentCount);
+    GameObject* parent = dotSpawnLoc.Get();
+    if (!parent) return;
+    for (const auto& child : parent->Children()) GetWorld().Destroy(child.get());
+    dots.clear();
+    // A single page needs no dots.
+    if (contentElementCount < 2) return;
+    const float width = contentElementCount * dotSize + (contentElementCount - 1) * dotSpacing;
+    for (int i = 0; i < contentElementCount; ++i) {
+        GameObject* dot = parent->AddChild(fmt::format("Dot{}", i + 1));
+        RectTransform& rect = EnsureRectTransform(*dot);
+        rect.anchorMin = rect.anchorMax = {0.5f, 0.5f};
+        rect.sizeDelta = {dotSize, dotSize};
+        rect.anchoredPosition = {-width / 2 + dotSize / 2 + i * (dotSize + dotSpacing), 0};
+        auto* image = dot->AddComponent<Image>();
+        image->sprite = dotOff;
+        image->raycastTarget = false;
+        dots.emplace_back(image);
+    }
+    ShowPage(std::min(page, contentElementCount - 1));
+}
+
 void PageSnap::ShowPage(int index) {
     page = index;
     for (size_t i = 0; i < dots.size(); ++i)
         if (Image* dot = dots[i].Get()) dot->sprite = static_cast<int>(i) == index ? dotOn : dotOff;
-    if (Text* t = label.Get()) t->text = fmt::format("Page {} of {}", index + 1, pageCount);
+    if (Text* t = label.Get())
+        t->text = fmt::format("Page {} of {}", index + 1, contentElementCount);
 }

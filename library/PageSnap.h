@@ -15,13 +15,19 @@
 class PageSnap : public engine::Behaviour {
   public:
     engine::WeakRef<engine::ScrollRect> scroll;
-    int pageCount = 1;
+    int contentElementCount = 1;  // pages
     std::vector<engine::WeakRef<engine::Image>> dots;
+    // When set, AssignChildCount makes one dot per page here (dotSize apart by
+    // dotSpacing, centred), replacing `dots`.
+    engine::WeakRef<engine::GameObject> dotSpawnLoc;
+    float dotSize = 24, dotSpacing = 20;
     engine::WeakRef<engine::Text> label;
     engine::Sprite dotOn, dotOff;
     float snapSeconds = 0.3f;
 
     int CurrentPage() const { return page; }
+    // Sets the number of pages (at least 1) and, with dotSpawnLoc, its dots.
+    void AssignChildCount(int _contentCount);
     // Glides to a page (0-based, clamped).
     void GoTo(int target);
 
@@ -30,7 +36,7 @@ class PageSnap : public engine::Behaviour {
     void Update() override;
 
   private:
-    float Position() const;  // 0..pageCount-1
+    float Position() const;  // 0..contentElementCount-1
     void ShowPage(int index);
 
     bool wasDragging = false;

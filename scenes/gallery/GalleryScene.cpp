@@ -240,7 +240,7 @@ void BuildPages(GameObject& canvas) {
 
     auto* snap = view->AddComponent<PageSnap>();
     snap->scroll = scroll;
-    snap->pageCount = 3;
+    snap->contentElementCount = 3;
     snap->dotOn = SpriteOf("UI/page_dot_on.png");
     snap->dotOff = SpriteOf("UI/page_dot_off.png");
     GameObject* dots = AddBox(*section, "Dots", kInner / 2 + kPad - 56, 390, 112, 32);
