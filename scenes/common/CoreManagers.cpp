@@ -1,36 +1,86 @@
 #include "scenes/common/CoreManagers.h"
 
+#include <functional>
+
+#include "assets/AddressableManager.h"
 #include "assets/AssetCatalogueManager.h"
 #include "assets/AudioManager.h"
 #include "assets/ImageDatabase.h"
 #include "characters/SpineCharacterDatabase.h"
+#include "library/SceneController.h"
 #include "playerdata/DataInventory.h"
 #include "playerdata/ItemObtainer.h"
 #include "playerdata/MembershipManager.h"
 #include "playerdata/ParticlePlayer.h"
 #include "playerdata/PlayerPrefManager.h"
+#include "scenes/common/LoadingScreen.h"
 #include "story/BookDatabase.h"
 #include "story/LanguageManager.h"
 
 namespace scenes {
 
-void AddCoreManagers(engine::GameObject& root) {
-    // Order matters: the text table reads the language the save store keeps, and the
-    // catalogue reads the language from the text table's manager.
-    root.AddChild("PlayerPrefManager")->AddComponent<PlayerPrefManager>();
-    root.AddChild("LanguageManager")->AddComponent<LanguageManager>();
-    root.AddChild("BookDatabase")->AddComponent<BookDatabase>();
-    // The remote catalogue first: the figure and picture catalogues load through it.
-    root.AddChild("AssetCatalogueManager")->AddComponent<AssetCatalogueManager>();
-    root.AddChild("SpineCharacterDatabase")->AddComponent<SpineCharacterDatabase>();
-    root.AddChild("ImageDatabase")->AddComponent<ImageDatabase>();
-    engine::GameObject* audio = root.AddChild("AudioManager");
-    audio->AddComponent<AudioManager>()->soundListFile = "Sounds/sounds.json";
-    root.AddChild("DataInventory")->AddComponent<DataInventory>();
-    root.AddChild("ItemObtainer")->AddComponent<ItemObtainer>();
-    root.AddChild("MembershipManager")->AddComponent<MembershipManager>();
+using engine::GameObject;
+
+namespace {
+
+struct CoreManager {
+    bool (*present)();
+    void (*add)(GameObject& root);
+};
+
+template <typename T>
+bool Present() {
+    return T::instance != nullptr;
+}
+
+template <typename T>
+void AddPlain(GameObject& root, const char* name) {
+    root.AddChild(name)->AddComponent<T>();
+}
+
+// Order matters: the text table reads the language the save store keeps, and the
+// catalogue reads the language from the text table's manager; the remote catalogue
+// comes before the figure and picture catalogues that load through it.
+const CoreManager kCoreManagers[] = {
+    {Present<PlayerPrefManager>,
+     [](GameObject& r) { AddPlain<PlayerPrefManager>(r, "PlayerPrefManager"); }},
+    {Present<LanguageManager>,
+     [](GameObject& r) { AddPlain<LanguageManager>(r, "LanguageManager"); }},
+    {Present<BookDatabase>, [](GameObject& r) { AddPlain<BookDatabase>(r, "BookDatabase"); }},
+    {Present<AssetCatalogueManager>,
+     [](GameObject& r) { AddPlain<AssetCatalogueManager>(r, "AssetCatalogueManager"); }},
+    {Present<SpineCharacterDatabase>,
+     [](GameObject& r) { AddPlain<SpineCharacterDatabase>(r, "SpineCharacterDatabase"); }},
+    {Present<ImageDatabase>, [](GameObject& r) { AddPlain<ImageDatabase>(r, "ImageDatabase"); }},
+    {Present<AddressableManager>,
+     [](GameObject& r) { AddPlain<AddressableManager>(r, "AddressableManager"); }},
+    {Present<AudioManager>,
+     [](GameObject& r) {
+         r.AddChild("AudioManager")->AddComponent<AudioManager>()->soundListFile =
+             "Sounds/sounds.json";
+     }},
+    {Present<SceneController>,
+     [](GameObject& r) {
+         GameObject* object = r.AddChild("SceneController");
+         BuildLoadingScreen(*object, *object->AddComponent<SceneController>());
+     }},
+    {Present<DataInventory>, [](GameObject& r) { AddPlain<DataInventory>(r, "DataInventory"); }},
+    {Present<ItemObtainer>, [](GameObject& r) { AddPlain<ItemObtainer>(r, "ItemObtainer"); }},
+    {Present<MembershipManager>,
+     [](GameObject& r) { AddPlain<MembershipManager>(r, "MembershipManager"); }},
     // The celebration of every grant, drawn over whatever screen is up.
-    ParticlePlayer::Build(root);
+    {Present<ParticlePlayer>, [](GameObject& r) { ParticlePlayer::Build(r); }},
+};
+
+}  // namespace
+
+void AddCoreManagers(GameObject& root) {
+    for (const CoreManager& manager : kCoreManagers) manager.add(root);
+}
+
+void AddMissingCoreManagers(GameObject& root) {
+    for (const CoreManager& manager : kCoreManagers)
+        if (!manager.present()) manager.add(root);
 }
 
 }  // namespace scenes

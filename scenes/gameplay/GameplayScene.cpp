@@ -168,7 +168,7 @@ void BuildChapterError(GameObject& canvas, StoryCommandManager& story) {
 }  // namespace
 
 void BuildGameplayScene(GameObject& root) {
-    AddCoreManagers(root);
+    AddMissingCoreManagers(root);
 
     GameObject* canvasObject = root.AddChild("Canvas");
     canvasObject->AddComponent<Canvas>();
