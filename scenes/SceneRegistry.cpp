@@ -2,6 +2,7 @@
 
 #include "scenes/gallery/GalleryScene.h"
 #include "scenes/gameplay/GameplayScene.h"
+#include "scenes/library/LibraryScene.h"
 #include "scenes/startup/StartupScene.h"
 
 namespace scenes {
@@ -13,6 +14,7 @@ std::vector<std::string> RegisterScenes(engine::World& world) {
         names.push_back(std::move(name));
     };
     add(std::string(kStartupSceneName), BuildStartupScene);
+    add(std::string(kLibrarySceneName), BuildLibraryScene);
     add(std::string(kGameplaySceneName), BuildGameplayScene);
     add(std::string(kGallerySceneName), BuildGalleryScene);
     return names;
