@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
+#include "library/BookDetailsManager.h"
+#include "library/SceneController.h"
 #include "playerdata/DataInventory.h"
 #include "playerdata/ItemObtainer.h"
 #include "playerdata/LowerCase.h"
@@ -361,19 +363,14 @@ engine::Routine StoryCommandManager::IEReturnToLibraryAfterBonus() {
 }
 
 void StoryCommandManager::ReturnToLibrary() {
-    auto& world = GetWorld();
-    if (world.BuildIndexOf("Library") >= 0) {
-        world.LoadSceneAsync("Library");
+    // The error panel's way out too; it must not take a second tap during the load.
+    if (chapterErrorPanel) chapterErrorPanel->SetActive(false);
+    BookDetailsManager::ShowBookDetailsOnLoad(bookID);
+    if (!SceneController::instance) {
+        LogError("StoryCommandManager: no SceneController; cannot return to the library");
         return;
     }
-    // A build without the library goes on with the book: the next chapter, or the
-    // first one again after the last.
-    const int32_t count =
-        BookDatabase::instance ? BookDatabase::instance->ReadBookChapterLength(bookID) : 0;
-    bookChapterNumber = bookChapterNumber < count ? bookChapterNumber + 1 : 1;
-    LogInfo("StoryCommandManager: no library in this build; opening chapter {} of book {}",
-            bookChapterNumber, bookID);
-    world.LoadSceneAsync("Gameplay");
+    SceneController::instance->LoadScene("Library");
 }
 
 // ---------------------------------------------------------------- debug console

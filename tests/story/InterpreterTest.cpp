@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "library/BookDetailsManager.h"
+#include "library/SceneController.h"
 #include "playerdata/PlayerPrefManager.h"
 #include "tests/story/GameplayTestWorld.h"
 
@@ -106,20 +108,43 @@ TEST_F(InterpreterTest, TheChapterEndBonusPaysFiveGemsAndReturnsAfterASecondAndA
     EXPECT_TRUE(game.prefs.HasKey("completeChapterADReward_Book1Ch1"));
     EXPECT_FALSE(game.W().Find("Canvas/ChapterEnd")->activeInHierarchy());
     game.W().StepSeconds(1.4);
-    EXPECT_EQ(game.W().world().ActiveSceneName(), "Gameplay");
-    game.W().StepSeconds(0.3);
-    EXPECT_EQ(game.W().world().ActiveSceneName(), "Library");
+    EXPECT_FALSE(SceneController::instance->GetLoadingState()) << "the return waits 1.5 s";
+    game.W().StepSeconds(0.2);
+    EXPECT_TRUE(SceneController::instance->GetLoadingState());
+    EXPECT_TRUE(BookDetailsManager::shouldShowBookDetailsOnLoad);
+    EXPECT_EQ(BookDetailsManager::bookDetailsOnLoadChapterIndex, 1);
+    ASSERT_TRUE(
+        game.W().RunUntil([&] { return game.W().world().ActiveSceneName() == "Library"; }, 5));
 }
 
-TEST_F(InterpreterTest, WithoutALibraryTheChapterEndGoesOnToTheNextChapter) {
-    game.WriteBook(1, {Rows({Say("one"), kEnd}), Rows({Say("two"), kEnd})});
-    game.Start(1, 1);
-    game.TapThrough();
-    ASSERT_TRUE(game.WaitForLine());
-    ASSERT_TRUE(game.W().Tap("Canvas/ChapterEnd/Panel/Continue")) << game.W().LastInputError();
-    game.W().StepSeconds(0.2);
-    EXPECT_EQ(StoryCommandManager::bookChapterNumber, 2);
-    EXPECT_EQ(game.TapThrough(), "two");
+TEST_F(InterpreterTest, ContinueAndTheErrorPanelsBackButtonReturnToTheLibraryOnTheBooksPage) {
+    struct Case {
+        const char* what;
+        std::string script;  // "" : the chapter cannot be read
+        const char* button;
+    };
+    const Case cases[] = {
+        {"chapter end", Rows({Say("one"), kEnd}), "Canvas/ChapterEnd/Panel/Continue"},
+        {"chapter error", "[{\"command\": ", "Canvas/ChapterError/Panel/Back"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BookDetailsManager::shouldShowBookDetailsOnLoad = false;
+        game.WriteBook(7, {c.script});
+        game.Start(7, 1);
+        game.W().world().RegisterScene("Library", [](engine::GameObject&) {});
+        if (game.Story().State() != StoryCommandManager::ChapterState::Failed) {
+            game.TapThrough();
+            ASSERT_TRUE(game.WaitForLine());
+        }
+        ASSERT_TRUE(game.W().Tap(c.button)) << game.W().LastInputError();
+        EXPECT_TRUE(BookDetailsManager::shouldShowBookDetailsOnLoad);
+        EXPECT_EQ(BookDetailsManager::bookDetailsOnLoadChapterIndex, 7);
+        ASSERT_TRUE(
+            game.W().RunUntil([&] { return game.W().world().ActiveSceneName() == "Library"; }, 5));
+        EXPECT_EQ(StoryCommandManager::bookChapterNumber, 1) << "no other chapter was opened";
+        game.Quit();
+    }
 }
 
 TEST_F(InterpreterTest, CompletionMovesTheBookOnAndShowsThePanel) {
