@@ -32,12 +32,12 @@ void BuildTapToStart(GameObject& canvas, LoginScene& login) {
     GameObject* prompt = AddBox(*tap, "Prompt", 140, 1640, kScreenW - 280, 110);
     auto* fader = prompt->AddComponent<CanvasGroup>();
     fader->blocksRaycasts = false;
-    AddImage(*prompt, "UI/name_tag.png", Color::White().WithAlpha(0.16f))->raycastTarget = false;
+    AddImage(*prompt, "UI/name_tag.png", Color::White().WithAlpha(0.2f))->raycastTarget = false;
     AddLocalisedLabel(*prompt, "Text", "Title_TapToStart",
                       {48, palette::kCream, TextAnchor::MiddleCenter, FontStyle::Bold, "title"});
     auto* hook = prompt->AddComponent<StartHook>();
     hook->onStart = [fader] {
-        Tween::Fade(fader, 0.35f, 1.1f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+        Tween::Fade(fader, 0.5f, 1.4f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
     };
 }
 
