@@ -144,6 +144,8 @@ void BookDetailsManager::RefreshChapterSlotInfo(int32_t _chapterCount) {
     for (int32_t i = 0; i < shown; ++i) {
         BookDetailsChapterSlot* slot = bookDetailsChapterSlotList[static_cast<size_t>(i)];
         slot->Object().SetActive(true);
+        // In the language of now: the player may have changed it since the last book.
+        slot->AssignInfoText(i + 1);
         slot->EnableSelectButton(i < progress);
         slot->RefreshChapterState(BookID());
     }

@@ -119,13 +119,23 @@ TEST(LibraryShelvesTest, ShelfAndBookNamesFollowTheLanguage) {
         int32_t language;
         const char* shelf;
         const char* book;
+        const char* chapter;  // the book page's first chapter
     };
-    for (const Case& c : {Case{2, "Destacados", "Luna"}, Case{5, "Featured", "Moonlit"},
-                          Case{1, "Em destaque", "Moonlit"}, Case{0, "Featured", "Moonlit"}}) {
+    const Case cases[] = {{2, "Destacados", "Luna", "Capítulo 1"},
+                          {5, "Featured", "Moonlit", "Kapitel 1"},
+                          {1, "Em destaque", "Moonlit", "Capítulo 1"},
+                          {0, "Featured", "Moonlit", "Chapter 1"}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         LanguageManager::instance->ChangeLangIndex(c.language);
         EXPECT_EQ(game.TextOf(name), c.shelf) << "past the end of the list: the first name";
         EXPECT_EQ(game.TextOf(book), c.book);
+        // The book page opened after the change speaks the new language too.
+        game.Details().EnableBookDetailsPanel(true, 1);
+        EXPECT_EQ(game.TextOf("Canvas/BookDetails/Title"), c.book);
+        EXPECT_EQ(game.TextOf("Canvas/BookDetails/ChapterList/Viewport/Content/Chapter1/Text"),
+                  c.chapter);
+        game.Details().EnableBookDetailsPanel(false, 0);
     }
 }
 
