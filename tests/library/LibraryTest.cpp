@@ -253,6 +253,18 @@ TEST_F(LibraryNavigationTest, TheWalletPillsOpenTheShop) {
     EXPECT_TRUE(Shown("Shop"));
 }
 
+TEST_F(LibraryNavigationTest, PlayReadsTheChapterLastGivenAndPlayNewOpensBookOne) {
+    game.Library().ButtonPlayNew();
+    EXPECT_TRUE(game.Active("Canvas/BookDetails"));
+    EXPECT_EQ(game.Details().BookID(), 1);
+    StoryCommandManager::bookID = 1;
+    StoryCommandManager::bookChapterNumber = 3;
+    game.Library().ButtonPlay();
+    game.Library().ButtonPlay();  // a second tap while the scene loads
+    ASSERT_TRUE(game.FinishLoading());
+    EXPECT_EQ(game.started, (std::vector<std::pair<int32_t, int32_t>>{{1, 3}}));
+}
+
 TEST(LibraryTutorialTest, TheTutorialIsOfferedOnceAndPlaysTheTutorialBook) {
     Game game;
     game.Catalogue({Book(1), Book(99).Chapters(1)}, Game::Shelf(false, {"All"}, {1}));
