@@ -30,6 +30,7 @@ class ContentFolder;
 class Input;
 class EventSystem;
 class AudioBackend;
+class PurchaseService;
 
 enum class FramePhase { Input, Animate, EndOfFrame };
 
@@ -67,6 +68,8 @@ struct Services {
     Input* input = nullptr;         // raw input of the frame
     EventSystem* events = nullptr;  // routes pointer input to widgets
     AudioBackend* audio = nullptr;  // music and sound output
+    // The platform's in-app purchase service.
+    PurchaseService* purchases = nullptr;
 };
 
 class World {

@@ -18,6 +18,9 @@ class MemoryPreferenceStore : public PreferenceStore {
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     void Commit() override { ++commitCount; }
+    // A test of a caller that must wait for its data to be saved sets failSaves.
+    bool Saved() const override { return !failSaves; }
+    bool failSaves = false;
     std::vector<PrefEntry> All() const override;
 
     // How many times Commit was called.

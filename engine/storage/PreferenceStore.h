@@ -44,6 +44,10 @@ class PreferenceStore {
     // Makes every change since the last commit durable in one step. The frame loop
     // calls it at the end of each frame and when the game pauses or quits.
     virtual void Commit() = 0;
+    // True when every change up to the last Commit is on the disk (always, for a
+    // store that has none). What must not be lost, such as the grant of a paid order,
+    // commits and checks this before anything outside the game hears of it.
+    virtual bool Saved() const { return true; }
 
     // Every stored value, sorted by the bytes of the key (for tools that print them).
     virtual std::vector<PrefEntry> All() const = 0;

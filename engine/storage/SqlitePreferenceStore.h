@@ -67,6 +67,10 @@ class SqlitePreferenceStore : public PreferenceStore {
     // tries come after a growing number of commits (frames), up to a few seconds
     // apart, so a full disk is not hammered every frame.
     void Commit() override;
+    // Nothing waits in memory and the file is open for writing.
+    bool Saved() const override {
+        return connection && dirty.empty() && !clearPending && status == SaveStatus::Saving;
+    }
     std::vector<PrefEntry> All() const override;
 
     const std::filesystem::path& File() const { return file; }
