@@ -162,9 +162,16 @@ class PlayerPrefManager : public engine::PersistentSingleton<PlayerPrefManager> 
     // --- account records -----------------------------------------------------------
     void SaveUserID(std::string_view _userID);
     std::string ReadUserID() const;
-    // Counts purchases per product tag.
+    // Counts purchases per product tag. A count below zero (an edit, an older build)
+    // counts on from 0.
     void AddIAPPurchaseRecord(std::string_view _productID);
     int32_t ReadIAPPurchaseRecord(std::string_view _productID) const;
+    // Sets the tag's count back to 0 in the preference store (the record keeps its).
+    void DebugClearIAPPurchaseRecord(std::string_view _productID);
+    // The contents of a paid order were granted (preference store only), by the
+    // purchase service's order id, so an order handed over again is not granted twice.
+    void SaveIAPOrderGranted(std::string_view _orderID);
+    bool ReadIAPOrderGranted(std::string_view _orderID) const;
     // Writes the record and file before the key (the one operation that does).
     void UpdateMembershipRewardLastObtainDate(std::string_view _lastObtainDate);
     std::string ReadMembershipRewardLastObtainDate() const;

@@ -77,11 +77,12 @@ std::string IAPPurchaseKey(std::string_view productID) {
 }  // namespace
 
 void PlayerPrefManager::AddIAPPurchaseRecord(std::string_view _productID) {
-    Prefs().SetInt(IAPPurchaseKey(_productID), SaturatingAdd(ReadIAPPurchaseRecord(_productID), 1));
+    const int32_t count = std::max<int32_t>(0, ReadIAPPurchaseRecord(_productID));
+    Prefs().SetInt(IAPPurchaseKey(_productID), SaturatingAdd(count, 1));
     WriteRecord([&](DataOnlineUser& d) {
         auto match = [&](const IAPPurchaseRecordStruct& e) { return e.productID == _productID; };
         const IAPPurchaseRecordStruct* e = record::FindFirst(d.iapPurchaseRecordList, match);
-        int32_t previous = e ? e->purchaseTime : 0;
+        int32_t previous = e ? std::max<int32_t>(0, e->purchaseTime) : 0;
         record::Upsert(
             d.iapPurchaseRecordList, match,
             IAPPurchaseRecordStruct{std::string(_productID), SaturatingAdd(previous, 1)});
@@ -95,6 +96,24 @@ int32_t PlayerPrefManager::ReadIAPPurchaseRecord(std::string_view _productID) co
         return e ? e->purchaseTime : 0;
     }
     return Prefs().GetInt(IAPPurchaseKey(_productID), 0);
+}
+
+void PlayerPrefManager::DebugClearIAPPurchaseRecord(std::string_view _productID) {
+    Prefs().SetInt(IAPPurchaseKey(_productID), 0);
+}
+
+namespace {
+std::string IAPOrderGrantedKey(std::string_view orderID) {
+    return fmt::format("IAPOrderGranted_{}", orderID);
+}
+}  // namespace
+
+void PlayerPrefManager::SaveIAPOrderGranted(std::string_view _orderID) {
+    Prefs().SetInt(IAPOrderGrantedKey(_orderID), 1);
+}
+
+bool PlayerPrefManager::ReadIAPOrderGranted(std::string_view _orderID) const {
+    return Prefs().HasKey(IAPOrderGrantedKey(_orderID));
 }
 
 // ------------------------------------------------------------------ mail
