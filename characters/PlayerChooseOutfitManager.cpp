@@ -15,6 +15,7 @@
 #include "playerdata/DataInventory.h"
 #include "playerdata/LowerCase.h"
 #include "playerdata/PlayerPrefManager.h"
+#include "store/PopupNotEnoughItem.h"
 #include "story/ChapterRoad.h"
 #include "story/LanguageManager.h"
 #include "story/ParticleVFXManager.h"
@@ -304,7 +305,8 @@ void PlayerChooseOutfitManager::ButtonConfirmOutfit() {
     if (choosingMode == ChoosingMode::Outfit || choosingMode == ChoosingMode::Attachment) {
         auto* wallet = DataInventory::instance;
         if (!DataInventory::CanPayGems(price)) {
-            // Later: PopupNotEnoughItem::instance->EnableNotEnoughItemPanel(true, true).
+            if (PopupNotEnoughItem::instance)
+                PopupNotEnoughItem::instance->EnableNotEnoughItemPanel(true, true);
             const int64_t gems = wallet ? wallet->ReadGemCount() : 0;
             engine::LogInfo("PlayerChooseOutfitManager: {} gems short for \"{}\"", price - gems,
                             name);

@@ -9,6 +9,7 @@
 #include "playerdata/DataInventory.h"
 #include "playerdata/LowerCase.h"
 #include "playerdata/PlayerPrefManager.h"
+#include "store/PopupNotEnoughItem.h"
 #include "story/ChapterRoad.h"
 #include "story/ChoiceSlot.h"
 #include "story/DialogueManager.h"
@@ -112,7 +113,8 @@ void ChoiceManager::ChoiceSelected(int32_t _slotIndex, bool _playPremiumAudio) {
     const int32_t s = _slotIndex;
     auto* wallet = DataInventory::instance;
     if (!DataInventory::CanPayGems(choiceCost[s])) {
-        // Later: PopupNotEnoughItem::instance->EnableNotEnoughItemPanel(true, true).
+        if (PopupNotEnoughItem::instance)
+            PopupNotEnoughItem::instance->EnableNotEnoughItemPanel(true, true);
         return;
     }
     if (!choiceItemCost[s]) return;

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "playerdata/DataInventory.h"
 #include "playerdata/WalletDisplay.h"
+#include "store/ShopManager.h"
 
 void GameplaySystemCanvasManager::Start() {
     RefreshPlayerInventoryDisplay();
@@ -23,6 +23,5 @@ void GameplaySystemCanvasManager::RefreshPlayerInventoryDisplay() {
 }
 
 void GameplaySystemCanvasManager::ButtonShop() {
-    // The shop screen joins the gameplay scene later; until then the button only says so.
-    engine::LogInfo("GameplaySystemCanvasManager: the shop is not available yet");
+    if (ShopManager::instance) ShopManager::instance->EnableShopPanel(true, true);
 }

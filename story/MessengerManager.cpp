@@ -10,6 +10,7 @@
 #include "playerdata/DataInventory.h"
 #include "playerdata/LowerCase.h"
 #include "playerdata/PlayerPrefManager.h"
+#include "store/PopupNotEnoughItem.h"
 #include "story/ChapterRoad.h"
 #include "story/MessengerChoiceSlot.h"
 #include "story/MessengerSlot.h"
@@ -191,7 +192,8 @@ void MessengerManager::ChoicePressed(int32_t _cost, std::string_view _choiceItem
     if (ieRunningMessengerChoiceAnimation) return;
     auto* wallet = DataInventory::instance;
     if (!DataInventory::CanPayGems(_cost)) {
-        // Later: PopupNotEnoughItem::instance->EnableNotEnoughItemPanel(true, true).
+        if (PopupNotEnoughItem::instance)
+            PopupNotEnoughItem::instance->EnableNotEnoughItemPanel(true, true);
         engine::LogInfo("MessengerManager: a reply of {} gems with {} gems in the wallet", _cost,
                         wallet ? wallet->ReadGemCount() : 0);
         return;

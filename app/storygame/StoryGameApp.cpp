@@ -26,6 +26,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/DesktopDeviceServices.h"
 #include "engine/platform/LocalDateTime.h"
+#include "engine/platform/PurchaseStandIn.h"
 #include "engine/storage/ContentFolder.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/DataFolderLock.h"
@@ -99,6 +100,8 @@ int StoryGameApp::Start() {
     content = std::make_unique<engine::ContentFolder>(options.contentDir);
     prefs = engine::SqlitePreferenceStore::Open(engine::PreferencesFile(options.dataDir));
     device = std::make_unique<engine::DesktopDeviceServices>(kVersion);
+    // The platform's store on the desktop: its orders live in the data folder.
+    purchases = engine::PurchaseStandIn::Open(options.dataDir, *content);
     if (options.clock) {
         device->Clock().Set(engine::FromLocal(*device, *options.clock));
         engine::LogInfo("Device clock set to {} ({})", engine::FormatLocalDateTime(*options.clock),
@@ -146,6 +149,7 @@ int StoryGameApp::Start() {
     world->services.data = data.get();
     world->services.content = content.get();
     world->services.audio = audio.get();
+    world->services.purchases = purchases.get();
     ui = std::make_unique<engine::UiRuntime>(*world);
     ui->SetFontMetrics(std::make_shared<engine::SdlFontMetrics>(*fonts));
     input = std::make_unique<engine::SdlInput>(*window, ui->GetInput());

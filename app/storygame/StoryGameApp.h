@@ -29,6 +29,7 @@ class DataFolderLock;
 class DesktopDeviceServices;
 class FontCache;
 class FrameCapture;
+class PurchaseStandIn;
 class Renderer;
 class SdlInput;
 class SdlWindow;
@@ -71,6 +72,7 @@ class StoryGameApp {
     std::unique_ptr<engine::ContentFolder> content;
     std::unique_ptr<engine::SqlitePreferenceStore> prefs;
     std::unique_ptr<engine::DesktopDeviceServices> device;
+    std::unique_ptr<engine::PurchaseStandIn> purchases;
     std::unique_ptr<engine::SdlWindow> window;
     std::unique_ptr<engine::AudioBackend> audio;
     std::unique_ptr<engine::FontCache> fonts;

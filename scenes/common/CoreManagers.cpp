@@ -14,6 +14,8 @@
 #include "playerdata/ParticlePlayer.h"
 #include "playerdata/PlayerPrefManager.h"
 #include "scenes/common/LoadingScreen.h"
+#include "store/IAPManager.h"
+#include "store/IAPStoreController.h"
 #include "story/BookDatabase.h"
 #include "story/LanguageManager.h"
 
@@ -68,6 +70,10 @@ const CoreManager kCoreManagers[] = {
     {Present<ItemObtainer>, [](GameObject& r) { AddPlain<ItemObtainer>(r, "ItemObtainer"); }},
     {Present<MembershipManager>,
      [](GameObject& r) { AddPlain<MembershipManager>(r, "MembershipManager"); }},
+    // The product table first: the store asks about the catalogue it holds.
+    {Present<IAPManager>, [](GameObject& r) { AddPlain<IAPManager>(r, "IAPManager"); }},
+    {Present<IAPStoreController>,
+     [](GameObject& r) { AddPlain<IAPStoreController>(r, "IAPStoreController"); }},
     // The celebration of every grant, drawn over whatever screen is up.
     {Present<ParticlePlayer>, [](GameObject& r) { ParticlePlayer::Build(r); }},
 };

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "scenes/common/CoreManagers.h"
+#include "scenes/common/ShopPanel.h"
 #include "scenes/common/Widgets.h"
 #include "scenes/gameplay/AffectionGauge.h"
 #include "scenes/gameplay/Backdrop.h"
@@ -22,6 +23,8 @@
 #include "scenes/gameplay/Stage.h"
 #include "scenes/gameplay/Tips.h"
 #include "scenes/gameplay/TopBar.h"
+#include "store/PopupNotEnoughItem.h"
+#include "store/ShopManager.h"
 #include "story/AffectionManager.h"
 #include "story/BackgroundManager.h"
 #include "story/ChoiceManager.h"
@@ -203,6 +206,9 @@ void BuildGameplayScene(GameObject& root) {
     managers->AddComponent<ProgressionManager>();
     BuildChapterEnd(*canvasObject, *story);
     BuildChapterError(*canvasObject, *story);
+    // Over everything of the chapter: the popup leads to the shop, the shop covers all.
+    BuildNotEnoughItemPopup(*canvasObject, *managers->AddComponent<PopupNotEnoughItem>());
+    BuildShopPanel(*canvasObject, *managers->AddComponent<ShopManager>(), {});
 }
 
 }  // namespace scenes

@@ -1,6 +1,6 @@
 // The heroine's outfit chooser on the real gameplay scene: prices paid once per
-// chapter, gem shortage, the stage reading the stored choices, the skin prefix, the
-// attachment block and the rows that jump on the stored choices.
+// chapter, gem shortage (with its popup), the stage reading the stored choices, the skin prefix,
+// the attachment block and the rows that jump on the stored choices.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -191,6 +191,9 @@ TEST_F(OutfitChooserTest, ShortOfGemsNothingIsStoredAndTheChooserStaysOpen) {
     EXPECT_EQ(Gems(), 15);
     EXPECT_FALSE(Prefs().ReadPurchasedOutfit(1, 1, "skin2casual"));
     EXPECT_EQ(Prefs().ReadPlayerOutfitBinding(1, "look"), "look") << "nothing bound";
+    // The shortage popup offers the shop; closed, the chooser is there as it was.
+    EXPECT_TRUE(world.W().Find("Canvas/NotEnoughItem/Card/Gems")->activeInHierarchy());
+    ASSERT_TRUE(world.W().Tap("Canvas/NotEnoughItem/Card/Close")) << world.W().LastInputError();
 
     // The free one still goes through (and pays 0).
     Tap("Previous");

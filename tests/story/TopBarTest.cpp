@@ -1,6 +1,5 @@
 // The gameplay top bar: it shows the wallet's gem and key counts when the scene
-// starts and again after every grant or spend, and its shop button says the shop is
-// not there yet.
+// starts and again after every grant or spend, and its shop button opens the shop.
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -43,10 +42,9 @@ TEST_F(TopBarTest, CountsFollowTheWallet) {
     EXPECT_EQ(Count("Keys"), "2");
 }
 
-TEST_F(TopBarTest, TheShopButtonTakesItsTapOverTheNextButton) {
+TEST_F(TopBarTest, TheShopButtonTakesItsTapOverTheNextButtonAndOpensTheShop) {
     ASSERT_TRUE(world.W().Tap("Canvas/TopBar/Shop")) << world.W().LastInputError();
-    EXPECT_TRUE(world.W().Logs().ContainsAt(
-        engine::LogLevel::Info, "GameplaySystemCanvasManager: the shop is not available yet"));
+    EXPECT_TRUE(world.W().Find("Canvas/Shop")->activeSelf());
     EXPECT_TRUE(world.game.NextVisible()) << "the line was not tapped away";
 }
 

@@ -1,0 +1,270 @@
+#include "store/StoreCatalogue.h"
+
+#include <simdjson.h>
+
+#include <array>
+#include <limits>
+#include <optional>
+
+#include "engine/core/Log.h"
+#include "engine/storage/ContentFolder.h"
+
+namespace {
+
+using DefinitionManager::Item;
+using DefinitionManager::ItemType;
+
+constexpr std::array<std::pair<std::string_view, ItemType>, 8> kItemTypes = {{
+    {"Gem", ItemType::Gem},
+    {"Key", ItemType::Key},
+    {"Coin", ItemType::Coin},
+    {"TouchEffect", ItemType::TouchEffect},
+    {"ProfileFrame", ItemType::ProfileFrame},
+    {"ProfileAvatar", ItemType::ProfileAvatar},
+    {"ProfileBanner", ItemType::ProfileBanner},
+    {"Membership", ItemType::Membership},
+}};
+
+// Reads the optional fields of one entry; the first problem is kept for the message.
+class Fields {
+  public:
+    explicit Fields(simdjson::dom::object o) : object(o) {}
+
+    std::string Text(std::string_view key) {
+        simdjson::dom::element value;
+        std::string_view text;
+        if (object[key].get(value)) return {};
+        if (value.get_string().get(text)) Problem(key, "a text");
+        return std::string(text);
+    }
+    int32_t Int(std::string_view key) {
+        simdjson::dom::element value;
+        int64_t number = 0;
+        if (object[key].get(value)) return 0;
+        if (value.get_int64().get(number) || number < std::numeric_limits<int32_t>::min() ||
+            number > std::numeric_limits<int32_t>::max()) {
+            Problem(key, "a whole number");
+            return 0;
+        }
+        return static_cast<int32_t>(number);
+    }
+    bool Bool(std::string_view key) {
+        simdjson::dom::element value;
+        bool flag = false;
+        if (object[key].get(value)) return false;
+        if (value.get_bool().get(flag)) Problem(key, "true or false");
+        return flag;
+    }
+    std::optional<simdjson::dom::array> Array(std::string_view key) {
+        simdjson::dom::element value;
+        simdjson::dom::array list;
+        if (object[key].get(value)) return std::nullopt;
+        if (value.get_array().get(list)) {
+            Problem(key, "a list");
+            return std::nullopt;
+        }
+        return list;
+    }
+    void Problem(std::string_view key, std::string_view what) {
+        if (problem.empty()) problem = fmt::format("\"{}\" must be {}", key, what);
+    }
+    void Fail(std::string what) {
+        if (problem.empty()) problem = std::move(what);
+    }
+
+    std::string problem;
+
+  private:
+    simdjson::dom::object object;
+};
+
+std::optional<Item> ParseItem(simdjson::dom::element element, std::string& problem) {
+    simdjson::dom::object object;
+    if (element.get_object().get(object)) {
+        problem = "an item is not an object";
+        return std::nullopt;
+    }
+    Fields f(object);
+    const std::string type = f.Text("itemType");
+    Item item;
+    item.itemCount = f.Int("itemCount");
+    item.itemID = f.Int("itemID");
+    item.itemName = f.Text("itemName");
+    auto known = std::find_if(kItemTypes.begin(), kItemTypes.end(),
+                              [&](const auto& t) { return t.first == type; });
+    if (known == kItemTypes.end())
+        f.Fail(fmt::format("item type \"{}\" is not one of Gem, Key, Coin, TouchEffect, "
+                           "ProfileFrame, ProfileAvatar, ProfileBanner, Membership",
+                           type));
+    else
+        item.itemType = known->second;
+    if (f.problem.empty()) {
+        switch (item.itemType) {
+            case ItemType::Gem:
+            case ItemType::Key:
+            case ItemType::Coin:
+            case ItemType::Membership:
+                if (item.itemCount < 1) f.Fail(fmt::format("a {} item needs an itemCount of at "
+                                                           "least 1",
+                                                           type));
+                break;
+            case ItemType::TouchEffect:
+                if (item.itemID < 1) f.Fail("a TouchEffect item needs an itemID of at least 1");
+                break;
+            default:
+                if (item.itemName.empty()) f.Fail(fmt::format("a {} item needs an itemName", type));
+        }
+    }
+    if (!f.problem.empty()) {
+        problem = f.problem;
+        return std::nullopt;
+    }
+    return item;
+}
+
+bool ValidDate(int32_t year, int32_t month, int32_t day) {
+    static constexpr int32_t kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1970 || year > 2199 || month < 1 || month > 12 || day < 1) return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= (month == 2 && !leap ? 28 : kDays[month - 1]);
+}
+
+std::optional<IAPContent> ParseContent(simdjson::dom::object object, std::string& problem) {
+    Fields f(object);
+    IAPContent c;
+    c.iapID = f.Text("iapID");
+    c.timeLimited = f.Bool("timeLimited");
+    c.timeYear = f.Int("timeYear");
+    c.timeMonth = f.Int("timeMonth");
+    c.timeDay = f.Int("timeDay");
+    c.purchaseLimited = f.Bool("purchaseLimited");
+    c.purchaseLimitCount = f.Int("purchaseLimitCount");
+    c.purchaseLimitTag = f.Text("purchaseLimitTag");
+    c.title = f.Text("title");
+    c.icon = f.Text("icon");
+    const std::string section = f.Text("shopSection");
+    if (section == "gem")
+        c.shopSection = ShopSection::Gem;
+    else if (section == "key")
+        c.shopSection = ShopSection::Key;
+    else if (!section.empty())
+        f.Fail(fmt::format("shopSection \"{}\" is not \"gem\", \"key\" or \"\"", section));
+    if (auto items = f.Array("iapContents")) {
+        for (simdjson::dom::element element : *items) {
+            std::string itemProblem;
+            auto item = ParseItem(element, itemProblem);
+            if (!item) {
+                f.Fail(itemProblem);
+                break;
+            }
+            c.iapContents.push_back(std::move(*item));
+        }
+    }
+    if (c.iapID.empty()) f.Fail("it needs an \"iapID\"");
+    if (c.timeLimited && !ValidDate(c.timeYear, c.timeMonth, c.timeDay))
+        f.Fail(fmt::format("a time-limited product needs a real last date from 1970 to 2199 "
+                           "(timeYear {}, timeMonth {}, timeDay {})",
+                           c.timeYear, c.timeMonth, c.timeDay));
+    if (c.purchaseLimited && (c.purchaseLimitCount < 1 || c.purchaseLimitTag.empty()))
+        f.Fail("a purchase-limited product needs a purchaseLimitCount of at least 1 and a "
+               "purchaseLimitTag");
+    if (c.shopSection != ShopSection::None && c.title.empty())
+        f.Fail("a product shown in the shop needs a \"title\" text key");
+    if (!f.problem.empty()) {
+        problem = f.problem;
+        return std::nullopt;
+    }
+    return c;
+}
+
+}  // namespace
+
+bool StoreCatalogue::InCatalogue(std::string_view id) const {
+    return std::any_of(catalogue.begin(), catalogue.end(),
+                       [&](const engine::ProductDefinition& d) { return d.id == id; });
+}
+
+StoreCatalogue ParseStoreCatalogue(std::string_view text, std::string_view name) {
+    StoreCatalogue store;
+    simdjson::dom::parser parser;
+    simdjson::padded_string padded(text);
+    simdjson::dom::element doc;
+    simdjson::dom::array catalogue, contents;
+    if (parser.parse(padded).get(doc) || doc["catalogue"].get_array().get(catalogue) ||
+        doc["contents"].get_array().get(contents)) {
+        engine::LogError(
+            "IAP Manager: {} needs a \"catalogue\" list and a \"contents\" list; the shop "
+            "sells nothing",
+            name);
+        return store;
+    }
+    size_t index = 0;
+    for (simdjson::dom::element element : catalogue) {
+        const size_t at = index++;
+        simdjson::dom::object entry;
+        std::string_view id, type;
+        std::optional<engine::ProductType> parsed;
+        if (!element.get_object().get(entry) && !entry["id"].get_string().get(id) &&
+            !entry["type"].get_string().get(type))
+            parsed = engine::ParseProductType(type);
+        if (id.empty() || !parsed) {
+            engine::LogWarning(
+                "IAP Manager: {}: catalogue entry {} needs an \"id\" and a \"type\" "
+                "(consumable, non-consumable or subscription); left out",
+                name, at);
+            continue;
+        }
+        if (store.InCatalogue(id)) {
+            engine::LogWarning("IAP Manager: {}: product \"{}\" is in the catalogue twice; the "
+                               "first one counts",
+                               name, id);
+            continue;
+        }
+        store.catalogue.push_back({std::string(id), *parsed});
+    }
+    index = 0;
+    for (simdjson::dom::element element : contents) {
+        const size_t at = index++;
+        simdjson::dom::object entry;
+        std::string problem = "it is not an object";
+        std::optional<IAPContent> content;
+        if (!element.get_object().get(entry)) content = ParseContent(entry, problem);
+        if (!content) {
+            engine::LogWarning("IAP Manager: {}: content record {}: {}; left out", name, at,
+                               problem);
+            continue;
+        }
+        const std::string& id = content->iapID;
+        if (std::any_of(store.contents.begin(), store.contents.end(),
+                        [&](const IAPContent& c) { return c.iapID == id; })) {
+            engine::LogWarning("IAP Manager: {}: product \"{}\" has two content records; the "
+                               "first one counts",
+                               name, id);
+            continue;
+        }
+        if (!store.InCatalogue(id))
+            engine::LogWarning(
+                "IAP Manager: {}: product \"{}\" has contents but is not in the catalogue, so "
+                "the store is never asked about it and it cannot be bought",
+                name, id);
+        store.contents.push_back(std::move(*content));
+    }
+    for (const engine::ProductDefinition& d : store.catalogue)
+        if (std::none_of(store.contents.begin(), store.contents.end(),
+                         [&](const IAPContent& c) { return c.iapID == d.id; }))
+            engine::LogWarning(
+                "IAP Manager: {}: product \"{}\" is in the catalogue without a content "
+                "record; the shop does not offer it, and a paid order of it is kept until "
+                "the game has something to give for it",
+                name, d.id);
+    return store;
+}
+
+StoreCatalogue ReadStoreCatalogue(const engine::ContentFolder* content, std::string_view path) {
+    std::optional<std::string> text = content ? content->ReadText(path) : std::nullopt;
+    if (!text) {
+        engine::LogError("IAP Manager: cannot read {}; the shop sells nothing", path);
+        return {};
+    }
+    return ParseStoreCatalogue(*text, path);
+}
