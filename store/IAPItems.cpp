@@ -29,8 +29,9 @@ void IAPItems::Start() {
 }
 
 void IAPItems::Initialize() {
-    const engine::Product* product =
-        IAPStoreController::instance ? IAPStoreController::instance->GetProduct(productID) : nullptr;
+    const engine::Product* product = IAPStoreController::instance
+                                         ? IAPStoreController::instance->GetProduct(productID)
+                                         : nullptr;
     iapContent = IAPManager::instance ? IAPManager::instance->ReadIAPContent(productID)
                                       : IAPManager::IAPContent{};
     if (iapContent.purchaseLimited &&
@@ -60,9 +61,10 @@ void IAPItems::RefreshIapItemDisplay() {
     }
     if (iapContent.purchaseLimited) {
         if (purchaseLimitObj) purchaseLimitObj->SetActive(true);
-        int32_t count = PlayerPrefManager::instance ? PlayerPrefManager::instance->ReadIAPPurchaseRecord(
-                                                          iapContent.purchaseLimitTag)
-                                                    : 0;
+        int32_t count =
+            PlayerPrefManager::instance
+                ? PlayerPrefManager::instance->ReadIAPPurchaseRecord(iapContent.purchaseLimitTag)
+                : 0;
         if (count < 0) {
             engine::LogWarning(
                 "IAPItems: the purchase count of \"{}\" is {} in the player's data; it counts as 0",

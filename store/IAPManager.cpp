@@ -34,7 +34,8 @@ std::string IAPManager::SearchPurchaseLimitTag(std::string_view _productID) cons
 
 void IAPManager::AddIAPItemToPlayerInventory(std::string_view _iapID) {
     const IAPContent* c = FindIAPContent(_iapID);
-    if (c && ItemObtainer::instance) ItemObtainer::instance->AddItemToPlayerInventory(c->iapContents);
+    if (c && ItemObtainer::instance)
+        ItemObtainer::instance->AddItemToPlayerInventory(c->iapContents);
 }
 
 IAPManager::GrantResult IAPManager::IAPCallBack_PurchaseComplete(

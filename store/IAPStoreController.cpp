@@ -125,7 +125,8 @@ void IAPStoreController::IAPPurchaseItem(std::string_view _productID) {
     OnPurchaseFailed(order);
 }
 
-const engine::Product* IAPStoreController::GetFirstProductInOrder(const engine::Order& order) const {
+const engine::Product* IAPStoreController::GetFirstProductInOrder(
+    const engine::Order& order) const {
     if (order.cart.empty() || !m_StoreController) return nullptr;
     return m_StoreController->GetProductById(order.cart.front().productId);
 }
@@ -224,9 +225,10 @@ void IAPStoreController::OnCheckEntitlement(const engine::Entitlement& entitleme
     if (!product || !IAPManager::instance) return;
     // What is owned is restored once, by its order: never a second grant per start.
     if (entitlement.orderId.empty()) {
-        engine::LogWarning("IAPStoreController: the store names no order for {}; nothing is "
-                           "restored",
-                           entitlement.productId);
+        engine::LogWarning(
+            "IAPStoreController: the store names no order for {}; nothing is "
+            "restored",
+            entitlement.productId);
         return;
     }
     if (IAPManager::instance->IAPCallBack_PurchaseComplete(*product, entitlement.orderId) ==

@@ -19,9 +19,9 @@ void ShopManager::BuildProductTiles() {
         engine::GameObject* parent = product.shopSection == ShopSection::Gem   ? gemTileParent
                                      : product.shopSection == ShopSection::Key ? keyTileParent
                                                                                : nullptr;
-        const bool sold = std::any_of(
-            iap->productCatalogue.begin(), iap->productCatalogue.end(),
-            [&](const engine::ProductDefinition& d) { return d.id == product.iapID; });
+        const bool sold =
+            std::any_of(iap->productCatalogue.begin(), iap->productCatalogue.end(),
+                        [&](const engine::ProductDefinition& d) { return d.id == product.iapID; });
         if (parent && sold) productTileTemplate(*parent, product);
     }
 }

@@ -26,7 +26,7 @@ class ShopManager : public engine::SceneSingleton<ShopManager> {
 
     // Editor fields.
     engine::GameObject* shopPanel = nullptr;
-    engine::RectTransform* shopScrollContent = nullptr;  // the list's moving content
+    engine::RectTransform* shopScrollContent = nullptr;    // the list's moving content
     engine::RectTransform* gemSectionTransform = nullptr;  // the two section headers
     engine::RectTransform* keySectionTransform = nullptr;
     engine::GameObject* purchaseDelayToast = nullptr;

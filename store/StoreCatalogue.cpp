@@ -93,9 +93,10 @@ std::optional<Item> ParseItem(simdjson::dom::element element, std::string& probl
     auto known = std::find_if(kItemTypes.begin(), kItemTypes.end(),
                               [&](const auto& t) { return t.first == type; });
     if (known == kItemTypes.end())
-        f.Fail(fmt::format("item type \"{}\" is not one of Gem, Key, Coin, TouchEffect, "
-                           "ProfileFrame, ProfileAvatar, ProfileBanner, Membership",
-                           type));
+        f.Fail(
+            fmt::format("item type \"{}\" is not one of Gem, Key, Coin, TouchEffect, "
+                        "ProfileFrame, ProfileAvatar, ProfileBanner, Membership",
+                        type));
     else
         item.itemType = known->second;
     if (f.problem.empty()) {
@@ -104,9 +105,11 @@ std::optional<Item> ParseItem(simdjson::dom::element element, std::string& probl
             case ItemType::Key:
             case ItemType::Coin:
             case ItemType::Membership:
-                if (item.itemCount < 1) f.Fail(fmt::format("a {} item needs an itemCount of at "
-                                                           "least 1",
-                                                           type));
+                if (item.itemCount < 1)
+                    f.Fail(
+                        fmt::format("a {} item needs an itemCount of at "
+                                    "least 1",
+                                    type));
                 break;
             case ItemType::TouchEffect:
                 if (item.itemID < 1) f.Fail("a TouchEffect item needs an itemID of at least 1");
@@ -162,12 +165,14 @@ std::optional<IAPContent> ParseContent(simdjson::dom::object object, std::string
     }
     if (c.iapID.empty()) f.Fail("it needs an \"iapID\"");
     if (c.timeLimited && !ValidDate(c.timeYear, c.timeMonth, c.timeDay))
-        f.Fail(fmt::format("a time-limited product needs a real last date from 1970 to 2199 "
-                           "(timeYear {}, timeMonth {}, timeDay {})",
-                           c.timeYear, c.timeMonth, c.timeDay));
+        f.Fail(
+            fmt::format("a time-limited product needs a real last date from 1970 to 2199 "
+                        "(timeYear {}, timeMonth {}, timeDay {})",
+                        c.timeYear, c.timeMonth, c.timeDay));
     if (c.purchaseLimited && (c.purchaseLimitCount < 1 || c.purchaseLimitTag.empty()))
-        f.Fail("a purchase-limited product needs a purchaseLimitCount of at least 1 and a "
-               "purchaseLimitTag");
+        f.Fail(
+            "a purchase-limited product needs a purchaseLimitCount of at least 1 and a "
+            "purchaseLimitTag");
     if (c.shopSection != ShopSection::None && c.title.empty())
         f.Fail("a product shown in the shop needs a \"title\" text key");
     if (!f.problem.empty()) {
@@ -215,9 +220,10 @@ StoreCatalogue ParseStoreCatalogue(std::string_view text, std::string_view name)
             continue;
         }
         if (store.InCatalogue(id)) {
-            engine::LogWarning("IAP Manager: {}: product \"{}\" is in the catalogue twice; the "
-                               "first one counts",
-                               name, id);
+            engine::LogWarning(
+                "IAP Manager: {}: product \"{}\" is in the catalogue twice; the "
+                "first one counts",
+                name, id);
             continue;
         }
         store.catalogue.push_back({std::string(id), *parsed});
@@ -237,9 +243,10 @@ StoreCatalogue ParseStoreCatalogue(std::string_view text, std::string_view name)
         const std::string& id = content->iapID;
         if (std::any_of(store.contents.begin(), store.contents.end(),
                         [&](const IAPContent& c) { return c.iapID == id; })) {
-            engine::LogWarning("IAP Manager: {}: product \"{}\" has two content records; the "
-                               "first one counts",
-                               name, id);
+            engine::LogWarning(
+                "IAP Manager: {}: product \"{}\" has two content records; the "
+                "first one counts",
+                name, id);
             continue;
         }
         if (!store.InCatalogue(id))

@@ -11,9 +11,6 @@
 namespace engine {
 namespace {
 
-// A rollback journal, not WAL: every committed order is in the one file, so a tool
-// that only reads needs nothing beside it, and FULL syncs each of the few writes a
-// purchase makes to the disk.
 constexpr const char* kCreateOrders =
     "CREATE TABLE orders(number INTEGER PRIMARY KEY, id TEXT NOT NULL UNIQUE, "
     "product TEXT NOT NULL, type TEXT NOT NULL, state TEXT NOT NULL, placed INTEGER NOT NULL, "
@@ -115,6 +112,9 @@ struct PurchaseLedger::Connection {
         sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
         sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
         sqlite3_busy_timeout(db, 250);
+        // Until the file has passed its checks, closing must not fold the WAL into it:
+        // a damaged or newer file is kept exactly as it was found.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         if ((flags & SQLITE_OPEN_READWRITE) && sqlite3_db_readonly(db, "main") == 1)
             return DbProblem{false, "the file is read-only"};
         return std::nullopt;
@@ -208,14 +208,14 @@ namespace {
 // Checks a just-opened file and loads it; creates the table in a new one. `newer`
 // tells a file of a later layout apart (it is not damaged, only not ours to change).
 std::optional<DbProblem> CheckAndLoad(PurchaseLedger::Connection& c, std::vector<LedgerOrder>& rows,
-                                    bool& newer, int& skipped) {
+                                      bool& newer, int& skipped) {
     int64_t version = 0, objects = 0;
     if (auto p = c.Pragma("PRAGMA user_version", version)) return p;
     if (version > PurchaseLedger::kVersion) {
         newer = true;
         return DbProblem{false, fmt::format("it was written by a newer version of the game (layout "
-                                          "{}, this build knows {})",
-                                          version, PurchaseLedger::kVersion)};
+                                            "{}, this build knows {})",
+                                            version, PurchaseLedger::kVersion)};
     }
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(c.db, "PRAGMA quick_check", -1, &raw, nullptr);
@@ -241,13 +241,36 @@ std::optional<DbProblem> CheckAndLoad(PurchaseLedger::Connection& c, std::vector
     return c.Load(rows, skipped);
 }
 
-// What can still be read from a damaged file, read-only.
+// A connection that changes nothing on disk, as the store's own reader would make it:
+// beside the game (which keeps the WAL index), after a clean close (no WAL: the file
+// alone), or after a crash (a WAL it may not fold in: its index is kept in memory and
+// nothing is checkpointed). Answers the file's layout version.
+std::optional<DbProblem> OpenForReading(const std::filesystem::path& file,
+                                        std::unique_ptr<PurchaseLedger::Connection>& c,
+                                        int64_t& version) {
+    std::error_code ec;
+    const auto walSize = std::filesystem::file_size(file.string() + "-wal", ec);
+    const bool walHasFrames = !ec && walSize > 0;
+    c = std::make_unique<PurchaseLedger::Connection>();
+    std::optional<DbProblem> p =
+        c->Open(FileUri(file) + (walHasFrames ? "?mode=ro" : "?mode=ro&immutable=1"),
+                SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    if (!p) p = c->Pragma("PRAGMA user_version", version);
+    if (!p || !walHasFrames) return p;
+    c = std::make_unique<PurchaseLedger::Connection>();
+    p = c->Open(FileUri(file), SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI);
+    if (!p) p = c->Exec("PRAGMA locking_mode = EXCLUSIVE");
+    if (!p) p = c->Pragma("PRAGMA user_version", version);
+    return p;
+}
+
+// What can still be read from a damaged file.
 std::vector<LedgerOrder> Salvage(const std::filesystem::path& file) {
     std::vector<LedgerOrder> rows;
-    PurchaseLedger::Connection c;
-    if (c.Open(FileUri(file) + "?mode=ro", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)) return rows;
+    std::unique_ptr<PurchaseLedger::Connection> c;
+    int64_t version = 0;
     int skipped = 0;
-    c.Load(rows, skipped);
+    if (!OpenForReading(file, c, version)) c->Load(rows, skipped);
     return rows;
 }
 
@@ -300,8 +323,12 @@ std::unique_ptr<PurchaseLedger> PurchaseLedger::Open(const std::filesystem::path
                  ledger->problem);
         return ledger;
     }
-    if (auto sync = conn->Exec("PRAGMA synchronous = FULL"))
-        LogWarning("PurchaseLedger: {}: {}", path.string(), sync->reason);
+    // WAL with FULL: each change of an order is synced to the disk before the call
+    // returns (a power cut loses no paid order), at one sync per change.
+    sqlite3_db_config(conn->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    std::optional<DbProblem> mode = conn->Exec("PRAGMA journal_mode = WAL");
+    if (!mode) mode = conn->Exec("PRAGMA synchronous = FULL");
+    if (mode) LogWarning("PurchaseLedger: {}: {}", path.string(), mode->reason);
     if (skipped > 0)
         LogWarning("PurchaseLedger: ignored {} unreadable orders in {}", skipped, path.string());
     ledger->connection = std::move(conn);
@@ -321,16 +348,15 @@ std::optional<std::vector<LedgerOrder>> PurchaseLedger::ReadAll(const std::files
         error = fmt::format("no purchase ledger at {}", file.string());
         return std::nullopt;
     }
-    Connection c;
+    std::unique_ptr<Connection> c;
     std::vector<LedgerOrder> rows;
     int64_t version = 0;
     int skipped = 0;
-    std::optional<DbProblem> p = c.Open(FileUri(file) + "?mode=ro", SQLITE_OPEN_READONLY |
-                                                                       SQLITE_OPEN_URI);
-    if (!p) p = c.Pragma("PRAGMA user_version", version);
+    std::optional<DbProblem> p = OpenForReading(file, c, version);
     if (!p && version != kVersion)
-        p = DbProblem{false, fmt::format("layout version {}, this build reads {}", version, kVersion)};
-    if (!p) p = c.Load(rows, skipped);
+        p = DbProblem{false,
+                      fmt::format("layout version {}, this build reads {}", version, kVersion)};
+    if (!p) p = c->Load(rows, skipped);
     if (p) {
         error = fmt::format("cannot read the purchase ledger {}: {}", file.string(), p->reason);
         return std::nullopt;

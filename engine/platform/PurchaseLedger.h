@@ -31,8 +31,8 @@ enum class LedgerState { Placed, Pending, Confirmed, Consumed, Failed };
 std::string_view LedgerStateName(LedgerState state);
 
 struct LedgerOrder {
-    int64_t number = 0;    // in order of placing
-    std::string orderId;   // "order-000007-3f9a0c12"
+    int64_t number = 0;   // in order of placing
+    std::string orderId;  // "order-000007-3f9a0c12"
     std::string productId;
     ProductType type = ProductType::Consumable;
     LedgerState state = LedgerState::Placed;

@@ -67,11 +67,16 @@ enum class PurchaseFailureReason {
     Unknown,
 };
 inline constexpr std::array kPurchaseFailureReasons = {
-    PurchaseFailureReason::ServiceUnavailable,   PurchaseFailureReason::ExistingPurchasePending,
-    PurchaseFailureReason::ProductUnavailable,   PurchaseFailureReason::SignatureInvalid,
-    PurchaseFailureReason::UserCancelled,        PurchaseFailureReason::PaymentDeclined,
-    PurchaseFailureReason::DuplicateTransaction, PurchaseFailureReason::ValidationFailure,
-    PurchaseFailureReason::StoreNotConnected,    PurchaseFailureReason::PurchaseMissing,
+    PurchaseFailureReason::ServiceUnavailable,
+    PurchaseFailureReason::ExistingPurchasePending,
+    PurchaseFailureReason::ProductUnavailable,
+    PurchaseFailureReason::SignatureInvalid,
+    PurchaseFailureReason::UserCancelled,
+    PurchaseFailureReason::PaymentDeclined,
+    PurchaseFailureReason::DuplicateTransaction,
+    PurchaseFailureReason::ValidationFailure,
+    PurchaseFailureReason::StoreNotConnected,
+    PurchaseFailureReason::PurchaseMissing,
     PurchaseFailureReason::Unknown,
 };
 // The reason's name as logs and the stand-in's control file write it ("UserCancelled").

@@ -77,8 +77,8 @@ PurchaseSheet* PurchaseSheet::Build(World& world) {
     Label(*Place(*sheet, "Store", 60, kCardH - 110, kScreenW - 120, 50), "Store", 32, kGrey,
           FontStyle::Bold);
     auto* sheetBehaviour = root->AddComponent<PurchaseSheet>();
-    sheetBehaviour->productText = Label(*Place(*sheet, "Product", 60, kCardH - 200, 720, 80), "",
-                                        46, kInk, FontStyle::Bold);
+    sheetBehaviour->productText =
+        Label(*Place(*sheet, "Product", 60, kCardH - 200, 720, 80), "", 46, kInk, FontStyle::Bold);
     sheetBehaviour->priceText =
         Label(*Place(*sheet, "Price", 780, kCardH - 200, kScreenW - 840, 80), "", 46, kInk,
               FontStyle::Bold, TextAnchor::MiddleRight);
@@ -88,8 +88,7 @@ PurchaseSheet* PurchaseSheet::Build(World& world) {
 
     sheetBehaviour->sheet = sheet;
     sheetBehaviour->buyButton = AddButton(*sheet, "Buy", "Buy", 200, kBlue, Color::White());
-    sheetBehaviour->cancelButton =
-        AddButton(*sheet, "Cancel", "Cancel", 50, Color::White(), kBlue);
+    sheetBehaviour->cancelButton = AddButton(*sheet, "Cancel", "Cancel", 50, Color::White(), kBlue);
     WeakRef<PurchaseSheet> self(sheetBehaviour);
     sheetBehaviour->buyButton->onClick.AddListener([self] {
         if (self) self->Answer(true);

@@ -26,14 +26,15 @@ Routine Deliver(double delay, std::weak_ptr<bool> token, std::function<void()> f
     if (auto alive = token.lock(); alive && *alive) fn();
 }
 
-std::optional<PurchaseFailureReason> ReasonField(simdjson::dom::element value,
-                                                 std::string_view key, std::string_view name) {
+std::optional<PurchaseFailureReason> ReasonField(simdjson::dom::element value, std::string_view key,
+                                                 std::string_view name) {
     std::string_view text;
     if (!value.get_string().get(text))
         if (auto reason = ParsePurchaseFailureReason(text)) return reason;
-    LogWarning("PurchaseStandIn: {}: \"{}\" must name a failure reason (UserCancelled, "
-               "PaymentDeclined, ...); ignored",
-               name, key);
+    LogWarning(
+        "PurchaseStandIn: {}: \"{}\" must name a failure reason (UserCancelled, "
+        "PaymentDeclined, ...); ignored",
+        name, key);
     return std::nullopt;
 }
 
@@ -86,8 +87,9 @@ PurchaseStandInOptions ParsePurchaseControl(std::string_view text, std::string_v
             LogWarning("PurchaseStandIn: {}: unknown setting \"{}\"; ignored", name, key);
             continue;
         }
-        if (!ok) LogWarning("PurchaseStandIn: {}: \"{}\" has a value it cannot take; ignored",
-                            name, key);
+        if (!ok)
+            LogWarning("PurchaseStandIn: {}: \"{}\" has a value it cannot take; ignored", name,
+                       key);
     }
     return o;
 }
@@ -342,9 +344,8 @@ void PurchaseStandIn::Answer(const std::string& orderId, bool buy) {
         return Fail(productId, orderId, R::UserCancelled, "the player cancelled the payment");
     }
     if (options.failPurchase) {
-        const std::string details =
-            fmt::format("the store failed the payment ({})",
-                        PurchaseFailureReasonName(*options.failPurchase));
+        const std::string details = fmt::format("the store failed the payment ({})",
+                                                PurchaseFailureReasonName(*options.failPurchase));
         ledger->SetState(orderId, LedgerState::Failed, Now(), details);
         return Fail(productId, orderId, *options.failPurchase, details);
     }
@@ -374,8 +375,8 @@ void PurchaseStandIn::ConfirmPurchase(const Order& order) {
         if (o->state == LedgerState::Pending) {
             if (options.failConfirmation)
                 return fail(*options.failConfirmation, "the store did not take the confirmation");
-            const LedgerState done = o->type == ProductType::Consumable ? LedgerState::Consumed
-                                                                        : LedgerState::Confirmed;
+            const LedgerState done =
+                o->type == ProductType::Consumable ? LedgerState::Consumed : LedgerState::Confirmed;
             if (!ledger->SetState(order.orderId, done, Now()))
                 return fail(R::Unknown, "the confirmation cannot be recorded");
         }

@@ -1,5 +1,6 @@
 #include "scenes/common/ShopPanel.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -166,8 +167,9 @@ void AddAmountRow(GameObject& tile, const IAPManager::IAPContent& product) {
         }
     }
     constexpr float kPartW = 150;
-    GameObject* row = AddBox(tile, "Amount", (kTileW - kPartW * static_cast<float>(parts.size())) / 2,
-                             370, kPartW * static_cast<float>(parts.size()), 56);
+    GameObject* row =
+        AddBox(tile, "Amount", (kTileW - kPartW * static_cast<float>(parts.size())) / 2, 370,
+               kPartW * static_cast<float>(parts.size()), 56);
     float x = 0;
     for (size_t i = 0; i < parts.size(); ++i) {
         GameObject* icon = AddBox(*row, "Icon" + std::to_string(i), x + 4, 4, 48, 48);
@@ -212,8 +214,7 @@ void BuildProductTile(GameObject& parent, const IAPManager::IAPContent& product)
         if (tileRef) tileRef->ButtonShowPurchaseDelayTips();
     });
 
-    item->timeLimitText =
-        AddBadge(*tile, "TimeLimit", 18, 210, palette::kRose, item->timeLimitObj);
+    item->timeLimitText = AddBadge(*tile, "TimeLimit", 18, 210, palette::kRose, item->timeLimitObj);
     item->purchaseLimitText = AddBadge(*tile, "PurchaseLimit", kTileW - 18 - 130, 130,
                                        Color::FromHex(0x7E57C2), item->purchaseLimitObj);
 }
@@ -244,6 +245,14 @@ void BuildList(GameObject& panel, ShopManager& shop, float height) {
     shop.keySectionTransform =
         AddSectionHeader(*content, "KeyHeader", "UI/Icons/key.png", "Shop_Section_Keys");
     shop.keyTileParent = AddTileGrid(*content, "Keys");
+    // Room below the keys, so that a jump to them puts their header at the top.
+    GameObject* footer = content->AddChild("Footer");
+    EnsureRectTransform(*footer);
+    footer->AddComponent<LayoutElement>()->preferredHeight =
+        std::max(0.0f, height - kSectionHeaderH - kTileH - 2 * layout->spacing -
+                           layout->padding.top - layout->padding.bottom);
+    GameObject* note = AddBox(*footer, "Note", 90, 60, kScreenW - 180, 120);
+    Localise(AddText(*note, "", {30, palette::kMuted, TextAnchor::UpperCenter}), "Shop_Footer");
     shop.shopScrollContent = &rect;
     shop.productTileTemplate = BuildProductTile;
 
@@ -256,8 +265,7 @@ void BuildList(GameObject& panel, ShopManager& shop, float height) {
 }
 
 // A dark pill with one line, near the bottom of the shop.
-GameObject* AddToast(GameObject& canvas, std::string name, float y, std::string key,
-                     Text*& text) {
+GameObject* AddToast(GameObject& canvas, std::string name, float y, std::string key, Text*& text) {
     GameObject* toast = AddBox(canvas, std::move(name), 100, y, kScreenW - 200, 110);
     AddImage(*toast, "UI/panel_dark.png")->raycastTarget = false;
     text = AddLabel(*toast, "Text", "",
@@ -308,8 +316,9 @@ void BuildNotEnoughItemPopup(GameObject& canvas, PopupNotEnoughItem& popup) {
         image->raycastTarget = false;
         image->preserveAspect = true;
         GameObject* text = AddBox(*message, "Text", 90, 210, w - 180, 140);
-        Localise(AddText(*text, "", {44, palette::kPlum, TextAnchor::MiddleCenter, FontStyle::Bold}),
-                 m.key);
+        Localise(
+            AddText(*text, "", {44, palette::kPlum, TextAnchor::MiddleCenter, FontStyle::Bold}),
+            m.key);
         (m.name == std::string("Gems") ? popup.notEnoughGemPanel : popup.notEnoughKeyPanel) =
             message;
     }
