@@ -172,6 +172,8 @@ class PlayerPrefManager : public engine::PersistentSingleton<PlayerPrefManager> 
     // purchase service's order id, so an order handed over again is not granted twice.
     void SaveIAPOrderGranted(std::string_view _orderID);
     bool ReadIAPOrderGranted(std::string_view _orderID) const;
+    // Its key, for tools that read the store's file.
+    static std::string IAPOrderGrantedKey(std::string_view _orderID);
     // Writes the record and file before the key (the one operation that does).
     void UpdateMembershipRewardLastObtainDate(std::string_view _lastObtainDate);
     std::string ReadMembershipRewardLastObtainDate() const;

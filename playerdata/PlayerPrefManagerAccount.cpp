@@ -102,11 +102,9 @@ void PlayerPrefManager::DebugClearIAPPurchaseRecord(std::string_view _productID)
     Prefs().SetInt(IAPPurchaseKey(_productID), 0);
 }
 
-namespace {
-std::string IAPOrderGrantedKey(std::string_view orderID) {
-    return fmt::format("IAPOrderGranted_{}", orderID);
+std::string PlayerPrefManager::IAPOrderGrantedKey(std::string_view _orderID) {
+    return fmt::format("IAPOrderGranted_{}", _orderID);
 }
-}  // namespace
 
 void PlayerPrefManager::SaveIAPOrderGranted(std::string_view _orderID) {
     Prefs().SetInt(IAPOrderGrantedKey(_orderID), 1);

@@ -21,7 +21,9 @@ void Usage() {
         "                                       change the player's data for a test (not while\n"
         "                                       the game has the folder)\n"
         "  publish FOLDER RULES OUT [VERSION]   write the remote asset catalogue of a content "
-        "folder\n",
+        "folder\n"
+        "  orders --data DIR                    the store's orders: order, product, state,\n"
+        "                                       granted (changes nothing; runs beside the game)\n",
         stderr);
 }
 
@@ -29,7 +31,8 @@ void Usage() {
 
 namespace storytool {
 int Publish(const Args& args);  // PublishCommand.cpp
-}
+int Orders(const Args& args);   // OrdersCommand.cpp
+}  // namespace storytool
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -45,6 +48,7 @@ int main(int argc, char** argv) {
     if (command == "prefs") return storytool::Prefs(args);
     if (command == "play") return storytool::Play(args);
     if (command == "publish") return storytool::Publish(args);
+    if (command == "orders") return storytool::Orders(args);
     if (command == "--help" || command == "help") {
         Usage();
         return 0;

@@ -14,8 +14,7 @@ using engine::LogLevel;
 
 // One catalogue entry for "p" and one content record made of `fields`.
 std::string WithContent(const std::string& fields) {
-    return R"({"catalogue": [{"id": "p", "type": "consumable"}], "contents": [{)" + fields +
-           "}]}";
+    return R"({"catalogue": [{"id": "p", "type": "consumable"}], "contents": [{)" + fields + "}]}";
 }
 
 TEST(StoreCatalogueTest, AGoodFileLoadsEveryFieldAndTheGameContentIsClean) {
@@ -31,11 +30,10 @@ TEST(StoreCatalogueTest, AGoodFileLoadsEveryFieldAndTheGameContentIsClean) {
     EXPECT_EQ(c.catalogue[0], (engine::ProductDefinition{"p", engine::ProductType::Consumable}));
     ASSERT_EQ(c.contents.size(), 1u);
     const IAPContent& p = c.contents[0];
-    EXPECT_EQ(p.iapContents,
-              (std::vector<DefinitionManager::Item>{
-                  {DefinitionManager::ItemType::Gem, 5, 0, ""},
-                  {DefinitionManager::ItemType::TouchEffect, 0, 3, ""},
-                  {DefinitionManager::ItemType::ProfileFrame, 0, 0, "frame2"}}));
+    EXPECT_EQ(p.iapContents, (std::vector<DefinitionManager::Item>{
+                                 {DefinitionManager::ItemType::Gem, 5, 0, ""},
+                                 {DefinitionManager::ItemType::TouchEffect, 0, 3, ""},
+                                 {DefinitionManager::ItemType::ProfileFrame, 0, 0, "frame2"}}));
     EXPECT_TRUE(p.timeLimited && p.purchaseLimited);
     EXPECT_EQ(p.timeDay, 29);
     EXPECT_EQ(p.purchaseLimitCount, 2);
@@ -60,8 +58,8 @@ TEST(StoreCatalogueTest, AGoodFileLoadsEveryFieldAndTheGameContentIsClean) {
         keys += onlyKeys;
         offers += r.timeLimited;
         starters += r.purchaseLimitTag == "starter";
-        members += ItemObtainer::ItemListContainsItemCount(r.iapContents,
-                                                           DefinitionManager::ItemType::Membership) > 0;
+        members += ItemObtainer::ItemListContainsItemCount(
+                       r.iapContents, DefinitionManager::ItemType::Membership) > 0;
     }
     EXPECT_GE(gems, 4);
     EXPECT_GE(keys, 2);
@@ -77,8 +75,9 @@ TEST(StoreCatalogueTest, BrokenEntriesAreNamedAndLeftOut) {
     };
     const std::string pre = "IAP Manager: f: ";
     const Case kCases[] = {
-        {"[]", "IAP Manager: f needs a \"catalogue\" list and a \"contents\" list; the shop "
-               "sells nothing"},
+        {"[]",
+         "IAP Manager: f needs a \"catalogue\" list and a \"contents\" list; the shop "
+         "sells nothing"},
         {R"({"catalogue": [{"id": "p", "type": "rental"}], "contents": []})",
          pre + "catalogue entry 0 needs an \"id\" and a \"type\" (consumable, non-consumable or "
                "subscription); left out"},

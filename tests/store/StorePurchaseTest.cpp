@@ -65,10 +65,12 @@ TEST_F(StorePurchaseTest, ProductsSharingALimitTagShareOneCount) {
         SCOPED_TRACE(id);
         engine::GameObject* tile = store.Tile(id);
         EXPECT_EQ(store.TileText(id, "PurchaseLimit/Text"), "0/1");
-        auto* price = store.W().Find(StoreTestWorld::TilePath(id) + "/Buy/Price")
+        auto* price = store.W()
+                          .Find(StoreTestWorld::TilePath(id) + "/Buy/Price")
                           ->GetComponent<engine::Text>();
         EXPECT_EQ(price->color, (engine::Color{0.5f, 0.5f, 0.5f, 1}));
-        EXPECT_FALSE(store.W().Find(StoreTestWorld::TilePath(id) + "/Buy")
+        EXPECT_FALSE(store.W()
+                         .Find(StoreTestWorld::TilePath(id) + "/Buy")
                          ->GetComponent<engine::Button>()
                          ->interactable);
         EXPECT_GE(tile->SiblingIndex(), static_cast<int>(tile->Parent()->ChildCount()) - 2)
@@ -153,9 +155,9 @@ TEST_F(StorePurchaseTest, EveryFailureGrantsNothingAndTellsThePlayerInOneLine) {
         ASSERT_TRUE(store.Buy("gems_small"));
         EXPECT_EQ(store.Gems(), gems);
         EXPECT_EQ(store.LastOrder().state, LedgerState::Failed);
-        const std::string line = "Purchase failed - Product: 'gems_small',PurchaseFailureReason: " +
-                                 name + ",Purchase Failure Details: the store failed the payment (" +
-                                 name + ")";
+        const std::string line =
+            "Purchase failed - Product: 'gems_small',PurchaseFailureReason: " + name +
+            ",Purchase Failure Details: the store failed the payment (" + name + ")";
         EXPECT_TRUE(store.W().Logs().ContainsAt(
             reason == PurchaseFailureReason::UserCancelled ? LogLevel::Info : LogLevel::Warning,
             line));

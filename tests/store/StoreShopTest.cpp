@@ -19,13 +19,13 @@ TEST(StoreShopTest, GemProductsComeFirstThenKeyProductsEachInItsSection) {
     ASSERT_TRUE(store.Start());
     auto names = [&](const char* grid) {
         std::vector<std::string> out;
-        for (const auto& child : store.W().Find(std::string("Canvas/Shop/List/Content/") + grid)
-                                     ->Children())
+        for (const auto& child :
+             store.W().Find(std::string("Canvas/Shop/List/Content/") + grid)->Children())
             out.push_back(child->Name());
         return out;
     };
     EXPECT_EQ(names("Gems"), (std::vector<std::string>{"gems_small", "starter_a", "starter_b",
-                                                        "offer", "vip", "ghost"}));
+                                                       "offer", "vip", "ghost"}));
     EXPECT_EQ(names("Keys"), (std::vector<std::string>{"keys_small"}));
     EXPECT_TRUE(store.W().Logs().ContainsAt(
         LogLevel::Warning,

@@ -36,13 +36,14 @@ TEST(StoreStartUpTest, EveryStepIsLoggedInOrderAndLaterCopiesRemoveThemselves) {
     StoreTestWorld store;
     ASSERT_TRUE(store.Start());
     const auto& logs = store.W().Logs();
-    EXPECT_TRUE(InOrder(MessagesFrom(logs, "IAPStoreController: online services initialised"),
-                        {"IAPStoreController: online services initialised",
-                         "IAPStoreController: starting the purchase service",
-                         "Connecting to store.", "Successfully connected to store.",
-                         "Products fetched successfully for 7 products."}));
-    EXPECT_TRUE(logs.ContainsAt(LogLevel::Warning, "Products fetch failed for 1 products: "
-                                                   "ProductUnavailable"))
+    EXPECT_TRUE(InOrder(
+        MessagesFrom(logs, "IAPStoreController: online services initialised"),
+        {"IAPStoreController: online services initialised",
+         "IAPStoreController: starting the purchase service", "Connecting to store.",
+         "Successfully connected to store.", "Products fetched successfully for 7 products."}));
+    EXPECT_TRUE(logs.ContainsAt(LogLevel::Warning,
+                                "Products fetch failed for 1 products: "
+                                "ProductUnavailable"))
         << "the store does not know \"ghost\"";
     EXPECT_EQ(logs.Count("IAPStoreController: the online services are not initialised"), 0);
 
@@ -64,8 +65,8 @@ TEST(StoreStartUpTest, ServicesThatNeverFinishKeepTheStoreWaitingAndTilesWithout
     EXPECT_FALSE(IAPStoreController::instance->servicesInitialized);
     EXPECT_FALSE(store.W().Logs().Contains("Connecting to store."));
     store.OpenShop();
-    EXPECT_TRUE(store.W().Logs().ContainsAt(LogLevel::Error,
-                                            "IAPStoreController: Reading Product before initialize"));
+    EXPECT_TRUE(store.W().Logs().ContainsAt(
+        LogLevel::Error, "IAPStoreController: Reading Product before initialize"));
     EXPECT_EQ(store.TileText("gems_small", "Buy/Price"), "...");
 }
 
@@ -103,8 +104,9 @@ TEST(StoreStartUpTest, AStoreThatCannotBeReachedSaysSoAndFetchesNothing) {
 
     IAPStoreController::instance->IAPPurchaseItem("gems_small");
     store.W().FastForward(1);
-    EXPECT_TRUE(logs.Contains("Purchase failed - Product: 'gems_small',PurchaseFailureReason: "
-                              "StoreNotConnected,Purchase Failure Details: not connected"));
+    EXPECT_TRUE(
+        logs.Contains("Purchase failed - Product: 'gems_small',PurchaseFailureReason: "
+                      "StoreNotConnected,Purchase Failure Details: not connected"));
     EXPECT_EQ(store.Shop().purchaseNoticeText->text, "The store is not available right now.");
 }
 

@@ -78,6 +78,24 @@ inline const std::string kStorefront = R"({"products": [
   {"id": "empty", "type": "consumable", "title": {"en": "Nothing"}, "prices": {"USD": 0.99}}
 ]})";
 
+// The game's text table, the store's two files and the quiet rest of a content folder.
+inline void WriteStoreContent(const std::filesystem::path& root) {
+    const char* source = std::getenv("STORYGAME_SOURCE");
+    std::filesystem::create_directories(root / "Text");
+    std::filesystem::copy_file(
+        std::filesystem::path(source ? source : ".") / "content/Text/texts.csv",
+        root / "Text/texts.csv", std::filesystem::copy_options::overwrite_existing);
+    auto write = [&](const char* rel, const std::string& text) {
+        enginetest::WriteFileBytes(root / rel, text);
+    };
+    write("Store/products.json", kProducts);
+    write("Store/storefront.json", kStorefront);
+    write("Books/books.json", R"({"books": []})");
+    write("Books/bookshelves.json", R"({"bookshelves": []})");
+    write("Sounds/sounds.json", R"({"sounds": []})");
+    write("catalogue.json", R"({"version": "store", "entries": []})");
+}
+
 // The store's objects in a scene of their own.
 inline void BuildStoreTestScene(engine::GameObject& root) {
     scenes::AddCoreManagers(root);
@@ -93,18 +111,7 @@ class StoreTestWorld {
     static constexpr const char* kScene = "StoreTest";
 
     StoreTestWorld() {
-        const char* source = std::getenv("STORYGAME_SOURCE");
-        const std::filesystem::path root = source ? source : ".";
-        std::filesystem::create_directories(content.Path() / "Text");
-        std::filesystem::copy_file(root / "content/Text/texts.csv",
-                                   content.Path() / "Text/texts.csv");
-        Write("Store/products.json", kProducts);
-        Write("Store/storefront.json", kStorefront);
-        // Nothing else of a game, said the quiet way.
-        Write("Books/books.json", R"({"books": []})");
-        Write("Books/bookshelves.json", R"({"bookshelves": []})");
-        Write("Sounds/sounds.json", R"({"sounds": []})");
-        Write("catalogue.json", R"({"version": "store", "entries": []})");
+        WriteStoreContent(content.Path());
         IAPItems::debugRecordList.clear();
     }
     ~StoreTestWorld() { Quit(); }

@@ -99,7 +99,8 @@ class StandInTest : public ::testing::Test {
         Task<bool> connected = store->Connect();
         world.FastForward(1);
         EXPECT_TRUE(connected.IsDone() && connected.Result());
-        store->FetchProducts({{"gems", ProductType::Consumable}, {"vip", ProductType::Subscription}});
+        store->FetchProducts(
+            {{"gems", ProductType::Consumable}, {"vip", ProductType::Subscription}});
         world.FastForward(1);
         return store;
     }
