@@ -96,6 +96,8 @@ void ShopManager::ShowPurchaseFailed(engine::PurchaseFailureReason _reason) {
     if (purchaseNoticeText)
         purchaseNoticeText->text =
             LanguageManager::instance ? LanguageManager::instance->ReadContent(key) : key;
+    // The store has answered: "opening the store" is over, whatever its timer says.
+    if (purchaseDelayToast) purchaseDelayToast->SetActive(false);
     // A newer line replaces the one shown and gets its full time.
     StopRoutine(noticeRoutine);
     noticeRoutine = StartRoutine(IEShowPurchaseNotice());

@@ -45,8 +45,8 @@ int Orders(const Args& args) {
     // The grants live in the player's preferences; without them nothing was granted.
     std::set<std::string, std::less<>> keys;
     std::string prefsError;
-    if (auto prefs = engine::SqlitePreferenceStore::ReadAll(engine::PreferencesFile(data),
-                                                            prefsError))
+    if (auto prefs =
+            engine::SqlitePreferenceStore::ReadAll(engine::PreferencesFile(data), prefsError))
         for (const engine::PrefEntry& e : *prefs) keys.insert(e.key);
     else
         std::fprintf(stderr, "storytool orders: %s; no order shows as granted\n",

@@ -195,10 +195,16 @@ void BuildProductTile(GameObject& parent, const IAPManager::IAPContent& product)
     Image* art = AddImage(*icon, product.icon);
     art->raycastTarget = false;
     art->preserveAspect = true;
-    GameObject* title = AddBox(*tile, "Title", 24, 296, kTileW - 48, 70);
-    Localise(AddText(*title, "",
-                     {40, palette::kPlum, TextAnchor::MiddleCenter, FontStyle::Normal, "title"}),
-             product.title);
+    GameObject* title = AddBox(*tile, "Title", 36, 296, kTileW - 72, 70);
+    Text* name = AddText(
+        *title, "", {40, palette::kPlum, TextAnchor::MiddleCenter, FontStyle::Normal, "title"});
+    // A long name in some language shrinks to one line rather than run into the amounts.
+    name->horizontalOverflow = HorizontalWrapMode::Overflow;
+    name->verticalOverflow = VerticalWrapMode::Truncate;
+    name->bestFit = true;
+    name->resizeTextMinSize = 24;
+    name->resizeTextMaxSize = 40;
+    Localise(name, product.title);
     AddAmountRow(*tile, product);
 
     Button* buy = AddButton(*tile, "Buy", "UI/button_premium.png", "", palette::kGoldText, 50,

@@ -137,7 +137,8 @@ TEST(StoreCrashTest, EveryPaidOrderIsGrantedExactlyOnceWhateverMomentTheGameIsKi
     std::string error;
     auto orders = engine::PurchaseLedger::ReadAll(engine::PurchaseLedgerFile(data.Path()), error);
     ASSERT_TRUE(orders) << error;
-    auto prefs = engine::SqlitePreferenceStore::ReadAll(engine::PreferencesFile(data.Path()), error);
+    auto prefs =
+        engine::SqlitePreferenceStore::ReadAll(engine::PreferencesFile(data.Path()), error);
     ASSERT_TRUE(prefs) << error;
     auto value = [&](const std::string& key, int32_t def) {
         for (const engine::PrefEntry& e : *prefs)

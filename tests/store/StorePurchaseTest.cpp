@@ -82,7 +82,8 @@ TEST_F(StorePurchaseTest, ProductsSharingALimitTagShareOneCount) {
 }
 
 TEST_F(StorePurchaseTest, TwoTapsWithinTwoSecondsAskTwiceButShowOneToast) {
-    store.Store().options.delaySeconds = 1;
+    // The store answers after the toast's time, so the two are seen apart.
+    store.Store().options.delaySeconds = 3;
     store.OpenShop();
     const std::string buy = StoreTestWorld::TilePath("gems_small") + "/Buy";
     ASSERT_TRUE(store.W().Tap(buy));
@@ -96,7 +97,7 @@ TEST_F(StorePurchaseTest, TwoTapsWithinTwoSecondsAskTwiceButShowOneToast) {
     EXPECT_FALSE(store.Shop().purchaseDelayToast->activeSelf());
     // One sheet at a time: the second request is refused, and the player told.
     ASSERT_TRUE(store.W().FastForwardUntil([&] { return store.SheetUp(); }, 5));
-    store.W().StepSeconds(1.5);
+    store.W().StepSeconds(0.5);
     EXPECT_TRUE(store.W().Logs().Contains(
         "Purchase failed - Product: 'gems_small',PurchaseFailureReason: "
         "ExistingPurchasePending,Purchase Failure Details: another purchase is waiting for the "

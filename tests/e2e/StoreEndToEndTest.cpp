@@ -1,0 +1,104 @@
+// The store in the real game binary, headless: a paid choice with too few rubies, the
+// shortage popup, the shop, a pack bought on the store's payment sheet and the choice
+// bought back in the chapter; then a declined payment. The screenshots (kept in
+// build/e2e-screenshots/store/ for a person to open) show the popup, both sections of
+// the shop with a used-up tile and a time-limited badge, the sheet and the failure
+// line. storytool then lists the order and prints the purchase counts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/engine/storage/TempFolder.h"
+#include "tests/support/RunCommand.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::Quote;
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+struct Paths {
+    fs::path build = std::getenv("STORYGAME_BUILD");
+    fs::path source = std::getenv("STORYGAME_SOURCE");
+    fs::path shots = build / "e2e-screenshots" / "store";
+    std::string Tool() const { return Quote((build / "app/storytool/storytool").string()); }
+    // Plays chapter 2 of the demo book with the script; what the game printed.
+    testsupport::CommandResult Play(const fs::path& data, const std::string& script) const {
+        return testsupport::RunCommand(
+            Quote((build / "app/storygame/storygame").string()) +
+            " --headless --book 1 --chapter 2 --clock 2027-02-01T10:00:00 --data " +
+            Quote(data.string()) + " --input " + Quote((source / "tests/e2e" / script).string()) +
+            " --screenshot-dir " + Quote(shots.string()) + " 2>&1");
+    }
+};
+
+void ExpectCleanRun(const testsupport::CommandResult& run) {
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("[warning]"), std::string::npos) << run.output;
+}
+
+TEST(StoreEndToEndTest, AShortChoiceLeadsToTheShopAndIsBoughtWithAPackFromTheSheet) {
+    const Paths paths;
+    fs::remove_all(paths.shots);
+    enginetest::TempFolder data;
+    auto seed = testsupport::RunCommand(paths.Tool() + " prefs --data " +
+                                        Quote(data.Path().string()) +
+                                        " --set PlayerGem int 5 --set IAP_starter int 1 2>&1");
+    ASSERT_EQ(seed.status, 0) << seed.output;
+    ExpectCleanRun(paths.Play(data.Path(), "store.input"));
+
+    std::string previous;
+    for (const char* name : {"01-gem-popup", "02-shop-gems", "03-payment-sheet", "04-bought",
+                             "05-shop-used-up", "06-shop-keys", "07-dress-bought"}) {
+        fs::path shot = paths.shots / (std::string(name) + ".png");
+        ASSERT_TRUE(fs::exists(shot)) << shot;
+        std::string bytes = ReadFile(shot);
+        EXPECT_NE(bytes, previous) << name << " shows the same as the screenshot before it";
+        previous = bytes;
+    }
+
+    auto orders = testsupport::RunCommand(paths.Tool() + " orders --data " +
+                                          Quote(data.Path().string()) + " 2>&1");
+    ASSERT_EQ(orders.status, 0) << orders.output;
+    EXPECT_EQ(orders.output.rfind("order-000001-", 0), 0u) << orders.output;
+    EXPECT_NE(orders.output.find("\trubies_60\tconsumed\tyes\n"), std::string::npos)
+        << orders.output;
+    EXPECT_EQ(std::count(orders.output.begin(), orders.output.end(), '\n'), 1) << orders.output;
+
+    auto prefs = testsupport::RunCommand(paths.Tool() + " prefs --data " +
+                                         Quote(data.Path().string()) + " 2>&1");
+    ASSERT_EQ(prefs.status, 0) << prefs.output;
+    for (const char* line : {"IAP_\tint\t1\n", "IAP_starter\tint\t1\n", "PlayerGem\tint\t50\n"})
+        EXPECT_NE(prefs.output.find(line), std::string::npos) << line << prefs.output;
+}
+
+TEST(StoreEndToEndTest, ADeclinedPaymentGrantsNothingAndSaysSo) {
+    const Paths paths;
+    enginetest::TempFolder data;
+    std::ofstream(data.Path() / "purchase-control.json") << R"({"failPurchase": "PaymentDeclined"})";
+    auto run = paths.Play(data.Path(), "store-declined.input");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Purchase failed - Product: 'starter_pack',PurchaseFailureReason: "
+                              "PaymentDeclined"),
+              std::string::npos)
+        << run.output;
+    EXPECT_TRUE(fs::exists(paths.shots / "08-payment-declined.png"));
+    auto orders = testsupport::RunCommand(paths.Tool() + " orders --data " +
+                                          Quote(data.Path().string()) + " 2>&1");
+    EXPECT_NE(orders.output.find("\tstarter_pack\tfailed (the store failed the payment "
+                                 "(PaymentDeclined))\tno\n"),
+              std::string::npos)
+        << orders.output;
+}
+
+}  // namespace
