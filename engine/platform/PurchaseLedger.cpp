@@ -2,11 +2,11 @@
 
 #include <sqlite3.h>
 
-#include <cctype>
 #include <random>
 
 #include "engine/core/Log.h"
 #include "engine/storage/DamagedFile.h"
+#include "engine/storage/SqliteFile.h"
 
 namespace engine {
 namespace {
@@ -34,20 +34,9 @@ struct DbProblem {
     std::string reason;
 };
 
-bool IsDamage(int rc) {
-    switch (rc & 0xff) {
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
-        case SQLITE_FORMAT:
-            return true;
-        default:
-            return false;
-    }
-}
-
 DbProblem Failure(sqlite3* db, int rc) {
     const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    return {IsDamage(rc), msg ? msg : sqlite3_errstr(rc)};
+    return {IsSqliteDamage(rc), msg ? msg : sqlite3_errstr(rc)};
 }
 
 std::optional<LedgerState> ParseState(std::string_view name) {
@@ -67,19 +56,6 @@ std::string Column(sqlite3_stmt* s, int i) {
 std::string NewOrderId(int64_t number) {
     static std::mt19937 random{std::random_device{}()};
     return fmt::format("order-{:06}-{:08x}", number, static_cast<uint32_t>(random()));
-}
-
-// "file:" and the absolute path with every byte outside a safe set escaped, so no
-// character of a folder name can be taken for a URI parameter.
-std::string FileUri(const std::filesystem::path& file) {
-    std::string out = "file:";
-    for (unsigned char c : std::filesystem::absolute(file).string()) {
-        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~')
-            out += static_cast<char>(c);
-        else
-            out += fmt::format("%{:02X}", c);
-    }
-    return out;
 }
 
 }  // namespace
@@ -123,7 +99,7 @@ struct PurchaseLedger::Connection {
         char* error = nullptr;
         int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
         if (rc == SQLITE_OK) return std::nullopt;
-        DbProblem p{IsDamage(rc), error ? error : sqlite3_errstr(rc)};
+        DbProblem p{IsSqliteDamage(rc), error ? error : sqlite3_errstr(rc)};
         sqlite3_free(error);
         return p;
     }
@@ -253,12 +229,12 @@ std::optional<DbProblem> OpenForReading(const std::filesystem::path& file,
     const bool walHasFrames = !ec && walSize > 0;
     c = std::make_unique<PurchaseLedger::Connection>();
     std::optional<DbProblem> p =
-        c->Open(FileUri(file) + (walHasFrames ? "?mode=ro" : "?mode=ro&immutable=1"),
+        c->Open(SqliteFileUri(file) + (walHasFrames ? "?mode=ro" : "?mode=ro&immutable=1"),
                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     if (!p) p = c->Pragma("PRAGMA user_version", version);
     if (!p || !walHasFrames) return p;
     c = std::make_unique<PurchaseLedger::Connection>();
-    p = c->Open(FileUri(file), SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI);
+    p = c->Open(SqliteFileUri(file), SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI);
     if (!p) p = c->Exec("PRAGMA locking_mode = EXCLUSIVE");
     if (!p) p = c->Pragma("PRAGMA user_version", version);
     return p;

@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/DamagedFile.h"
+#include "engine/storage/SqliteFile.h"
 
 namespace engine {
 namespace {
@@ -43,25 +44,13 @@ struct OpenProblem {
     std::string reason;
 };
 
-// Only SQLite's own verdict on the bytes counts as damage.
-bool IsDamage(int rc) {
-    switch (rc & 0xff) {
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
-        case SQLITE_FORMAT:
-            return true;
-        default:
-            return false;
-    }
-}
-
 std::string Describe(sqlite3* db, int rc) {
     const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     return msg ? msg : sqlite3_errstr(rc);
 }
 
 OpenProblem Failure(sqlite3* db, int rc) {
-    return {IsDamage(rc), Describe(db, rc)};
+    return {IsSqliteDamage(rc), Describe(db, rc)};
 }
 
 OpenProblem Damage(std::string reason) {
@@ -221,19 +210,6 @@ std::optional<OpenProblem> ConnectForWriting(SqlitePreferenceStore::Connection& 
     return Connect(conn, file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 
-// "file:" and the absolute path with every byte outside a safe set escaped, so no
-// character of a folder name can be taken for a URI parameter.
-std::string FileUri(const std::filesystem::path& file) {
-    std::string out = "file:";
-    for (unsigned char c : std::filesystem::absolute(file).string()) {
-        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~')
-            out += static_cast<char>(c);
-        else
-            out += fmt::format("%{:02X}", c);
-    }
-    return out;
-}
-
 // Switches a checked connection to WAL and creates the table in a new file.
 std::optional<OpenProblem> PrepareForWriting(sqlite3* db, bool isNew) {
     std::vector<std::string> mode;
@@ -296,7 +272,7 @@ std::optional<OpenProblem> ReadWithoutWriting(const std::filesystem::path& file,
     std::error_code ec;
     const auto walSize = std::filesystem::file_size(file.string() + "-wal", ec);
     const bool walHasFrames = !ec && walSize > 0;
-    std::string uri = FileUri(file);
+    std::string uri = SqliteFileUri(file);
     int flags = SQLITE_OPEN_URI;
     bool exclusive = false;
     if (!walHasFrames) {

@@ -50,9 +50,9 @@ TEST(StoreEndToEndTest, AShortChoiceLeadsToTheShopAndIsBoughtWithAPackFromTheShe
     const Paths paths;
     fs::remove_all(paths.shots);
     enginetest::TempFolder data;
-    auto seed = testsupport::RunCommand(paths.Tool() + " prefs --data " +
-                                        Quote(data.Path().string()) +
-                                        " --set PlayerGem int 5 --set IAP_starter int 1 2>&1");
+    auto seed =
+        testsupport::RunCommand(paths.Tool() + " prefs --data " + Quote(data.Path().string()) +
+                                " --set PlayerGem int 5 --set IAP_starter int 1 2>&1");
     ASSERT_EQ(seed.status, 0) << seed.output;
     ExpectCleanRun(paths.Play(data.Path(), "store.input"));
 
@@ -84,7 +84,8 @@ TEST(StoreEndToEndTest, AShortChoiceLeadsToTheShopAndIsBoughtWithAPackFromTheShe
 TEST(StoreEndToEndTest, ADeclinedPaymentGrantsNothingAndSaysSo) {
     const Paths paths;
     enginetest::TempFolder data;
-    std::ofstream(data.Path() / "purchase-control.json") << R"({"failPurchase": "PaymentDeclined"})";
+    std::ofstream(data.Path() / "purchase-control.json")
+        << R"({"failPurchase": "PaymentDeclined"})";
     auto run = paths.Play(data.Path(), "store-declined.input");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;

@@ -41,7 +41,8 @@ class ShortageTest : public ::testing::Test {
         o.contentRoot = game.folder.Path();
         o.prefs = &game.prefs;
         game.headless = std::make_unique<engine::HeadlessWorld>(o);
-        store = engine::PurchaseStandIn::Open(data.Path(), engine::ContentFolder(game.folder.Path()));
+        store =
+            engine::PurchaseStandIn::Open(data.Path(), engine::ContentFolder(game.folder.Path()));
         game.headless->world().services.purchases = store.get();
         game.headless->RegisterScene(std::string(scenes::kGameplaySceneName),
                                      scenes::BuildGameplayScene);
@@ -79,8 +80,7 @@ TEST_F(ShortageTest, APaidChoiceShortOfGemsLeadsToTheShopAndIsBoughtOnReturn) {
     ASSERT_TRUE(game.W().Tap("PaymentSheet/Sheet/Buy"));
     game.W().FastForward(1);
     EXPECT_EQ(Gems(), 110);
-    EXPECT_EQ(game.W().Find("Canvas/TopBar/Gems/Count")->GetComponent<engine::Text>()->text,
-              "110");
+    EXPECT_EQ(game.W().Find("Canvas/TopBar/Gems/Count")->GetComponent<engine::Text>()->text, "110");
     ASSERT_TRUE(game.W().Tap("Canvas/Shop/Header/Close"));
 
     ASSERT_TRUE(game.W().Tap(scenes::ChoiceSlotPath(1))) << game.W().LastInputError();

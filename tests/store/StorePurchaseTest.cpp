@@ -116,6 +116,34 @@ TEST_F(StorePurchaseTest, APendingOrderWithAnEmptyCartIsNeitherGrantedNorConfirm
     EXPECT_FALSE(store.W().Logs().Contains("Purchase confirmed- Product: "));
 }
 
+TEST_F(StorePurchaseTest, ConfirmationAnswersAreLoggedByTheirKind) {
+    using engine::OrderState;
+    struct Case {
+        engine::Order order;
+        std::vector<std::string> lines;
+    };
+    const Case kCases[] = {
+        {{"o1", {{"gems_small", 1}}, OrderState::Confirmed, {}, ""},
+         {"Purchase confirmed- Product: gems_small"}},
+        {{"o2", {}, OrderState::Confirmed, {}, ""},
+         {"Could not find product in purchase confirmation.", "Purchase confirmed- Product: "}},
+        {{"o3", {{"gems_small", 1}}, OrderState::Pending, {}, ""},
+         {"Unknown OnPurchaseConfirmed result."}},
+        {{"o4", {}, OrderState::Failed, PurchaseFailureReason::PurchaseMissing, "gone"},
+         {"Could not find product in failed confirmation.",
+          "Confirmation failed - Product: '',PurchaseFailureReason: PurchaseMissing,"
+          "Confirmation Failure Details: gone"}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.order.orderId);
+        engine::LogCapture logs;
+        IAPStoreController::instance->OnPurchaseConfirmed(c.order);
+        std::vector<std::string> said;
+        for (const auto& e : logs.Entries()) said.push_back(e.message);
+        EXPECT_EQ(said, c.lines);
+    }
+}
+
 TEST_F(StorePurchaseTest, AnOrderLeftPendingIsConfirmedAtTheNextStartWithoutASecondGrant) {
     // The game stopped between its grant and the store's confirmation.
     store.Store().options.failConfirmation = PurchaseFailureReason::Unknown;
