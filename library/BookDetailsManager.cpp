@@ -15,6 +15,7 @@
 #include "library/UiText.h"
 #include "playerdata/DataInventory.h"
 #include "playerdata/PlayerPrefManager.h"
+#include "store/PopupNotEnoughItem.h"
 #include "story/StoryCommandManager.h"
 
 using engine::LogInfo;
@@ -223,15 +224,12 @@ void BookDetailsManager::ButtonStartReading() {
     if (!ChapterUnlocked(c)) {
         DataInventory* wallet = DataInventory::instance;
         if (c != 1) {
-            if (!wallet || wallet->ReadKeyCount() <= 0) {
-                // The key shortage popup (with its way to the shop) opens here once the store
-                // exists.
+            if (!wallet || wallet->ReadKeyCount() <= 0 || !wallet->AddKey(-1)) {
                 LogInfo("BookDetailsManager: no key to unlock chapter {} of book {}", c, book);
-                ShowMessage("BookDetails_NotEnoughKeys");
-                return;
-            }
-            if (!wallet->AddKey(-1)) {
-                ShowMessage("BookDetails_NotEnoughKeys");
+                if (PopupNotEnoughItem::instance)
+                    PopupNotEnoughItem::instance->EnableNotEnoughItemPanel(true, false);
+                else
+                    ShowMessage("BookDetails_NotEnoughKeys");
                 return;
             }
         }

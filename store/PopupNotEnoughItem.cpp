@@ -1,6 +1,8 @@
 #include "store/PopupNotEnoughItem.h"
 
 #include "engine/core/GameObject.h"
+#include "library/BookDetailsManager.h"
+#include "library/LibraryManager.h"
 #include "store/ShopManager.h"
 
 void PopupNotEnoughItem::Awake() {
@@ -14,7 +16,11 @@ void PopupNotEnoughItem::EnableNotEnoughItemPanel(bool _stat, bool _isGem) {
 }
 
 void PopupNotEnoughItem::ButtonShop() {
-    // Later, in the library: close the book page and make the shop the current page.
+    // In the library: leave the book page and make the shop the current page.
+    if (BookDetailsManager::instance) {
+        BookDetailsManager::instance->EnableBookDetailsPanel(false, 0);
+        if (LibraryManager::instance) LibraryManager::instance->ButtonShop(true);
+    }
     EnableNotEnoughItemPanel(false, false);
     if (ShopManager::instance) ShopManager::instance->EnableShopPanel(true, true);
 }

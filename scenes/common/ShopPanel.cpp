@@ -283,9 +283,9 @@ GameObject* AddToast(GameObject& canvas, std::string name, float y, std::string 
 
 }  // namespace
 
-void BuildShopPanel(GameObject& canvas, ShopManager& shop, const ShopPanelLayout& layout) {
-    const float height = kScreenH - layout.top - layout.bottom;
-    GameObject* panel = AddBox(canvas, "Shop", 0, layout.top, kScreenW, height);
+void BuildShopPanel(GameObject& parent, ShopManager& shop, const ShopPanelLayout& layout) {
+    const float height = layout.height;
+    GameObject* panel = AddBox(parent, "Shop", 0, layout.top, kScreenW, height);
     AddImage(*panel, "", palette::kBackground);
     BuildList(*panel, shop, height - kHeaderH - kTabsH);
     BuildTabs(*panel, shop);
@@ -294,11 +294,11 @@ void BuildShopPanel(GameObject& canvas, ShopManager& shop, const ShopPanelLayout
     panel->SetActive(false);
 
     Text* ignored = nullptr;
-    const float bottomY = kScreenH - layout.bottom;
+    const float bottomY = layout.top + height;
     shop.purchaseDelayToast =
-        AddToast(canvas, "PurchaseToast", bottomY - 170, "Shop_PurchaseDelay", ignored);
+        AddToast(parent, "PurchaseToast", bottomY - 170, "Shop_PurchaseDelay", ignored);
     shop.purchaseNotice =
-        AddToast(canvas, "PurchaseNotice", bottomY - 300, "", shop.purchaseNoticeText);
+        AddToast(parent, "PurchaseNotice", bottomY - 300, "", shop.purchaseNoticeText);
 }
 
 void BuildNotEnoughItemPopup(GameObject& canvas, PopupNotEnoughItem& popup) {

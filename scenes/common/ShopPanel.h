@@ -4,7 +4,7 @@
 // its ShopManager from the store's content table when the scene starts, gem products
 // first, then key products.
 //
-// Widget paths, under the canvas given:
+// Widget paths, under the parent given (the gameplay canvas, the library's pages):
 //   Shop                                  the shop (hidden until opened)
 //   Shop/Header/Title, Shop/Header/Close  (Close only where the shop closes itself)
 //   Shop/Header/Gems/Count, Shop/Header/Keys/Count   the wallet (where shown)
@@ -27,17 +27,19 @@ class ShopManager;
 namespace scenes {
 
 struct ShopPanelLayout {
-    // The shop's edges inside the canvas: below a top bar, above a navigation bar.
+    // Where the shop sits in its parent (from the parent's top edge) and how tall it is:
+    // the whole screen, or a page between a top bar and a navigation bar.
     float top = 0;
-    float bottom = 0;
+    float height = 1920;
     // The gameplay shop closes itself; the library's is a page the navigation leaves.
     bool closeButton = true;
     // Its own gem and key counters in the header (where no top bar shows the wallet).
     bool wallet = true;
 };
 
-// Builds the shop (hidden) on the canvas and fills the manager's editor fields.
-void BuildShopPanel(engine::GameObject& canvas, ShopManager& shop, const ShopPanelLayout& layout);
+// Builds the shop (hidden) under `parent` and fills the manager's editor fields; the
+// toasts go under `parent` too, over the shop's lower part.
+void BuildShopPanel(engine::GameObject& parent, ShopManager& shop, const ShopPanelLayout& layout);
 // Builds the shortage popup (hidden; it hides itself when created) on the canvas.
 void BuildNotEnoughItemPopup(engine::GameObject& canvas, PopupNotEnoughItem& popup);
 

@@ -5,6 +5,7 @@
 #include "engine/core/WeakRef.h"
 #include "engine/ui/Image.h"
 #include "scenes/common/Widgets.h"
+#include "scenes/library/ShopPage.h"
 
 namespace scenes {
 
@@ -15,7 +16,7 @@ namespace {
 constexpr float kScreenW = 1080;
 
 const LibraryPageEntry kPages[] = {
-    {LibraryManager::kShopPage, "Shop", "Nav_Shop", "shop", BuildComingSoonPage},
+    {LibraryManager::kShopPage, "Shop", "Nav_Shop", "shop", BuildShopPage},
     {LibraryManager::kLibraryPage, "Library", "Nav_Library", "library", nullptr},
     {LibraryManager::kGiftPage, "Gifts", "Nav_Gifts", "gift", BuildComingSoonPage},
     {LibraryManager::kMissionPage, "Missions", "Nav_Missions", "missions", BuildComingSoonPage},

@@ -12,10 +12,12 @@
 #include "library/LibraryManager.h"
 #include "playerdata/WalletDisplay.h"
 #include "scenes/common/CoreManagers.h"
+#include "scenes/common/ShopPanel.h"
 #include "scenes/common/Widgets.h"
 #include "scenes/library/BookPage.h"
 #include "scenes/library/LibraryPages.h"
 #include "scenes/library/LibraryShelves.h"
+#include "store/PopupNotEnoughItem.h"
 
 namespace scenes {
 
@@ -186,6 +188,8 @@ void BuildLibraryScene(GameObject& root) {
     BuildMailbox(*canvasObject, *library);
     BuildBookPage(*canvasObject, *details);
     BuildTutorialOffer(*canvasObject, *library);
+    // Over the book page, whose locked chapters open it.
+    BuildNotEnoughItemPopup(*canvasObject, *managers->AddComponent<PopupNotEnoughItem>());
 }
 
 }  // namespace scenes

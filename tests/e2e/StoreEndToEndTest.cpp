@@ -1,9 +1,11 @@
 // The store in the real game binary, headless: a paid choice with too few rubies, the
 // shortage popup, the shop, a pack bought on the store's payment sheet and the choice
-// bought back in the chapter; then a declined payment. The screenshots (kept in
-// build/e2e-screenshots/store/ for a person to open) show the popup, both sections of
-// the shop with a used-up tile and a time-limited badge, the sheet and the failure
-// line. storytool then lists the order and prints the purchase counts.
+// bought back in the chapter; a declined payment; and in the library, a locked chapter
+// without keys, the key popup and the shop page. The screenshots (kept in
+// build/e2e-screenshots/store/ for a person to open) show both popups, both sections of
+// the shop with a used-up tile and a time-limited badge, the sheet, the failure line and
+// the library's shop page. storytool then lists the orders and prints the purchase
+// counts.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,14 +31,21 @@ struct Paths {
     fs::path build = std::getenv("STORYGAME_BUILD");
     fs::path source = std::getenv("STORYGAME_SOURCE");
     fs::path shots = build / "e2e-screenshots" / "store";
+    // The tests share the folder and may run at once: each clears only its own pictures.
+    void Clear(std::initializer_list<const char*> names) const {
+        std::error_code ec;
+        for (const char* name : names) fs::remove(shots / (std::string(name) + ".png"), ec);
+    }
     std::string Tool() const { return Quote((build / "app/storytool/storytool").string()); }
-    // Plays chapter 2 of the demo book with the script; what the game printed.
-    testsupport::CommandResult Play(const fs::path& data, const std::string& script) const {
+    // Plays the script (on chapter 2 of the demo book unless `from` says otherwise);
+    // what the game printed.
+    testsupport::CommandResult Play(const fs::path& data, const std::string& script,
+                                    const std::string& from = " --book 1 --chapter 2") const {
         return testsupport::RunCommand(
-            Quote((build / "app/storygame/storygame").string()) +
-            " --headless --book 1 --chapter 2 --clock 2027-02-01T10:00:00 --data " +
-            Quote(data.string()) + " --input " + Quote((source / "tests/e2e" / script).string()) +
-            " --screenshot-dir " + Quote(shots.string()) + " 2>&1");
+            Quote((build / "app/storygame/storygame").string()) + " --headless" + from +
+            " --clock 2027-02-01T10:00:00 --data " + Quote(data.string()) + " --input " +
+            Quote((source / "tests/e2e" / script).string()) + " --screenshot-dir " +
+            Quote(shots.string()) + " 2>&1");
     }
 };
 
@@ -48,7 +57,8 @@ void ExpectCleanRun(const testsupport::CommandResult& run) {
 
 TEST(StoreEndToEndTest, AShortChoiceLeadsToTheShopAndIsBoughtWithAPackFromTheSheet) {
     const Paths paths;
-    fs::remove_all(paths.shots);
+    paths.Clear({"01-gem-popup", "02-shop-gems", "03-payment-sheet", "04-bought", "05-shop-used-up",
+                 "06-shop-keys", "07-dress-bought"});
     enginetest::TempFolder data;
     auto seed =
         testsupport::RunCommand(paths.Tool() + " prefs --data " + Quote(data.Path().string()) +
@@ -83,6 +93,7 @@ TEST(StoreEndToEndTest, AShortChoiceLeadsToTheShopAndIsBoughtWithAPackFromTheShe
 
 TEST(StoreEndToEndTest, ADeclinedPaymentGrantsNothingAndSaysSo) {
     const Paths paths;
+    paths.Clear({"08-payment-declined"});
     enginetest::TempFolder data;
     std::ofstream(data.Path() / "purchase-control.json")
         << R"({"failPurchase": "PaymentDeclined"})";
@@ -100,6 +111,20 @@ TEST(StoreEndToEndTest, ADeclinedPaymentGrantsNothingAndSaysSo) {
                                  "(PaymentDeclined))\tno\n"),
               std::string::npos)
         << orders.output;
+}
+
+TEST(StoreEndToEndTest, NoKeyOnTheBookPageLeadsThroughTheKeyPopupToTheLibrarysShop) {
+    const Paths paths;
+    paths.Clear({"09-key-popup", "10-library-shop"});
+    enginetest::TempFolder data;
+    auto seed = testsupport::RunCommand(
+        paths.Tool() + " prefs --data " + Quote(data.Path().string()) +
+        " --set PlayerKey int 0 --set bookProgress_Book1 int 2 --set "
+        "purchasedBookChapter_Book1Ch1 int 1 --set FirstPlayTutoralComplete int 1 2>&1");
+    ASSERT_EQ(seed.status, 0) << seed.output;
+    ExpectCleanRun(paths.Play(data.Path(), "store-library.input", ""));
+    for (const char* name : {"09-key-popup", "10-library-shop"})
+        EXPECT_TRUE(fs::exists(paths.shots / (std::string(name) + ".png"))) << name;
 }
 
 }  // namespace

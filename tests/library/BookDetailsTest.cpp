@@ -92,14 +92,14 @@ TEST_F(BookDetailsTest, UnlockingAChapterCostsOneKeyAndWithoutKeysNothingIsSpent
         Start();
         EXPECT_EQ(Keys(), c.keysAfter);
         EXPECT_EQ(game.prefs.HasKey("purchasedBookChapter_Book1Ch2"), c.starts);
-        EXPECT_EQ(game.Active("Canvas/BookDetails/Message"), !c.starts);
+        // Without a key the key shortage popup opens, with its way to the shop.
+        EXPECT_EQ(game.Active("Canvas/NotEnoughItem/Card/Keys"), !c.starts);
         if (!c.starts) {
-            EXPECT_EQ(game.TextOf("Canvas/BookDetails/Message"),
-                      "You need a key to unlock this chapter.");
+            EXPECT_FALSE(game.Active("Canvas/NotEnoughItem/Card/Gems"));
             EXPECT_FALSE(SceneController::instance->GetLoadingState()) << "nothing loads";
             EXPECT_EQ(PlayerPrefManager::instance->ReadBookReadHistory(0), -1);
-            game.W().StepSeconds(BookDetailsManager::messageSeconds + 0.1);
-            EXPECT_FALSE(game.Active("Canvas/BookDetails/Message")) << "the message goes";
+            ASSERT_TRUE(game.W().Tap("Canvas/NotEnoughItem/Card/Close"));
+            EXPECT_TRUE(game.Active("Canvas/BookDetails")) << "the page is as it was";
         }
         ASSERT_TRUE(game.FinishLoading());
         EXPECT_EQ(game.started.size(), c.starts ? 1u : 0u);

@@ -210,7 +210,8 @@ TEST_F(LibraryNavigationTest, EachPageShowsItsScreenAndItsIconAlone) {
         EXPECT_EQ(game.Active("Canvas/LibraryPage"), c.screen == nullptr);
         for (const char* other : {"Shop", "Gifts", "Missions", "Profile", "Settings"})
             EXPECT_EQ(Shown(other), c.screen && std::string(other) == c.screen) << other;
-        if (c.screen) {
+        // The shop is a screen of its own; the pages still to come say so.
+        if (c.screen && std::string(c.screen) != "Shop") {
             EXPECT_EQ(
                 game.TextOf(std::string("Canvas/Pages/") + c.screen + "/Card/ComingSoon/Text"),
                 "Coming soon");

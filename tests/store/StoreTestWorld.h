@@ -78,6 +78,12 @@ inline const std::string kStorefront = R"({"products": [
   {"id": "empty", "type": "consumable", "title": {"en": "Nothing"}, "prices": {"USD": 0.99}}
 ]})";
 
+// The store's two files.
+inline void WriteStoreFiles(const std::filesystem::path& root) {
+    enginetest::WriteFileBytes(root / "Store/products.json", kProducts);
+    enginetest::WriteFileBytes(root / "Store/storefront.json", kStorefront);
+}
+
 // The game's text table, the store's two files and the quiet rest of a content folder.
 inline void WriteStoreContent(const std::filesystem::path& root) {
     const char* source = std::getenv("STORYGAME_SOURCE");
@@ -88,8 +94,7 @@ inline void WriteStoreContent(const std::filesystem::path& root) {
     auto write = [&](const char* rel, const std::string& text) {
         enginetest::WriteFileBytes(root / rel, text);
     };
-    write("Store/products.json", kProducts);
-    write("Store/storefront.json", kStorefront);
+    WriteStoreFiles(root);
     write("Books/books.json", R"({"books": []})");
     write("Books/bookshelves.json", R"({"bookshelves": []})");
     write("Sounds/sounds.json", R"({"sounds": []})");
