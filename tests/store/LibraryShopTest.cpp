@@ -16,7 +16,8 @@ class LibraryShopTest : public ::testing::Test {
   protected:
     void Open() {
         WriteStoreFiles(game.folder.Path());
-        store = engine::PurchaseStandIn::Open(data.Path(), engine::ContentFolder(game.folder.Path()));
+        store =
+            engine::PurchaseStandIn::Open(data.Path(), engine::ContentFolder(game.folder.Path()));
         game.W().world().services.purchases = store.get();
         game.OpenLibrary();
         ASSERT_TRUE(game.W().FastForwardUntil(

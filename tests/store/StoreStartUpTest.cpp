@@ -2,6 +2,7 @@
 // and what goes wrong on the way (services that fail or never finish, a store that
 // cannot be reached, a product fetch that fails, products one side does not know).
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -108,6 +109,33 @@ TEST(StoreStartUpTest, AStoreThatCannotBeReachedSaysSoAndFetchesNothing) {
         logs.Contains("Purchase failed - Product: 'gems_small',PurchaseFailureReason: "
                       "StoreNotConnected,Purchase Failure Details: not connected"));
     EXPECT_EQ(store.Shop().purchaseNoticeText->text, "The store is not available right now.");
+}
+
+TEST(StoreStartUpTest, ALedgerOfANewerGameShutsTheStoreAndIsLeftAsItIs) {
+    StoreTestWorld store;
+    const auto file = engine::PurchaseLedgerFile(store.data.Path());
+    engine::PurchaseLedger::Open(file)->Place("gems_small", engine::ProductType::Consumable, 1);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "PRAGMA user_version = 9", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    const std::string before = enginetest::ReadFileBytes(file);
+
+    ASSERT_TRUE(store.Start(false));
+    store.W().FastForward(2);
+    const auto& logs = store.W().Logs();
+    EXPECT_FALSE(logs.Contains("Successfully connected to store."));
+    EXPECT_EQ(logs.Count("[IAPManager] already exsist, destory"), 0);
+    bool said = false;
+    for (const std::string& m : logs.Messages(LogLevel::Warning))
+        said = said ||
+               m.rfind("Store disconnected details: the purchase ledger cannot be used: ", 0) == 0;
+    EXPECT_TRUE(said);
+    IAPStoreController::instance->IAPPurchaseItem("gems_small");
+    store.W().FastForward(1);
+    EXPECT_EQ(store.Shop().purchaseNoticeText->text, "The store is not available right now.");
+    store.Quit();
+    EXPECT_EQ(enginetest::ReadFileBytes(file), before);
 }
 
 TEST(StoreStartUpTest, AFailedProductFetchIsLoggedWithItsCountAndReason) {
