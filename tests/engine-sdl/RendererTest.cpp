@@ -121,14 +121,14 @@ TEST_F(RendererTest, CanvasesDrawBySortingOrderAndMasksClip) {
 
 TEST_F(RendererTest, FadedOutAndMaskedAwaySubtreesDrawOnlyWhatShows) {
     GameObject* canvas = MakeCanvas("Canvas");
-    Image* faded = MakeImage(*canvas, "Faded", {0, 0, 500, 500}, Color(1, 0, 0, 1));
+    Image* faded = MakeImage(*canvas, "Faded", {0, 0, 500, 500}, Color{1, 0, 0, 1});
     faded->Object().AddComponent<CanvasGroup>()->alpha = 0;
-    MakeImage(faded->Object(), "Child", {0, 0, 200, 200}, Color(0, 1, 0, 1));
-    Image* own = MakeImage(faded->Object(), "OwnGroup", {300, 0, 200, 200}, Color(0, 0, 1, 1));
+    MakeImage(faded->Object(), "Child", {0, 0, 200, 200}, Color{0, 1, 0, 1});
+    Image* own = MakeImage(faded->Object(), "OwnGroup", {300, 0, 200, 200}, Color{0, 0, 1, 1});
     own->Object().AddComponent<CanvasGroup>()->ignoreParentGroups = true;
     Image* viewport = MakeImage(*canvas, "Viewport", {600, 600, 0, 300}, Color::Clear());
     viewport->Object().AddComponent<RectMask2D>();
-    MakeImage(viewport->Object(), "Inside", {0, 0, 400, 300}, Color(1, 1, 0, 1));
+    MakeImage(viewport->Object(), "Inside", {0, 0, 400, 300}, Color{1, 1, 0, 1});
     Draw();
     ExpectColor(At(100, 100), 0x1A, 0x10, 0x24, "under the faded group");
     ExpectColor(At(400, 100), 0, 0, 255, "a group that ignores its parents shows");

@@ -31,7 +31,7 @@ namespace {
 class Square : public Component {
   public:
     Rect rect{0, 0, 50, 50};
-    Color color = Color(0, 1, 1, 1);
+    Color color = Color{0, 1, 1, 1};
 };
 
 class RetainedFrameTest : public ::testing::Test {
@@ -83,7 +83,7 @@ class RetainedFrameTest : public ::testing::Test {
         canvas = world.CreateObject("Canvas");
         canvas->AddComponent<Canvas>();
         backdrop = Picture(*canvas, "Backdrop", {0, 0, 1080, 1920});
-        backdrop->color = Color(0.2f, 0.1f, 0.3f, 1);
+        backdrop->color = Color{0.2f, 0.1f, 0.3f, 1};
         panel = Picture(*canvas, "Panel", {60, 1200, 960, 500}, "frame.png");
         panel->type = ImageType::Sliced;
         panel->sprite->border[0] = panel->sprite->border[1] = panel->sprite->border[2] =
@@ -167,23 +167,30 @@ TEST_F(RetainedFrameTest, EveryKindOfChangeDrawsAsAFullRedrawWould) {
         {"nothing changes", [] {}, true},
         {"the label's text changes",
          [&] { label->text = "Goodbye <b>now</b>, <color=#80FF80>friend</color>"; }, true},
-        {"the label's colour changes", [&] { label->color = Color(0.6f, 0.9f, 1, 1); }, true},
+        {"the label's colour changes",
+         [&] {
+             label->color = Color{0.6f, 0.9f, 1, 1};
+         },
+         true},
         {"the label's tint changes",
          [&] {
              label->color = Color::White();
-             label->tint = Color(1, 0.5f, 0.5f, 1);
+             label->tint = Color{1, 0.5f, 0.5f, 1};
          },
          true},
         {"the label's font size changes", [&] { label->fontSize = 44; }, true},
         {"the label's colour moves into its tint (the tagged word follows the tint)",
          [&] {
-             label->color = Color(1, 0.5f, 0.5f, 1);
+             label->color = Color{1, 0.5f, 0.5f, 1};
              label->tint = Color::White();
          },
          true},
         {"the overlay's picture moves", [&] { top->rectTransform().anchoredPosition.x -= 100; },
          true},
-        {"the backdrop's colour changes", [&] { backdrop->color = Color(0.1f, 0.3f, 0.2f, 1); },
+        {"the backdrop's colour changes",
+         [&] {
+             backdrop->color = Color{0.1f, 0.3f, 0.2f, 1};
+         },
          false},
         {"the badge fades", [&] { group->alpha = 0.4f; }, true},
         {"the badge fades out", [&] { group->alpha = 0; }, true},
@@ -217,7 +224,11 @@ TEST_F(RetainedFrameTest, EveryKindOfChangeDrawsAsAFullRedrawWould) {
         {"the mask is switched off",
          [&] { row->Object().Parent()->GetComponent<RectMask2D>()->SetEnabled(false); }, true},
         {"the square moves", [&] { square->rect.x = 300; }, true},
-        {"the square changes colour", [&] { square->color = Color(1, 0, 1, 0.5f); }, true},
+        {"the square changes colour",
+         [&] {
+             square->color = Color{1, 0, 1, 0.5f};
+         },
+         true},
         {"the panel's borders change", [&] { panel->sprite->border[0] = 4; }, false},
         {"the tag is drawn at twice the scale in half the size (thicker borders)",
          [&] {
