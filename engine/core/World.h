@@ -31,6 +31,8 @@ class Input;
 class EventSystem;
 class AudioBackend;
 class PurchaseService;
+class AdService;
+class ConsentService;
 
 enum class FramePhase { Input, Animate, EndOfFrame };
 
@@ -70,6 +72,9 @@ struct Services {
     AudioBackend* audio = nullptr;  // music and sound output
     // The platform's in-app purchase service.
     PurchaseService* purchases = nullptr;
+    // Rewarded ads (none: ads are off), and the player's consent to advertising.
+    AdService* ads = nullptr;
+    ConsentService* consent = nullptr;
 };
 
 class World {
