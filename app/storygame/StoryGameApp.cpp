@@ -24,6 +24,9 @@
 #include "engine-sdl/SdlWindow.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/AdControls.h"
+#include "engine/platform/AdServiceStandIn.h"
+#include "engine/platform/ConsentServiceStandIn.h"
 #include "engine/platform/DesktopDeviceServices.h"
 #include "engine/platform/LocalDateTime.h"
 #include "engine/platform/PurchaseStandIn.h"
@@ -35,6 +38,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiRuntime.h"
 #include "scenes/SceneRegistry.h"
+#include "scenes/common/AdStandInScreens.h"
 #include "scenes/gameplay/GameplayScene.h"
 #include "story/StoryCommandManager.h"
 
@@ -151,6 +155,7 @@ int StoryGameApp::Start() {
     world->services.audio = audio.get();
     world->services.purchases = purchases.get();
     ui = std::make_unique<engine::UiRuntime>(*world);
+    MakeAdServices();
     ui->SetFontMetrics(std::make_shared<engine::SdlFontMetrics>(*fonts));
     input = std::make_unique<engine::SdlInput>(*window, ui->GetInput());
     input->wantsTextInput = [this] { return WantsTextInput(); };
@@ -177,6 +182,28 @@ int StoryGameApp::Start() {
     world->LoadSceneNow(scene);
     engine::LogInfo("Scene {} loaded", scene);
     return 0;
+}
+
+void StoryGameApp::MakeAdServices() {
+    engine::AdControls controls;
+    std::vector<std::string> problems;
+    if (auto text = data->ReadAllText(engine::kAdControlFile)) {
+        engine::ReadAdControls(*text, controls, problems);
+        engine::LogInfo("Ad stand-ins: using the controls of {}", engine::kAdControlFile);
+    }
+    for (const std::string& p : problems)
+        engine::LogWarning("Ad stand-ins: {} {}; that setting is left out", engine::kAdControlFile,
+                           p);
+    std::string envProblem;
+    engine::ReadConsentEnvironment(controls.consent, envProblem);
+    if (!envProblem.empty()) engine::LogWarning("Ad stand-ins: {}; it is left out", envProblem);
+    ads = std::make_unique<engine::AdServiceStandIn>(controls.ads);
+    consent = std::make_unique<engine::ConsentServiceStandIn>(controls.consent);
+    ads->Attach(*world);
+    consent->Attach(*world);
+    world->services.ads = ads.get();
+    world->services.consent = consent.get();
+    scenes::BuildAdStandInScreens(*world, ads.get(), consent.get());
 }
 
 bool StoryGameApp::FastMode() const {

@@ -22,7 +22,9 @@
 #include "app/storygame/ScriptPlayer.h"
 
 namespace engine {
+class AdServiceStandIn;
 class AudioBackend;
+class ConsentServiceStandIn;
 class ContentFolder;
 class DataFolder;
 class DataFolderLock;
@@ -62,6 +64,8 @@ class StoryGameApp {
     void Resume();
     bool SaveScreenshot(const std::string& name, std::string& error);
     bool WantsTextInput() const;
+    // The ad and consent stand-ins, steered by the data folder's control file.
+    void MakeAdServices();
 
     AppOptions options;
     // Declared in the order they must be built; destroyed in reverse, so the world
@@ -73,6 +77,8 @@ class StoryGameApp {
     std::unique_ptr<engine::SqlitePreferenceStore> prefs;
     std::unique_ptr<engine::DesktopDeviceServices> device;
     std::unique_ptr<engine::PurchaseStandIn> purchases;
+    std::unique_ptr<engine::AdServiceStandIn> ads;
+    std::unique_ptr<engine::ConsentServiceStandIn> consent;
     std::unique_ptr<engine::SdlWindow> window;
     std::unique_ptr<engine::AudioBackend> audio;
     std::unique_ptr<engine::FontCache> fonts;

@@ -9,6 +9,9 @@ int main(int argc, char** argv) {
     setenv("STORYGAME_BUILD", STORYGAME_BUILD_DIR, 0);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Scripted runs of the game are not about the consent form; the tests that are set
+    // STORYGAME_CONSENT=ask for their own runs.
+    setenv("STORYGAME_CONSENT", "accepted", 0);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
