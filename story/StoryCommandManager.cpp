@@ -16,6 +16,8 @@
 #include "playerdata/LowerCase.h"
 #include "playerdata/ParticlePlayer.h"
 #include "playerdata/PlayerPrefManager.h"
+#include "store/RateUsPopUp.h"
+#include "store/RewardedAdManager.h"
 #include "story/BookDatabase.h"
 #include "story/ChapterPresenters.h"
 #include "story/ChapterValidator.h"
@@ -311,6 +313,8 @@ void StoryCommandManager::CompleteChapter() {
     if (!final) {
         if (bookChapterNumber >= prefs->ReadBookProgress(bookID))
             prefs->SaveBookProgress(bookID, bookChapterNumber + 1);
+        if (bookChapterNumber == 1 && RateUsPopUp::instance)
+            RateUsPopUp::instance->EnableRateUsPopup(true);
     } else {
         prefs->SaveBookProgress(bookID, bookChapterNumber);
     }
@@ -344,9 +348,29 @@ void StoryCommandManager::ButtonCloseCompleteBookPanel() {
 }
 
 void StoryCommandManager::ButtonBonusRewardAD() {
-    // The rewarded advertisement arrives with the ads service; until then the bonus
-    // button has nothing to play.
-    LogInfo("StoryCommandManager: rewarded ads are not available yet");
+    auto* ads = RewardedAdManager::instance;
+    if (ads && ads->PlayAD(RewardedAdManager::kChapterEndBonus)) return;
+    // Without a word the button would look broken.
+    ShowBonusNoAdNotice();
+}
+
+void StoryCommandManager::ShowBonusNoAdNotice() {
+    if (!completeBookNoAdObj || bonusNoAdNotice) return;
+    bonusNoAdNotice = StartRoutine(IEBonusNoAdNotice());
+}
+
+engine::Routine StoryCommandManager::IEBonusNoAdNotice() {
+    completeBookNoAdObj->SetActive(true);
+    co_await engine::WaitSeconds(2);
+    completeBookNoAdObj->SetActive(false);
+}
+
+void StoryCommandManager::PayChapterEndBonus() {
+    auto* prefs = PlayerPrefManager::instance;
+    if (!prefs || prefs->ReadBookChapterRewardCompleted(bookID, bookChapterNumber)) return;
+    prefs->SaveBookChapterRewardCompleted(bookID, bookChapterNumber);
+    if (DataInventory::instance) DataInventory::instance->AddGem(5);
+    if (ParticlePlayer::instance) ParticlePlayer::instance->PlayGemEffect(5);
 }
 
 void StoryCommandManager::ADCallBackFinishChapterGemADReward() {

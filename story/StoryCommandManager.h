@@ -34,6 +34,8 @@ class StoryCommandManager : public engine::SceneSingleton<StoryCommandManager>, 
     engine::Text* completeBookContent = nullptr;
     engine::GameObject* completeBookRewardObj = nullptr;
     engine::GameObject* completeBookNormalObj = nullptr;
+    // "No video right now", under the bonus button for a moment when no ad was ready.
+    engine::GameObject* completeBookNoAdObj = nullptr;
     // Shown instead of the chapter when its script cannot be read.
     engine::GameObject* chapterErrorPanel = nullptr;
     engine::Text* chapterErrorText = nullptr;
@@ -53,8 +55,14 @@ class StoryCommandManager : public engine::SceneSingleton<StoryCommandManager>, 
                             std::string_view _uniqueID);
     void EnableCompleteBookPanel(bool _stat, bool _isFinalChapter);
     void ButtonCloseCompleteBookPanel();
+    // Plays a rewarded ad for the 5-gem bonus (callback 2); shows the no-ad notice
+    // when there is no ad to play.
     void ButtonBonusRewardAD();
     void ADCallBackFinishChapterGemADReward();
+    void ShowBonusNoAdNotice();
+    // The bonus of the chapter last started, paid without its panel (the reward came
+    // after the gameplay scene was gone).
+    static void PayChapterEndBonus();
     // Debug console: the next advance runs row `_index`.
     void ChangeCommandIndex(int32_t _index);
     // Debug console: moves to the last "character" row; nothing runs.
@@ -70,6 +78,7 @@ class StoryCommandManager : public engine::SceneSingleton<StoryCommandManager>, 
   private:
     engine::Routine IEStartChapter();
     engine::Routine IEReturnToLibraryAfterBonus();
+    engine::Routine IEBonusNoAdNotice();
     void RunRow(CommandLine& r);
     // True when a tag was replaced (the row is not what it was).
     bool ApplyTextTags(CommandLine& r) const;
@@ -86,6 +95,7 @@ class StoryCommandManager : public engine::SceneSingleton<StoryCommandManager>, 
     void StopRunawayChapter(std::vector<int> cycle);
 
     ChapterState state = ChapterState::Loading;
+    engine::RoutineHandle bonusNoAdNotice;
     std::string failure;
     // Rows that advance at once run nested inside the row before; past this depth the
     // next row waits for the outermost call instead, so long chains cannot exhaust the

@@ -16,6 +16,7 @@
 #include "scenes/common/LoadingScreen.h"
 #include "store/IAPManager.h"
 #include "store/IAPStoreController.h"
+#include "store/RewardedAdManager.h"
 #include "story/BookDatabase.h"
 #include "story/LanguageManager.h"
 
@@ -74,6 +75,9 @@ const CoreManager kCoreManagers[] = {
     {Present<IAPManager>, [](GameObject& r) { AddPlain<IAPManager>(r, "IAPManager"); }},
     {Present<IAPStoreController>,
      [](GameObject& r) { AddPlain<IAPStoreController>(r, "IAPStoreController"); }},
+    // After the membership: members are rewarded without an ad.
+    {Present<RewardedAdManager>,
+     [](GameObject& r) { AddPlain<RewardedAdManager>(r, "RewardedAdManager"); }},
     // The celebration of every grant, drawn over whatever screen is up.
     {Present<ParticlePlayer>, [](GameObject& r) { ParticlePlayer::Build(r); }},
 };

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "scenes/common/CoreManagers.h"
+#include "scenes/common/RateUsPopup.h"
 #include "scenes/common/ShopPanel.h"
 #include "scenes/common/Widgets.h"
 #include "scenes/gameplay/AffectionGauge.h"
@@ -135,6 +136,11 @@ void BuildChapterEnd(GameObject& canvas, StoryCommandManager& story) {
         if (manager) manager->ButtonBonusRewardAD();
     });
     story.completeBookRewardObj = bonus;
+    GameObject* noAd = AddBox(*panel, "NoAd", 60, 628, w - 120, 48);
+    AddLocalisedLabel(*noAd, "Text", "Ad_NoVideo",
+                      {30, palette::kRose, TextAnchor::MiddleCenter, FontStyle::Bold});
+    noAd->SetActive(false);
+    story.completeBookNoAdObj = noAd;
 
     GameObject* collected = AddBox(*panel, "Collected", 0, 520, w, 90);
     GameObject* ruby = AddBox(*collected, "Ruby", w / 2 - 45, 0, 90, 90);
@@ -206,6 +212,8 @@ void BuildGameplayScene(GameObject& root) {
     managers->AddComponent<ProgressionManager>();
     BuildChapterEnd(*canvasObject, *story);
     BuildChapterError(*canvasObject, *story);
+    // Over the chapter-end panel, which it follows after chapter 1.
+    BuildRateUsPopup(*canvasObject);
     // Over everything of the chapter: the popup leads to the shop, the shop covers all.
     BuildNotEnoughItemPopup(*canvasObject, *managers->AddComponent<PopupNotEnoughItem>());
     BuildShopPanel(*canvasObject, *managers->AddComponent<ShopManager>(), {});

@@ -7,8 +7,9 @@
 //   Canvas/Dialogue/Box/Text, .../NameTag/Name, .../Think
 //   Canvas/TutorBox/Title, Canvas/TutorBox/Content
 //   Canvas/Cinematic
-//   Canvas/ChapterEnd/Panel/Title, .../Content, .../Bonus/Watch, .../Collected,
+//   Canvas/ChapterEnd/Panel/Title, .../Content, .../Bonus/Watch, .../NoAd, .../Collected,
 //   Canvas/ChapterEnd/Panel/Continue
+//   Canvas/RateUs/Modal/Panel/Stars, .../Rate, .../NotNow (after chapter 1)
 //   Canvas/ChapterError/Panel/Message, Canvas/ChapterError/Panel/Back
 #include <string_view>
 
