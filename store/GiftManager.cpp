@@ -109,9 +109,10 @@ void GiftManager::UpdateAdGift(const AdGiftLook& look) {
     if (look.lastTime > now) {
         // The clock was set back: the cooldown starts again from now instead of
         // lasting until the clock is past the old time again.
-        LogInfo("GiftManager: the {} ad gift was last paid after now (the clock was set back); "
-                "its cooldown starts again",
-                look.name);
+        LogInfo(
+            "GiftManager: the {} ad gift was last paid after now (the clock was set back); "
+            "its cooldown starts again",
+            look.name);
         look.lastTime = now;
         if (PlayerPrefManager::instance)
             (PlayerPrefManager::instance->*look.store)(DateTimeManager::FormatDate(now));

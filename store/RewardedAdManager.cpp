@@ -207,14 +207,14 @@ void RewardedAdManager::LoadRewardedAd() {
     request.limitedAds = limitedAds;
     const int64_t load = ++loadsStarted;
     engine::WeakRef<RewardedAdManager> self(this);
-    ads->LoadRewardedAd(adUnitId, request,
-                        [self, load](std::shared_ptr<engine::RewardedAd> ad,
-                                     std::optional<engine::AdError> error) {
-                            if (self)
-                                self->OnAdLoaded(load, std::move(ad), std::move(error));
-                            else if (ad)
-                                ad->Destroy();
-                        });
+    ads->LoadRewardedAd(
+        adUnitId, request,
+        [self, load](std::shared_ptr<engine::RewardedAd> ad, std::optional<engine::AdError> error) {
+            if (self)
+                self->OnAdLoaded(load, std::move(ad), std::move(error));
+            else if (ad)
+                ad->Destroy();
+        });
 }
 
 void RewardedAdManager::OnAdLoaded(int64_t load, std::shared_ptr<engine::RewardedAd> ad,

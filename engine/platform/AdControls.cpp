@@ -43,15 +43,16 @@ std::optional<std::string> Apply(std::string_view name, std::string_view value,
                                  AdControls& controls) {
     auto seconds = [&](double& out) -> std::optional<std::string> {
         auto v = ReadSeconds(value);
-        if (!v) return fmt::format("{} takes seconds from 0 to {}, not \"{}\"", name, kMaxSeconds,
-                                   value);
+        if (!v)
+            return fmt::format("{} takes seconds from 0 to {}, not \"{}\"", name, kMaxSeconds,
+                               value);
         out = *v;
         return std::nullopt;
     };
     auto count = [&](std::string_view text, int& out) -> std::optional<std::string> {
         auto v = ReadCount(text);
-        if (!v) return fmt::format("{} takes a count from 0 to {}, not \"{}\"", name, kMaxCount,
-                                   text);
+        if (!v)
+            return fmt::format("{} takes a count from 0 to {}, not \"{}\"", name, kMaxCount, text);
         out = *v;
         return std::nullopt;
     };

@@ -149,8 +149,9 @@ class StandInRewardedAd : public RewardedAd,
     }
 
     std::string ResponseInfo() const override {
-        return fmt::format("{{ResponseId: desktop-{}, Adapter: StandInVideoNetwork, AdUnit: {}, {}}}",
-                           number, adUnitId, limitedAds ? "limited ads" : "personalised ads");
+        return fmt::format(
+            "{{ResponseId: desktop-{}, Adapter: StandInVideoNetwork, AdUnit: {}, {}}}", number,
+            adUnitId, limitedAds ? "limited ads" : "personalised ads");
     }
 
     void Destroy() override { destroyed = true; }
@@ -242,7 +243,8 @@ void AdServiceStandIn::Initialize(InitializationDone done) {
         LogInfo("Ad service: started");
         auto pending = std::move(s->pendingStarts);
         for (auto& fn : pending)
-            if (fn) fn({{"StandInVideoNetwork", true, "Ready"}, {"StandInMediation", true, "Ready"}});
+            if (fn)
+                fn({{"StandInVideoNetwork", true, "Ready"}, {"StandInMediation", true, "Ready"}});
     });
 }
 
@@ -262,23 +264,21 @@ void AdServiceStandIn::LoadRewardedAd(std::string_view adUnitId, const AdRequest
     LogInfo("Ad service: loading a rewarded ad for {} ({})", adUnitId,
             request.limitedAds ? "limited ads" : "personalised ads");
     std::weak_ptr<State> weak = state;
-    state->After(state->options.loadSeconds,
-                 [weak, done, unit = std::string(adUnitId), limited = request.limitedAds] {
-                     auto s = weak.lock();
-                     if (!s || !done) return;
-                     if (s->options.failLoads > 0) {
-                         --s->options.failLoads;
-                         ++s->told.loadsFailed;
-                         const AdErrorCode code = s->options.failLoadCode;
-                         done(nullptr, AdError{code, code == AdErrorCode::NoFill
-                                                         ? "No ad to show."
-                                                         : "Network error."});
-                         return;
-                     }
-                     ++s->told.loadsFilled;
-                     done(std::make_shared<StandInRewardedAd>(weak, ++s->adsMade, unit, limited),
-                          std::nullopt);
-                 });
+    state->After(state->options.loadSeconds, [weak, done, unit = std::string(adUnitId),
+                                              limited = request.limitedAds] {
+        auto s = weak.lock();
+        if (!s || !done) return;
+        if (s->options.failLoads > 0) {
+            --s->options.failLoads;
+            ++s->told.loadsFailed;
+            const AdErrorCode code = s->options.failLoadCode;
+            done(nullptr,
+                 AdError{code, code == AdErrorCode::NoFill ? "No ad to show." : "Network error."});
+            return;
+        }
+        ++s->told.loadsFilled;
+        done(std::make_shared<StandInRewardedAd>(weak, ++s->adsMade, unit, limited), std::nullopt);
+    });
 }
 
 void AdServiceStandIn::OpenAdInspector(InspectorClosed closed) {
@@ -331,12 +331,13 @@ std::vector<InspectorRow> AdServiceStandIn::RowsOf(const State& s) {
         consent += fmt::format("{}{} = {}", consent.empty() ? "" : ", ", k, v);
     std::string request = "none yet";
     if (t.lastRequest)
-        request = t.lastRequest->limitedAds ? "limited ads (nothing personalised)"
-                                            : "personalised ads";
+        request =
+            t.lastRequest->limitedAds ? "limited ads (nothing personalised)" : "personalised ads";
     std::string failLoads =
-        o.failLoads == 0 ? "none"
-                         : fmt::format("next {} ({})", o.failLoads,
-                                       o.failLoadCode == AdErrorCode::NoFill ? "no fill" : "network");
+        o.failLoads == 0
+            ? "none"
+            : fmt::format("next {} ({})", o.failLoads,
+                          o.failLoadCode == AdErrorCode::NoFill ? "no fill" : "network");
     return {
         {"Service", t.started ? "started" : (s.starting ? "starting" : "not started")},
         {"Events on main thread", YesNo(t.eventsOnMainThread)},
@@ -350,8 +351,8 @@ std::vector<InspectorRow> AdServiceStandIn::RowsOf(const State& s) {
         {"Shows", fmt::format("{} shown, {} failed, {} rewarded", t.showsStarted, t.showsFailed,
                               t.rewardsPaid)},
         {"On screen", s.showing ? "an ad" : "nothing"},
-        {"Timings", fmt::format("start {} s, load {} s, ad {} s", o.startSeconds, o.loadSeconds,
-                                o.adSeconds)},
+        {"Timings",
+         fmt::format("start {} s, load {} s, ad {} s", o.startSeconds, o.loadSeconds, o.adSeconds)},
         {"Failing", fmt::format("loads: {}; shows: {}", failLoads,
                                 o.failShows == 0 ? "none" : fmt::format("next {}", o.failShows))},
     };

@@ -67,10 +67,10 @@ class AdScreen : public Behaviour {
 class AdServiceStandIn : public AdService {
   public:
     struct Options {
-        double startSeconds = 0.5;  // Initialize until its callback
-        double loadSeconds = 1.0;   // each load until its result
-        double adSeconds = 5.0;     // the countdown of a shown ad
-        int failLoads = 0;          // the next N loads end without an ad...
+        double startSeconds = 0.5;                       // Initialize until its callback
+        double loadSeconds = 1.0;                        // each load until its result
+        double adSeconds = 5.0;                          // the countdown of a shown ad
+        int failLoads = 0;                               // the next N loads end without an ad...
         AdErrorCode failLoadCode = AdErrorCode::NoFill;  // ...with this error
         int failShows = 0;                               // the next N shows fail
     };

@@ -1,8 +1,8 @@
 #include "engine/platform/ConsentServiceStandIn.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/core/WeakRef.h"
+#include "engine/core/World.h"
 #include "engine/storage/PreferenceStore.h"
 
 namespace engine {
@@ -88,8 +88,9 @@ void ConsentServiceStandIn::RequestConsentInfoUpdate(const ConsentRequestParamet
     if (state->options.failUpdates > 0) {
         --state->options.failUpdates;
         state->Finish(std::move(done),
-                      ConsentError{2, "Network error: the consent information could not be "
-                                      "fetched (the test controls asked for it)."});
+                      ConsentError{2,
+                                   "Network error: the consent information could not be "
+                                   "fetched (the test controls asked for it)."});
         return;
     }
     const DebugGeography asked = parameters.consentDebugSettings.debugGeography;
@@ -114,8 +115,7 @@ ConsentStatus ConsentServiceStandIn::GetConsentStatus() const {
     return state->choice ? ConsentStatus::Obtained : ConsentStatus::Required;
 }
 
-PrivacyOptionsRequirementStatus ConsentServiceStandIn::GetPrivacyOptionsRequirementStatus()
-    const {
+PrivacyOptionsRequirementStatus ConsentServiceStandIn::GetPrivacyOptionsRequirementStatus() const {
     if (!state->updated) return PrivacyOptionsRequirementStatus::Unknown;
     return state->inEea && !state->underAge ? PrivacyOptionsRequirementStatus::Required
                                             : PrivacyOptionsRequirementStatus::NotRequired;

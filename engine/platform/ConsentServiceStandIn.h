@@ -52,8 +52,7 @@ class ConsentServiceStandIn : public ConsentService {
     void SetScreen(ConsentFormScreen* screen);
     Options& Controls();
 
-    void RequestConsentInfoUpdate(const ConsentRequestParameters& parameters,
-                                  Done done) override;
+    void RequestConsentInfoUpdate(const ConsentRequestParameters& parameters, Done done) override;
     bool IsConsentFormAvailable() const override;
     ConsentStatus GetConsentStatus() const override;
     PrivacyOptionsRequirementStatus GetPrivacyOptionsRequirementStatus() const override;

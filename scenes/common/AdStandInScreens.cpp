@@ -139,16 +139,16 @@ void BuildAd(GameObject& root, AdScreenView& view) {
             ->Object());
     AddLabel(*AddBox(*film, "Logo", 60, 1130, kScreenW - 120, 130), "Text", "Moonlit Stories",
              {92, palette::kCream, TextAnchor::MiddleCenter, FontStyle::Normal, "title"});
-    AddLocalisedLabel(*AddBox(*film, "Tagline", 60, 1270, kScreenW - 120, 80), "Text",
-                      "Ad_Tagline", {42, palette::kPink, TextAnchor::MiddleCenter});
+    AddLocalisedLabel(*AddBox(*film, "Tagline", 60, 1270, kScreenW - 120, 80), "Text", "Ad_Tagline",
+                      {42, palette::kPink, TextAnchor::MiddleCenter});
 
     GameObject* badge = AddBox(*ad, "Badge", 40, 50, 120, 64);
     AddImage(*badge, "UI/badge.png", palette::kGoldText);
     AddLocalisedLabel(*badge, "Text", "Ad_Label",
                       {32, palette::kCream, TextAnchor::MiddleCenter, FontStyle::Bold});
     GameObject* countdown = AddBox(*ad, "Countdown", 190, 40, kScreenW - 400, 84);
-    view.countdownText = AddText(
-        *countdown, "", {40, palette::kCream, TextAnchor::MiddleCenter, FontStyle::Bold});
+    view.countdownText =
+        AddText(*countdown, "", {40, palette::kCream, TextAnchor::MiddleCenter, FontStyle::Bold});
     Button* close = AddButton(*ad, "Close", "UI/button_round.png", "", palette::kPlum,
                               kScreenW - 140, 32, 100, 100);
     AddPicture(close->Object(), "Glyph", "UI/Icons/close.png", 26, 22, 48, 48, palette::kPlum);
@@ -209,8 +209,10 @@ void AdScreenView::CloseAd() {
 
 void AdScreenView::ButtonCloseAd() {
     // Through the showing, so the service hears it (and then calls CloseAd).
-    if (auto on = showing) on->Close();
-    else CloseAd();
+    if (auto on = showing)
+        on->Close();
+    else
+        CloseAd();
 }
 
 void AdScreenView::OpenInspector(std::function<std::vector<InspectorRow>()> rows,
@@ -228,8 +230,10 @@ void AdScreenView::CloseInspector() {
 }
 
 void AdScreenView::ButtonCloseInspector() {
-    if (auto close = closeInspector) close();
-    else CloseInspector();
+    if (auto close = closeInspector)
+        close();
+    else
+        CloseInspector();
 }
 
 void AdScreenView::Update() {

@@ -65,9 +65,8 @@ AdGiftCard AddAdGift(GameObject& page, std::string name, float x, std::string_vi
     AddIcon(*coolDown, "Clock", "UI/Icons/clock.png", 28, 22, 60, palette::kCream);
     AddLocalisedLabel(*AddBox(*coolDown, "NextIn", 100, 10, kCardW - 110 - 130, 36), "Text",
                       "Gift_NextIn", {26, palette::kCream, TextAnchor::MiddleCenter});
-    Text* time =
-        AddLabel(*AddBox(*coolDown, "Time", 100, 44, kCardW - 110 - 130, 52), "Text", "30:00",
-                 {44, palette::kCream, TextAnchor::MiddleCenter, FontStyle::Bold});
+    Text* time = AddText(*AddBox(*coolDown, "Time", 100, 44, kCardW - 110 - 130, 52), "30:00",
+                         {44, palette::kCream, TextAnchor::MiddleCenter, FontStyle::Bold});
     coolDown->SetActive(false);
     return {ready, coolDown, time, button};
 }

@@ -52,15 +52,16 @@ RateUsPopUp* BuildRateUsPopup(GameObject& canvas) {
     heartImage->preserveAspect = true;
     AddLocalisedLabel(*AddBox(*panel, "Title", 50, 220, w - 100, 90), "Text", "RateUs_Title",
                       {56, palette::kPlum, TextAnchor::MiddleCenter, FontStyle::Normal, "title"});
-    Text* body = AddLocalisedLabel(*AddBox(*panel, "Content", 80, 320, w - 160, 130), "Text",
-                                   "RateUs_Content", {34, palette::kMuted, TextAnchor::UpperCenter});
+    Text* body =
+        AddLocalisedLabel(*AddBox(*panel, "Content", 80, 320, w - 160, 130), "Text",
+                          "RateUs_Content", {34, palette::kMuted, TextAnchor::UpperCenter});
     body->lineSpacing = 1.15f;
     Slider* stars = AddStars(*panel, (w - kStarsW) / 2, 470);
     Button* rate = AddButton(*panel, "Rate", "UI/button_primary.png", "", palette::kCream,
                              (w - 560) / 2, 630, 560, 124);
-    Button* notNow = AddLocalisedButton(*panel, "NotNow", "UI/button_secondary.png",
-                                        "RateUs_NotNow", palette::kCream, (w - 480) / 2, 766,
-                                        480, 104);
+    Button* notNow =
+        AddLocalisedButton(*panel, "NotNow", "UI/button_secondary.png", "RateUs_NotNow",
+                           palette::kCream, (w - 480) / 2, 766, 480, 104);
     modal->SetActive(false);
 
     // Last, so its fields are set when it is created.
