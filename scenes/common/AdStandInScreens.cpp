@@ -137,13 +137,13 @@ void BuildAd(GameObject& root, AdScreenView& view) {
     view.heart = &EnsureRectTransform(
         AddPicture(*film, "Heart", "UI/Ads/ad_heart.png", (kScreenW - 240) / 2, 820, 240, 240)
             ->Object());
-    AddLabel(*AddBox(*film, "Logo", 60, 1130, kScreenW - 120, 130), "Text", "Moonlit Stories",
+    AddLabel(*AddBox(*film, "Logo", 60, 1310, kScreenW - 120, 130), "Text", "Moonlit Stories",
              {92, palette::kCream, TextAnchor::MiddleCenter, FontStyle::Normal, "title"});
-    AddLocalisedLabel(*AddBox(*film, "Tagline", 60, 1270, kScreenW - 120, 80), "Text", "Ad_Tagline",
+    AddLocalisedLabel(*AddBox(*film, "Tagline", 60, 1450, kScreenW - 120, 80), "Text", "Ad_Tagline",
                       {42, palette::kPink, TextAnchor::MiddleCenter});
 
     GameObject* badge = AddBox(*ad, "Badge", 40, 50, 120, 64);
-    AddImage(*badge, "UI/badge.png", palette::kGoldText);
+    AddImage(*badge, "UI/badge.png");
     AddLocalisedLabel(*badge, "Text", "Ad_Label",
                       {32, palette::kCream, TextAnchor::MiddleCenter, FontStyle::Bold});
     GameObject* countdown = AddBox(*ad, "Countdown", 190, 40, kScreenW - 400, 84);

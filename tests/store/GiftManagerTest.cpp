@@ -27,8 +27,8 @@ struct GiftWorld : AdsTestWorld {
 
 TEST(GiftManagerTest, TheCountdownRunsFromThirtyMinutesAndExactlyThirtyIsStillCooling) {
     const std::pair<std::chrono::seconds, const char*> cases[] = {
-        {0s, "30:00"},       {1s, "29:59"},  {29min + 59s, "00:01"}, {30min, "00:00"},
-        {30min + 1s, "ready"}, {24h, "ready"},
+        {0s, "30:00"},    {1s, "29:59"},         {29min + 59s, "00:01"},
+        {30min, "00:00"}, {30min + 1s, "ready"}, {24h, "ready"},
     };
     for (auto [ago, expected] : cases) {
         SCOPED_TRACE(ago.count());

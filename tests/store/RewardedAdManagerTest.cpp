@@ -245,8 +245,7 @@ TEST(RewardedAdManagerTest, WithoutAReadyAdOnlyMembersAreRewarded) {
     };
     const std::vector<Case> cases = {
         {"no ad service", [](AdsTestWorld& w) { w.withAds = false; }},
-        {"the service never starts",
-         [](AdsTestWorld& w) { w.ads.Controls().startSeconds = 3600; }},
+        {"the service never starts", [](AdsTestWorld& w) { w.ads.Controls().startSeconds = 3600; }},
         {"the ad is still loading", [](AdsTestWorld& w) { w.ads.Controls().loadSeconds = 3600; }},
     };
     for (const auto& c : cases) {
@@ -350,7 +349,8 @@ TEST(RewardedAdManagerTest, AShowingPaysOnceToItsOwnCallerHoweverTheRewardArrive
     EXPECT_EQ(w.Gems(), 43);
     EXPECT_EQ(w.Keys(), 4) << "the key caller asked while the gem ad was up";
     EXPECT_TRUE(w.Logs().ContainsAt(
-        LogLevel::Warning, "RewardedAdManager: the ad reported its reward again; it was paid once"));
+        LogLevel::Warning,
+        "RewardedAdManager: the ad reported its reward again; it was paid once"));
 
     // A reward that comes after the close, when another caller has started its own ad.
     scripted.Close(0);

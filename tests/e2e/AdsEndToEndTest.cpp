@@ -1,0 +1,153 @@
+// Rewarded ads and consent in the real game binary, headless, with the desktop
+// stand-ins as they ship: the consent form on a fresh start, what a declined consent
+// tells the ad service, the chapter end's bonus ad and the rating prompt. Screenshots
+// go to build/e2e-screenshots/ads/ for a person to open.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/storage/GameFiles.h"
+#include "engine/storage/SqlitePreferenceStore.h"
+#include "tests/engine/storage/TempFolder.h"
+#include "tests/support/RunCommand.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::CommandResult;
+using testsupport::Quote;
+
+class AdsEndToEndTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* build = std::getenv("STORYGAME_BUILD");
+        if (!build) GTEST_SKIP() << "run through ctest (STORYGAME_BUILD is not set)";
+        game = fs::path(build) / "app/storygame/storygame";
+        shots = fs::path(build) / "e2e-screenshots/ads";
+        fs::create_directories(shots);
+        ASSERT_TRUE(fs::exists(game)) << game;
+    }
+    fs::path Data() const { return folder.Path() / "data"; }
+    // The game on its own data folder as a player meets it the first time (no earlier
+    // consent), with a script; what it logged and printed.
+    CommandResult Play(const std::string& args, const std::string& script) {
+        fs::path file = folder.Path() / "run.input";
+        std::ofstream(file) << script;
+        return testsupport::RunCommand(
+            "STORYGAME_CONSENT=ask " + Quote(game.string()) + " --headless --data " +
+            Quote(Data().string()) + " " + args + " --input " + Quote(file.string()) +
+            " --screenshot-dir " + Quote(shots.string()) + " 2>&1");
+    }
+    void Store(const std::string& key, int32_t value) {
+        fs::create_directories(Data());
+        engine::SqlitePreferenceStore::Open(engine::PreferencesFile(Data()))->SetInt(key, value);
+    }
+    int32_t Stored(const std::string& key, int32_t fallback) {
+        return engine::SqlitePreferenceStore::Open(engine::PreferencesFile(Data()))
+            ->GetInt(key, fallback);
+    }
+    static bool Has(const CommandResult& r, const std::string& text) {
+        return r.output.find(text) != std::string::npos;
+    }
+    void ExpectShot(const std::string& name) {
+        EXPECT_TRUE(fs::exists(shots / (name + ".png"))) << name;
+    }
+
+    enginetest::TempFolder folder;
+    fs::path game, shots;
+};
+
+TEST_F(AdsEndToEndTest, ADeclinedConsentMeansLimitedAdsAndIsKeptForTheNextStart) {
+    auto first = Play("--book 1 --chapter 1",
+                      "wait 0.5\n"
+                      "expect AdStandInScreens/Consent/Card active true\n"
+                      "tap AdStandInScreens/Consent/Card/Decline\n"
+                      "wait 3\n"
+                      "expect AdStandInScreens/Consent active false\n"
+                      "quit\n");
+    ASSERT_EQ(first.status, 0) << first.output;
+    for (const char* line : {"Consent status: Required",
+                             "Consent service: personalised ads refused, ad measurement refused",
+                             "Consent declined or unavailable. Initializing for Limited Ads.",
+                             "Ad service: mediation consent gdpr.consent = false",
+                             "Ad service: mediation consent privacy.consent = false",
+                             "Ad service: loading a rewarded ad for moonlit-stories-rewarded-main "
+                             "(limited ads)"})
+        EXPECT_TRUE(Has(first, line)) << line << "\n" << first.output;
+    EXPECT_FALSE(Has(first, "consent = true")) << first.output;
+    EXPECT_EQ(Stored("ConsentPersonalisedAds", -1), 0);
+
+    auto second = Play("--book 1 --chapter 1",
+                       "wait 0.5\n"
+                       "expect AdStandInScreens/Consent active false\n"
+                       "wait 3\n"
+                       "quit\n");
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_TRUE(Has(second, "Consent status: Obtained")) << second.output;
+    EXPECT_TRUE(Has(second, "Ad service: mediation consent gdpr.consent = false"));
+}
+
+TEST_F(AdsEndToEndTest, TheChapterEndBonusAdPaysFiveRubiesAfterTheRatingPrompt) {
+    // Chapter 1 resumes at its completion row: the chapter end comes at once.
+    Store("chapterProgress_Book1Ch1", 46);
+    auto run = Play("--book 1 --chapter 1",
+                    "wait 0.5\n"
+                    "screenshot consent-form\n"
+                    "tap AdStandInScreens/Consent/Card/Accept\n"
+                    "wait 3\n"
+                    "expect Canvas/RateUs/Modal active true\n"
+                    "tap Canvas/RateUs/Modal/Panel/Stars\n"
+                    "wait 0.3\n"
+                    "screenshot rating-popup\n"
+                    "tap Canvas/RateUs/Modal/Panel/NotNow\n"
+                    "wait 0.5\n"
+                    "expect Canvas/TopBar/Gems/Count text 40\n"
+                    "tap Canvas/ChapterEnd/Panel/Bonus/Watch\n"
+                    "wait 2.5\n"
+                    "expect AdStandInScreens/Ad/Countdown text Reward in 3 s\n"
+                    "screenshot ad\n"
+                    "wait 3\n"
+                    "expect AdStandInScreens/Ad/Countdown text Reward earned!\n"
+                    "screenshot ad-rewarded\n"
+                    "tap AdStandInScreens/Ad/Close\n"
+                    "wait 2\n"
+                    "expect AdStandInScreens/Ad active false\n"
+                    "expect Canvas/TopBar/Gems/Count text 45\n"
+                    "quit\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+    // A resume in the middle of the chapter may warn about its own rows; nothing else.
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("[warning]") == std::string::npos) continue;
+        EXPECT_NE(line.find("[warning] Restore progress"), std::string::npos) << line;
+    }
+    EXPECT_EQ(Stored("PlayerGem", 0), 45);
+    EXPECT_EQ(Stored("completeChapterADReward_Book1Ch1", 0), 1);
+    for (const char* name : {"consent-form", "rating-popup", "ad", "ad-rewarded"})
+        ExpectShot(name);
+}
+
+TEST_F(AdsEndToEndTest, TheControlFileMakesLoadsFailAndItsMistakesAreReported) {
+    fs::create_directories(Data());
+    std::ofstream(Data() / "ads-control.txt") << "# the next two loads find nothing\n"
+                                                 "fail_loads = 2 no-fill\n"
+                                                 "load_seconds = 0.5\n"
+                                                 "fail_shows = many\n";
+    auto run = Play("--book 1 --chapter 1",
+                    "wait 0.5\n"
+                    "tap AdStandInScreens/Consent/Card/Accept\n"
+                    "wait 30\n"
+                    "quit\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(Has(run, "No Fill. Retrying in 8 seconds (Attempt #3)")) << run.output;
+    EXPECT_TRUE(Has(run, "No Fill. Retrying in 16 seconds (Attempt #4)"));
+    EXPECT_TRUE(Has(run, "Rewarded ad loaded with response : "));
+    EXPECT_TRUE(Has(run, "[warning] Ad stand-ins: ads-control.txt line 4: fail_shows takes a "
+                         "count from 0 to 1000000, not \"many\"; that setting is left out"))
+        << run.output;
+}
+
+}  // namespace
