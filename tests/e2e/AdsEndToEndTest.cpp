@@ -3,6 +3,7 @@
 // tells the ad service, the chapter end's bonus ad and the rating prompt. Screenshots
 // go to build/e2e-screenshots/ads/ for a person to open.
 #include <gtest/gtest.h>
+#include <simdjson.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,22 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::CommandResult;
 using testsupport::Quote;
+
+// The row of chapter 1 of demo book 1 that completes it (-1 when there is none).
+int CompletionRow() {
+    const char* source = std::getenv("STORYGAME_SOURCE");
+    simdjson::dom::parser parser;
+    simdjson::dom::array rows;
+    const fs::path script = fs::path(source ? source : ".") / "content/Books/1/chapter1.json";
+    if (parser.load(script.string()).get(rows)) return -1;
+    int index = 0;
+    for (simdjson::dom::element row : rows) {
+        std::string_view command;
+        if (!row["command"].get(command) && command == "completechapter") return index;
+        ++index;
+    }
+    return -1;
+}
 
 class AdsEndToEndTest : public ::testing::Test {
   protected:
@@ -35,10 +52,10 @@ class AdsEndToEndTest : public ::testing::Test {
     CommandResult Play(const std::string& args, const std::string& script) {
         fs::path file = folder.Path() / "run.input";
         std::ofstream(file) << script;
-        return testsupport::RunCommand(
-            "STORYGAME_CONSENT=ask " + Quote(game.string()) + " --headless --data " +
-            Quote(Data().string()) + " " + args + " --input " + Quote(file.string()) +
-            " --screenshot-dir " + Quote(shots.string()) + " 2>&1");
+        return testsupport::RunCommand("STORYGAME_CONSENT=ask " + Quote(game.string()) +
+                                       " --headless --data " + Quote(Data().string()) + " " + args +
+                                       " --input " + Quote(file.string()) + " --screenshot-dir " +
+                                       Quote(shots.string()) + " 2>&1");
     }
     void Store(const std::string& key, int32_t value) {
         fs::create_directories(Data());
@@ -91,7 +108,9 @@ TEST_F(AdsEndToEndTest, ADeclinedConsentMeansLimitedAdsAndIsKeptForTheNextStart)
 
 TEST_F(AdsEndToEndTest, TheChapterEndBonusAdPaysFiveRubiesAfterTheRatingPrompt) {
     // Chapter 1 resumes at its completion row: the chapter end comes at once.
-    Store("chapterProgress_Book1Ch1", 46);
+    const int completion = CompletionRow();
+    ASSERT_GE(completion, 0);
+    Store("chapterProgress_Book1Ch1", completion);
     auto run = Play("--book 1 --chapter 1",
                     "wait 0.5\n"
                     "screenshot consent-form\n"
@@ -126,8 +145,7 @@ TEST_F(AdsEndToEndTest, TheChapterEndBonusAdPaysFiveRubiesAfterTheRatingPrompt) 
     }
     EXPECT_EQ(Stored("PlayerGem", 0), 45);
     EXPECT_EQ(Stored("completeChapterADReward_Book1Ch1", 0), 1);
-    for (const char* name : {"consent-form", "rating-popup", "ad", "ad-rewarded"})
-        ExpectShot(name);
+    for (const char* name : {"consent-form", "rating-popup", "ad", "ad-rewarded"}) ExpectShot(name);
 }
 
 TEST_F(AdsEndToEndTest, TheControlFileMakesLoadsFailAndItsMistakesAreReported) {
@@ -145,8 +163,9 @@ TEST_F(AdsEndToEndTest, TheControlFileMakesLoadsFailAndItsMistakesAreReported) {
     EXPECT_TRUE(Has(run, "No Fill. Retrying in 8 seconds (Attempt #3)")) << run.output;
     EXPECT_TRUE(Has(run, "No Fill. Retrying in 16 seconds (Attempt #4)"));
     EXPECT_TRUE(Has(run, "Rewarded ad loaded with response : "));
-    EXPECT_TRUE(Has(run, "[warning] Ad stand-ins: ads-control.txt line 4: fail_shows takes a "
-                         "count from 0 to 1000000, not \"many\"; that setting is left out"))
+    EXPECT_TRUE(Has(run,
+                    "[warning] Ad stand-ins: ads-control.txt line 4: fail_shows takes a "
+                    "count from 0 to 1000000, not \"many\"; that setting is left out"))
         << run.output;
 }
 
