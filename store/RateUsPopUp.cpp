@@ -18,11 +18,6 @@ namespace {
 constexpr int32_t kRateGems = 20;
 constexpr int32_t kRateEffect = 20;
 
-std::string ReadText(std::string_view key) {
-    return LanguageManager::instance ? LanguageManager::instance->ReadContent(key)
-                                     : std::string(key);
-}
-
 }  // namespace
 
 void RateUsPopUp::Awake() {
@@ -38,7 +33,7 @@ void RateUsPopUp::EnableRateUsPopup(bool _stat) {
     const PlayerPrefManager* prefs = PlayerPrefManager::instance;
     if (prefs && prefs->ReadGiftRateUsDone()) return;
     if (rateSlider) rateSlider->SetValueWithoutNotify(rateSlider->minValue);
-    if (rateBtnText) rateBtnText->text = ReadText("RateUs_ChooseStars");
+    if (rateBtnText) rateBtnText->text = LanguageManager::ReadText("RateUs_ChooseStars");
     // Rating without a star would be a tap by mistake.
     if (rateBtn) rateBtn->interactable = false;
     rateUsPopup->SetActive(true);
@@ -64,6 +59,6 @@ void RateUsPopUp::ButtonClosePopup() {
 }
 
 void RateUsPopUp::SliderChangeRating(float) {
-    if (rateBtnText) rateBtnText->text = ReadText("RateUs_Rate");
+    if (rateBtnText) rateBtnText->text = LanguageManager::ReadText("RateUs_Rate");
     if (rateBtn) rateBtn->interactable = true;
 }

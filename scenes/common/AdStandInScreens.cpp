@@ -9,7 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "scenes/common/LocalisedWidgets.h"
+#include "scenes/common/Widgets.h"
 #include "story/LanguageManager.h"
 
 namespace scenes {
@@ -22,14 +22,9 @@ constexpr float kScreenW = 1080;
 constexpr float kScreenH = 1920;
 constexpr int kInspectorRows = 14;
 
-std::string ReadText(std::string_view key) {
-    return LanguageManager::instance ? LanguageManager::instance->ReadContent(key)
-                                     : std::string(key);
-}
-
 // The text of `key` with "{0}" replaced by `value`.
-std::string ReadText(std::string_view key, const std::string& value) {
-    std::string text = ReadText(key);
+std::string ReadTextWith(std::string_view key, const std::string& value) {
+    std::string text = LanguageManager::ReadText(key);
     if (size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
     return text;
 }
@@ -255,8 +250,9 @@ void AdScreenView::Animate(const AdShowing& on) {
     if (countdownText)
         countdownText->text =
             on.Rewarded() || remaining <= 0
-                ? ReadText("Ad_RewardEarned")
-                : ReadText("Ad_RewardIn", std::to_string(static_cast<int>(std::ceil(remaining))));
+                ? LanguageManager::ReadText("Ad_RewardEarned")
+                : ReadTextWith("Ad_RewardIn",
+                               std::to_string(static_cast<int>(std::ceil(remaining))));
     if (progressFill) progressFill->fillAmount = progress;
     // The film runs on real time, like a video does.
     const double t = GetWorld().clock.unscaledTime;

@@ -27,7 +27,8 @@ class World;
 
 namespace scenes {
 
-inline constexpr int kAdStandInSortingOrder = 900;
+// The platform's own windows: over the game's screens, its loading screen included.
+inline constexpr int kAdStandInSortingOrder = 1100;
 
 class AdScreenView : public engine::AdScreen {
   public:

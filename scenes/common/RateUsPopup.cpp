@@ -4,7 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "scenes/common/LocalisedWidgets.h"
+#include "scenes/common/Widgets.h"
 #include "store/RateUsPopUp.h"
 
 namespace scenes {

@@ -5,6 +5,7 @@
 #include "engine/core/WeakRef.h"
 #include "engine/ui/Image.h"
 #include "scenes/common/Widgets.h"
+#include "scenes/library/GiftPage.h"
 #include "scenes/library/ShopPage.h"
 
 namespace scenes {
@@ -18,7 +19,7 @@ constexpr float kScreenW = 1080;
 const LibraryPageEntry kPages[] = {
     {LibraryManager::kShopPage, "Shop", "Nav_Shop", "shop", BuildShopPage},
     {LibraryManager::kLibraryPage, "Library", "Nav_Library", "library", nullptr},
-    {LibraryManager::kGiftPage, "Gifts", "Nav_Gifts", "gift", BuildComingSoonPage},
+    {LibraryManager::kGiftPage, "Gifts", "Nav_Gifts", "gift", BuildGiftPage},
     {LibraryManager::kMissionPage, "Missions", "Nav_Missions", "missions", BuildComingSoonPage},
     {LibraryManager::kProfilePage, "Profile", "Nav_Profile", "profile", BuildComingSoonPage},
     {LibraryManager::kSettingsPage, "Settings", "Nav_Settings", "settings", BuildComingSoonPage},

@@ -179,6 +179,10 @@ TEST_F(LibraryEndToEndTest, FromTheTitleThroughBookOneToChapterTwoAndBack) {
     first +=
         "wait 4\n"
         "expect Canvas/ChapterEnd active true\n"
+        // Chapter 1 asks for a rating over the chapter end.
+        "expect Canvas/RateUs/Modal active true\n"
+        "tap Canvas/RateUs/Modal/Panel/NotNow\n"
+        "wait 0.3\n"
         "screenshot 07-chapter-end\n"
         "tap Canvas/ChapterEnd/Panel/Continue\n"
         "wait 4.5\n"

@@ -195,11 +195,16 @@ TEST_F(LibraryNavigationTest, EachPageShowsItsScreenAndItsIconAlone) {
     struct Case {
         const char* button;
         int32_t page;
-        const char* screen;  // nullptr: the shelves
+        const char* screen;                          // nullptr: the shelves
+        const char* label = "Card/ComingSoon/Text";  // a label of the screen (or none)...
+        const char* text = "Coming soon";            // ...and its text
     };
-    const Case cases[] = {{"Shop", 0, "Shop"},         {"Gifts", 2, "Gifts"},
-                          {"Missions", 3, "Missions"}, {"Profile", 4, "Profile"},
-                          {"Settings", 5, "Settings"}, {"Library", 1, nullptr}};
+    const Case cases[] = {{"Shop", 0, "Shop", nullptr, nullptr},  // a screen of its own
+                          {"Gifts", 2, "Gifts", "Title/Text", "Free gifts"},
+                          {"Missions", 3, "Missions"},
+                          {"Profile", 4, "Profile"},
+                          {"Settings", 5, "Settings"},
+                          {"Library", 1, nullptr}};
     LibraryManager& library = game.Library();
     EXPECT_EQ(library.currentPageIndex, 1);
     for (const Case& c : cases) {
@@ -210,11 +215,9 @@ TEST_F(LibraryNavigationTest, EachPageShowsItsScreenAndItsIconAlone) {
         EXPECT_EQ(game.Active("Canvas/LibraryPage"), c.screen == nullptr);
         for (const char* other : {"Shop", "Gifts", "Missions", "Profile", "Settings"})
             EXPECT_EQ(Shown(other), c.screen && std::string(other) == c.screen) << other;
-        // The shop is a screen of its own; the pages still to come say so.
-        if (c.screen && std::string(c.screen) != "Shop") {
-            EXPECT_EQ(
-                game.TextOf(std::string("Canvas/Pages/") + c.screen + "/Card/ComingSoon/Text"),
-                "Coming soon");
+        // The pages still to come say so; the gift page has its title.
+        if (c.screen && c.label) {
+            EXPECT_EQ(game.TextOf(std::string("Canvas/Pages/") + c.screen + "/" + c.label), c.text);
         }
         for (int32_t i = 0; i < LibraryManager::kNavPageCount; ++i) {
             const bool selected = i == c.page;

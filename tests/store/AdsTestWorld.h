@@ -1,6 +1,7 @@
 #pragma once
 // A headless world with the desktop ad and consent stand-ins and their screens, the
-// managers the ads and gifts use, and a scene "Gifts" that holds the gift page. The
+// managers the ads and gifts use, and a scene "Gifts" that holds the gift page alone
+// (the library's own tests open it from the navigation bar). The
 // stand-ins outlive the world, as they do in the game.
 //
 //   AdsTestWorld w;
@@ -26,7 +27,7 @@
 #include "playerdata/ParticlePlayer.h"
 #include "playerdata/PlayerPrefManager.h"
 #include "scenes/common/AdStandInScreens.h"
-#include "scenes/common/GiftPage.h"
+#include "scenes/library/GiftPage.h"
 #include "store/GiftManager.h"
 #include "store/RewardedAdManager.h"
 #include "story/LanguageManager.h"
@@ -55,7 +56,8 @@ inline void BuildGiftsScene(engine::GameObject& root) {
     AddAdManagers(root);
     engine::GameObject* canvas = root.AddChild("Canvas");
     canvas->AddComponent<engine::Canvas>();
-    scenes::BuildGiftPage(*canvas)->giftPanel->SetActive(true);
+    const auto& entry = scenes::LibraryPageEntries()[LibraryManager::kGiftPage];
+    scenes::BuildGiftPage(*canvas, entry).enable(true, 0);
 }
 
 class AdsTestWorld {

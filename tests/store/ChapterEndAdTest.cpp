@@ -82,9 +82,9 @@ TEST_F(ChapterEndAdTest, TheWatchedBonusAdPaysFiveGemsAndTheLibraryFollows) {
     EXPECT_EQ(Gems(), 45);
     EXPECT_TRUE(game.prefs.HasKey("completeChapterADReward_Book1Ch2"));
     EXPECT_FALSE(Active(kPanel));
-    W().StepSeconds(1.6);
-    EXPECT_EQ(W().world().ActiveSceneName(), "Library");
-    // The ad stays over the scene change until the player closes it.
+    ASSERT_TRUE(W().RunUntil([&] { return W().world().ActiveSceneName() == "Library"; }, 5));
+    // The ad stays over the scene change and its loading screen until the player
+    // closes it.
     EXPECT_TRUE(Active("AdStandInScreens/Ad"));
     Tap("AdStandInScreens/Ad/Close");
     W().Step();

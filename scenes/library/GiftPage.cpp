@@ -1,11 +1,12 @@
-#include "scenes/common/GiftPage.h"
+#include "scenes/library/GiftPage.h"
 
 #include <string>
 
+#include "engine/core/WeakRef.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "scenes/common/LocalisedWidgets.h"
+#include "scenes/common/Widgets.h"
 #include "store/GiftManager.h"
 
 namespace scenes {
@@ -114,10 +115,10 @@ void AddDailyLogin(GameObject& page, GiftManager& gifts) {
 
 }  // namespace
 
-GiftManager* BuildGiftPage(GameObject& parent) {
-    GameObject* page = AddFill(parent, "Gifts");
-    // Opaque, so the page takes the touches the screen below would otherwise get.
-    AddImage(*page, "", palette::kBackground);
+LibraryScreen BuildGiftPage(GameObject& parent, const LibraryPageEntry& entry) {
+    GameObject* page = AddFill(parent, entry.name);
+    // Opaque, so the page takes the touches the shelves below would otherwise get.
+    AddImage(*page, "UI/library_background.png");
     AddLocalisedLabel(*AddBox(*page, "Title", 60, 36, kPageW - 120, 100), "Text", "Gift_Title",
                       {68, palette::kCream, TextAnchor::MiddleCenter, FontStyle::Normal, "title"});
     AddLocalisedLabel(*AddBox(*page, "Subtitle", 80, 136, kPageW - 160, 56), "Text",
@@ -171,7 +172,12 @@ GiftManager* BuildGiftPage(GameObject& parent) {
     OnClick(instagram.button, *gifts, [](GiftManager& g) { g.ButtonInstagramUs(); });
     AddDailyLogin(*page, *gifts);
     holder->SetActive(true);
-    return gifts;
+    WeakRef<GiftManager> manager(gifts);
+    WeakRef<GameObject> shown(page);
+    return {[manager](bool stat, int32_t) {
+                if (manager) manager->EnableGiftPanel(stat);
+            },
+            [shown] { return shown && shown->activeSelf(); }};
 }
 
 }  // namespace scenes

@@ -2,7 +2,7 @@
 // The gift page: the gem and key ad gifts with their countdowns, the daily login
 // shortcut, and the four one-time gifts (rate us, and the three social pages).
 //
-// Widget paths under the page (its object is "Gifts"):
+// Widget paths under the page (its object is "Gifts"; in the library, Canvas/Pages/Gifts):
 //   Gifts/GemAd (the card is the watch button), Gifts/GemAd/Ready, Gifts/GemAd/CoolDown,
 //   Gifts/GemAd/CoolDown/Time; the same under Gifts/KeyAd
 //   Gifts/DailyLogin
@@ -10,13 +10,14 @@
 //   Complete
 //   Gifts/NoAdToast
 #include "engine/core/GameObject.h"
-
-class GiftManager;
+#include "scenes/library/LibraryPages.h"
 
 namespace scenes {
 
-// Builds the page (hidden) under `parent`, filling it, and its GiftManager on an object
-// "GiftManager" beside it (so the manager runs while the page is hidden).
-GiftManager* BuildGiftPage(engine::GameObject& parent);
+// The library's gift page: builds it (hidden) under `parent`, filling it, with the
+// entry's name, and its GiftManager on an object "GiftManager" beside it (so the
+// manager runs while the page is hidden). The screen shows and hides it through
+// GiftManager.EnableGiftPanel.
+LibraryScreen BuildGiftPage(engine::GameObject& parent, const LibraryPageEntry& entry);
 
 }  // namespace scenes
