@@ -79,11 +79,11 @@ struct OneTimeGift {
 };
 
 OneTimeGift AddOneTimeGift(GameObject& page, std::string name, int index, std::string_view icon,
-                           std::string titleKey) {
+                           std::string titleKey, Color iconColor = palette::kRose) {
     const float w = kPageW - 100;
     Button* button = AddCard(page, std::move(name), 50, kRowY + kRowStep * index, w, kRowH);
     GameObject& row = button->Object();
-    AddIcon(row, "Icon", icon, 36, 22, 92, palette::kRose);
+    AddIcon(row, "Icon", icon, 36, 22, 92, iconColor);
     AddLocalisedLabel(*AddBox(row, "Title", 160, 0, w - 160 - 260, kRowH), "Text",
                       std::move(titleKey),
                       {36, palette::kPlum, TextAnchor::MiddleLeft, FontStyle::Bold});
@@ -104,12 +104,12 @@ void AddDailyLogin(GameObject& page, GiftManager& gifts) {
     const float w = kPageW - 100;
     Button* button = AddCard(page, "DailyLogin", 50, 760, w, 170);
     GameObject& card = button->Object();
-    AddIcon(card, "Icon", "UI/Icons/calendar.png", 36, 29, 112);
+    AddIcon(card, "Icon", "UI/Icons/calendar.png", 36, 29, 112, palette::kRose);
     AddLocalisedLabel(*AddBox(card, "Title", 180, 30, w - 300, 60), "Text", "Gift_DailyLogin",
                       {40, palette::kPlum, TextAnchor::MiddleLeft, FontStyle::Bold});
     AddLocalisedLabel(*AddBox(card, "Content", 180, 92, w - 300, 50), "Text",
                       "Gift_DailyLogin_Desc", {30, palette::kMuted, TextAnchor::MiddleLeft});
-    AddIcon(card, "Arrow", "UI/tap_arrow.png", w - 110, 53, 64, palette::kRose);
+    AddIcon(card, "Arrow", "UI/Icons/play.png", w - 110, 53, 64, palette::kRose);
     OnClick(button, gifts, [](GiftManager& g) { g.ButtonDailyLoginBonus(); });
 }
 
@@ -127,7 +127,8 @@ LibraryScreen BuildGiftPage(GameObject& parent, const LibraryPageEntry& entry) {
         AddAdGift(*page, "GemAd", 50, "UI/Icons/ruby.png", "+3", "Currency_Rubies");
     const AdGiftCard key =
         AddAdGift(*page, "KeyAd", kPageW - 50 - kCardW, "UI/Icons/key.png", "+1", "Currency_Keys");
-    const OneTimeGift rate = AddOneTimeGift(*page, "RateUs", 0, "UI/Icons/star.png", "Gift_RateUs");
+    const OneTimeGift rate =
+        AddOneTimeGift(*page, "RateUs", 0, "UI/Icons/star.png", "Gift_RateUs", Color::White());
     const OneTimeGift twitter =
         AddOneTimeGift(*page, "Twitter", 1, "UI/Icons/megaphone.png", "Gift_Twitter");
     const OneTimeGift facebook =

@@ -76,8 +76,56 @@ class AdsEndToEndTest : public ::testing::Test {
     fs::path game, shots;
 };
 
+TEST_F(AdsEndToEndTest, TheGemGiftFromConsentOnTheTitleToItsCooldownAndBack) {
+    auto run = Play("",
+                    "wait 1\n"
+                    "expect scene Startup\n"
+                    "expect AdStandInScreens/Consent/Card active true\n"
+                    "screenshot consent-form-title\n"
+                    "tap AdStandInScreens/Consent/Card/Accept\n"
+                    "wait 2\n"
+                    "tap Canvas/TapToStart\n"
+                    "wait 4.5\n"
+                    "expect scene Library\n"
+                    "tap Canvas/TutorialOffer/Panel/Later\n"
+                    "wait 0.5\n"
+                    "tap Canvas/NavBar/Gifts\n"
+                    "wait 0.5\n"
+                    "expect Canvas/Pages/Gifts/GemAd/Ready active true\n"
+                    "expect Canvas/Pages/Gifts/GemAd interactable true\n"
+                    "screenshot gift-page-ready\n"
+                    "tap Canvas/Pages/Gifts/GemAd\n"
+                    "wait 1\n"
+                    "expect AdStandInScreens/Ad active true\n"
+                    "expect Canvas/TopBar/Gems/Count text 40\n"
+                    // The countdown ends 5 s after the tap; half a second into the cooldown.
+                    "wait 4.5\n"
+                    "expect AdStandInScreens/Ad/Countdown text Reward earned!\n"
+                    "expect Canvas/Pages/Gifts/GemAd/CoolDown active true\n"
+                    "expect Canvas/Pages/Gifts/GemAd/CoolDown/Time text 29:59\n"
+                    "tap AdStandInScreens/Ad/Close\n"
+                    "wait 1\n"
+                    "expect AdStandInScreens/Ad active false\n"
+                    "expect Canvas/TopBar/Gems/Count text 43\n"
+                    "expect Canvas/Pages/Gifts/GemAd interactable false\n"
+                    "expect Canvas/Pages/Gifts/KeyAd/Ready active true\n"
+                    "screenshot gift-page-cooldown\n"
+                    "clock +31m\n"
+                    "wait 0.2\n"
+                    "expect Canvas/Pages/Gifts/GemAd/Ready active true\n"
+                    "expect Canvas/Pages/Gifts/GemAd/CoolDown active false\n"
+                    "expect Canvas/Pages/Gifts/GemAd interactable true\n"
+                    "quit\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("[warning]"), std::string::npos) << run.output;
+    EXPECT_EQ(Stored("PlayerGem", 0), 43);
+    for (const char* name : {"consent-form-title", "gift-page-ready", "gift-page-cooldown"})
+        ExpectShot(name);
+}
+
 TEST_F(AdsEndToEndTest, ADeclinedConsentMeansLimitedAdsAndIsKeptForTheNextStart) {
-    auto first = Play("--book 1 --chapter 1",
+    auto first = Play("",
                       "wait 0.5\n"
                       "expect AdStandInScreens/Consent/Card active true\n"
                       "tap AdStandInScreens/Consent/Card/Decline\n"
@@ -96,7 +144,7 @@ TEST_F(AdsEndToEndTest, ADeclinedConsentMeansLimitedAdsAndIsKeptForTheNextStart)
     EXPECT_FALSE(Has(first, "consent = true")) << first.output;
     EXPECT_EQ(Stored("ConsentPersonalisedAds", -1), 0);
 
-    auto second = Play("--book 1 --chapter 1",
+    auto second = Play("",
                        "wait 0.5\n"
                        "expect AdStandInScreens/Consent active false\n"
                        "wait 3\n"
