@@ -367,6 +367,24 @@ TEST(RewardedAdManagerTest, AShowingPaysOnceToItsOwnCallerHoweverTheRewardArrive
     w.headless->world().services.ads = nullptr;
 }
 
+TEST(RewardedAdManagerTest, ARewardAfterItsPageIsGoneIsStillPaidAndRecorded) {
+    AdsTestWorld w;
+    ScriptedAdService scripted;
+    w.withAds = false;
+    w.World().world().services.ads = &scripted;
+    w.headless->RegisterScene("Elsewhere", [](engine::GameObject&) {});
+    w.Start();
+    w.Tap(kConsentAccept);
+    w.headless->Step(2);
+    ASSERT_TRUE(RewardedAdManager::instance->PlayAD(RewardedAdManager::kGemGift));
+    w.headless->LoadScene("Elsewhere");
+    ASSERT_EQ(GiftManager::instance, nullptr);
+    scripted.Reward(0);
+    EXPECT_EQ(w.Gems(), 43);
+    EXPECT_FALSE(w.prefs.GetString("gemADLastTime").empty()) << "its cooldown is kept too";
+    w.headless->world().services.ads = nullptr;
+}
+
 TEST(RewardedAdManagerTest, RetryDelaysDoubleUpToSixtyFourSeconds) {
     const std::pair<int, double> cases[] = {{3, 8}, {4, 16}, {5, 32}, {6, 64}, {7, 64}, {40, 64}};
     for (auto [attempt, seconds] : cases)
