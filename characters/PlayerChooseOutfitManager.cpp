@@ -27,7 +27,7 @@ constexpr std::string_view kPremiumGlow = "premiumoutfit";
 constexpr std::string_view kPreviewEmotion = "happy";
 
 // "outfit_summer_dress" → "Summer dress": the stored names are art names.
-std::string Readable(std::string_view name) {
+std::string ArtNameReadable(std::string_view name) {
     for (std::string_view prefix : {"outfit_", "hair_"})
         if (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix)
             name.remove_prefix(prefix.size());
@@ -37,6 +37,17 @@ std::string Readable(std::string_view name) {
     if (!out.empty() && out[0] >= 'a' && out[0] <= 'z')
         out[0] = static_cast<char>(out[0] - 'a' + 'A');
     return out;
+}
+
+// What the player reads for an option: its translated name from the text table
+// ("OutfitName_" and the stored name in lower case), else the art name made readable.
+std::string Readable(std::string_view name) {
+    const std::string key = "OutfitName_" + ToLowerText(name);
+    if (LanguageManager::instance && LanguageManager::instance->HasContent(key)) {
+        std::string text = LanguageManager::instance->ReadContent(key);
+        if (!text.empty()) return text;
+    }
+    return ArtNameReadable(name);
 }
 
 }  // namespace

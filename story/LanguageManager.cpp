@@ -141,6 +141,10 @@ std::string LanguageManager::ReadText(std::string_view key) {
     return instance ? instance->ReadContent(key) : std::string(key);
 }
 
+bool LanguageManager::HasContent(std::string_view key) const {
+    return translationDatabase.find(std::string(key)) != translationDatabase.end();
+}
+
 std::string LanguageManager::ReadContent(std::string_view value) const {
     auto it = translationDatabase.find(std::string(value));
     if (it == translationDatabase.end()) {

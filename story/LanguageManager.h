@@ -42,6 +42,8 @@ class LanguageManager : public engine::PersistentSingleton<LanguageManager> {
     std::string ReadContent(std::string_view value) const;
     // ReadContent on the manager; the key itself in a scene without one.
     static std::string ReadText(std::string_view key);
+    // Whether the table has the key (no error is logged when it does not).
+    bool HasContent(std::string_view key) const;
     // Sets and stores the language, refreshes every label, then tells the listeners.
     void ChangeLangIndex(int32_t value);
     int32_t ReadLangIndex() const { return langIndex; }

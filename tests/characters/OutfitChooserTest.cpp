@@ -45,6 +45,7 @@ class OutfitChooserTest : public ::testing::Test {
     }
     bool PanelShown() { return Chooser().chooseOutfitPanel->activeSelf(); }
     std::string IndexText() { return Chooser().outfitIndexText->text; }
+    std::string OptionName() { return Chooser().optionNameText->text; }
     std::string PreviewSkin() {
         return Chooser().playerSpine ? Chooser().playerSpine->CurrentSkin() : "<none>";
     }
@@ -79,6 +80,7 @@ TEST_F(OutfitChooserTest, PaidOnceInAChapterAndFreeOnReplay) {
     EXPECT_EQ(Chooser().itemPriceList, (std::vector<int32_t>{0, 20, 0}));
     EXPECT_EQ(Chooser().OptionRows(), (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(IndexText(), "(1/3)");
+    EXPECT_EQ(OptionName(), "Tee and jeans") << "the name a player reads comes from the texts";
     EXPECT_FALSE(Chooser().costLabelObj->activeSelf());
     EXPECT_EQ(PreviewSkin(), "casual");
     EXPECT_EQ(Chooser().playerSpine->CurrentAnimation(), "happy");
@@ -88,6 +90,7 @@ TEST_F(OutfitChooserTest, PaidOnceInAChapterAndFreeOnReplay) {
     EXPECT_FALSE(Chooser().costLabelObj->activeSelf()) << "bought before: nothing to pay";
     Tap("Previous");
     EXPECT_EQ(IndexText(), "(2/3)");
+    EXPECT_EQ(OptionName(), "Skin2casual") << "a name the texts lack is its art name, readable";
     EXPECT_EQ(PreviewSkin(), "skin2casual");
     EXPECT_TRUE(Chooser().costLabelObj->activeSelf());
     EXPECT_EQ(Chooser().costText->text, "20");
