@@ -120,33 +120,46 @@ std::optional<AssetCache::CachedCopy> AssetCache::Read(const AssetEntry& entry,
     return copy;
 }
 
+std::filesystem::path AssetCache::PartialPathFor(const AssetEntry& entry) const {
+    return folder / (entry.sha256 + std::string(kTempMark) + "resume");
+}
+
 std::optional<FileStamp> AssetCache::Store(const AssetEntry& entry, std::string_view bytes,
                                            std::string& error) const {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    const auto target = PathFor(entry);
-    const auto temp = TempPathFor(target);
+    const auto temp = TempPathFor(PathFor(entry));
     if (!WriteFileSynced(temp, bytes)) {
         error = fmt::format("cannot write {} for {}: {}", temp.string(), DescribeEntry(entry),
                             std::strerror(errno));
         std::filesystem::remove(temp, ec);
         return std::nullopt;
     }
+    return Adopt(entry, temp, error);
+}
+
+std::optional<FileStamp> AssetCache::Adopt(const AssetEntry& entry,
+                                           const std::filesystem::path& file,
+                                           std::string& error) const {
+    std::error_code ec;
     // Hash what is on the disk, not what we meant to write: that is what loads will read.
-    auto stamp = StampOf(temp);
-    auto hash = stamp && stamp->size == entry.size ? Sha256OfFile(temp) : std::nullopt;
+    auto stamp = StampOf(file);
+    auto hash = stamp && stamp->size == entry.size ? Sha256OfFile(file) : std::nullopt;
     if (!stamp || stamp->size != entry.size || !hash || *hash != entry.sha256) {
+        if (!hash && stamp) hash = Sha256OfFile(file);
         error = fmt::format(
             "{} does not match the catalogue: expected {} bytes with SHA-256 {}, got {} bytes "
             "with SHA-256 {}",
-            DescribeEntry(entry), entry.size, entry.sha256, bytes.size(), Sha256Hex(bytes));
-        std::filesystem::remove(temp, ec);
+            DescribeEntry(entry), entry.size, entry.sha256, stamp ? stamp->size : 0,
+            hash ? *hash : std::string("(unreadable)"));
+        std::filesystem::remove(file, ec);
         return std::nullopt;
     }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        error = fmt::format("cannot move {} into the cache for {}: {}", temp.string(),
+    const auto target = PathFor(entry);
+    if (::rename(file.c_str(), target.c_str()) != 0) {
+        error = fmt::format("cannot move {} into the cache for {}: {}", file.string(),
                             DescribeEntry(entry), std::strerror(errno));
-        std::filesystem::remove(temp, ec);
+        std::filesystem::remove(file, ec);
         return std::nullopt;
     }
     return stamp;

@@ -31,6 +31,9 @@ class AssetCache {
 
     const std::filesystem::path& Folder() const { return folder; }
     std::filesystem::path PathFor(const AssetEntry& entry) const { return folder / entry.sha256; }
+    // Where a download of `entry` keeps its bytes until they are complete; it stays
+    // between tries (and runs) so an interrupted download can resume. Never loaded.
+    std::filesystem::path PartialPathFor(const AssetEntry& entry) const;
 
     // The stamp of the cached copy of `entry` when it is there with the right size and
     // hash; nullopt otherwise. A copy whose stamp equals `known` is not hashed again.
@@ -53,6 +56,11 @@ class AssetCache {
     // or a disk error the temporary file is deleted, nothing is renamed and `error`
     // says why, naming the entry. Returns the stamp of the stored file.
     std::optional<FileStamp> Store(const AssetEntry& entry, std::string_view bytes,
+                                   std::string& error) const;
+    // Takes a finished download at `file` (inside this cache's folder): checks its size
+    // and SHA-256 against the entry and renames it into place. A file that does not
+    // match is deleted and `error` says how it differs, naming the entry.
+    std::optional<FileStamp> Adopt(const AssetEntry& entry, const std::filesystem::path& file,
                                    std::string& error) const;
 
     // Deletes the files this cache made (hash-named files and its temporary files) and

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/CatalogueJson.h"
+#include "engine/assets/CatalogueSignature.h"
 #include "engine/assets/Sha256.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -40,6 +41,7 @@ struct CheckOutcome {
     std::vector<std::optional<FileStamp>> stamps;
     int64_t missingBytes = 0;
     std::string error;
+    TransferFailure failure = TransferFailure::None;
 };
 
 }  // namespace
@@ -53,7 +55,10 @@ struct AssetCatalogue::ReadOutcome {
 
 AssetCatalogue::AssetCatalogue(World& w) : world(w) {}
 
-AssetCatalogue::~AssetCatalogue() = default;
+AssetCatalogue::~AssetCatalogue() {
+    cancelled->store(true);
+    if (source) source->Shutdown();
+}
 
 const std::vector<AssetEntry>& AssetCatalogue::Entries() const {
     return entries ? *entries : NoEntries();
@@ -70,9 +75,14 @@ std::optional<AssetCache> AssetCatalogue::ResolveCache() const {
 
 // ---------------------------------------------------------------- initialization
 
-Task<bool> AssetCatalogue::Initialize(std::shared_ptr<AssetSource> src, std::string catalogueFile) {
-    auto fail = [](std::string_view why) {
+Task<bool> AssetCatalogue::Initialize(std::shared_ptr<AssetSource> src, std::string catalogueFile,
+                                      std::optional<std::string> publicKeyPem) {
+    auto fail = [this](std::string_view why) {
         LogError("AssetCatalogue: {}", why);
+        if (!initialized && !initializing) {
+            initializeError = "AssetCatalogue: " + std::string(why);
+            initializeFailure = TransferFailure::Other;
+        }
         return CompletedTask(false);
     };
     if (initializing) return fail("Initialize called while the catalogue is initializing");
@@ -83,28 +93,55 @@ Task<bool> AssetCatalogue::Initialize(std::shared_ptr<AssetSource> src, std::str
         return fail("no data folder for the download cache");
 
     initializing = true;
-    using Parsed = std::shared_ptr<CatalogueParse>;
+    initializeError.clear();
+    initializeFailure = TransferFailure::None;
+    source = src;  // so that going away can stop its transfers
+    struct Outcome {
+        CatalogueParse parse;
+        TransferFailure failure = TransferFailure::None;
+    };
+    using Parsed = std::shared_ptr<Outcome>;
     TaskSource<bool> done;
     world
-        .RunAsync<Parsed>([src, catalogueFile] {
-            auto parsed = std::make_shared<CatalogueParse>();
+        .RunAsync<Parsed>([src, catalogueFile, key = std::move(publicKeyPem)] {
+            auto out = std::make_shared<Outcome>();
             FetchResult fetched = src->Fetch(catalogueFile, {});
-            if (!fetched.Ok())
-                parsed->error = fmt::format("cannot read {}: {}", catalogueFile, fetched.error);
-            else
-                *parsed = ParseCatalogue(fetched.bytes, catalogueFile);
-            return parsed;
+            if (!fetched.Ok()) {
+                out->parse.error = fmt::format("cannot read {}: {}", catalogueFile, fetched.error);
+                out->failure = fetched.failure;
+                return out;
+            }
+            if (key) {
+                const std::string sigFile = SignatureFileFor(catalogueFile);
+                FetchResult signature = src->Fetch(sigFile, {});
+                std::string why;
+                if (!signature.Ok())
+                    why = fmt::format("its signature cannot be read: {}", signature.error);
+                else if (!VerifyCatalogue(fetched.bytes, signature.bytes, *key, why))
+                    why = fmt::format("{} ({})", why, sigFile);
+                if (!why.empty()) {
+                    out->parse.error = fmt::format("{} from {} is refused: {}", catalogueFile,
+                                                   src->Describe(), why);
+                    out->failure = signature.Ok() ? TransferFailure::Mismatch : signature.failure;
+                    return out;
+                }
+            }
+            out->parse = ParseCatalogue(fetched.bytes, catalogueFile);
+            if (!out->parse.contents) out->failure = TransferFailure::Mismatch;
+            return out;
         })
-        .Then([this, life = std::weak_ptr(alive), done, src,
-               cache = *resolved](const Parsed& parsed) {
+        .Then([this, life = std::weak_ptr(alive), done, src, cache = *resolved](const Parsed& out) {
             if (life.expired()) return done.SetResult(false);
             initializing = false;
-            for (const auto& warning : parsed->warnings) LogWarning("AssetCatalogue: {}", warning);
-            if (!parsed->contents) {
-                LogError("AssetCatalogue: {}", parsed->error);
+            const CatalogueParse& parsed = out->parse;
+            for (const auto& warning : parsed.warnings) LogWarning("AssetCatalogue: {}", warning);
+            if (!parsed.contents) {
+                initializeError = "AssetCatalogue: " + parsed.error;
+                initializeFailure = out->failure;
+                LogError(initializeError);
                 return done.SetResult(false);
             }
-            Install(std::move(*parsed->contents), cache, src);
+            Install(std::move(*out->parse.contents), cache, src);
             done.SetResult(true);
         });
     return done.GetTask();
@@ -214,6 +251,7 @@ DownloadHandle AssetCatalogue::DownloadDependencies(const std::vector<std::strin
     if (!initialized) {
         state->done = true;
         state->error = "AssetCatalogue: not initialized";
+        state->failure = TransferFailure::Other;
         LogError(state->error);
         state->completion.SetResult(false);
         return DownloadHandle(state);
@@ -222,28 +260,45 @@ DownloadHandle AssetCatalogue::DownloadDependencies(const std::vector<std::strin
     using Checked = std::shared_ptr<CheckOutcome>;
     world
         .RunAsync<Checked>([list = entries, files = selection.files, known = selection.known,
-                            c = *cache, src = source, state] {
+                            c = *cache, src = source, state, cancel = cancelled] {
             auto out = std::make_shared<CheckOutcome>();
             out->stamps = c.CheckMany(files, known);
+            std::vector<FileRequest> requests;
+            std::vector<size_t> missing;  // index into files of each request
             int64_t total = 0;
-            for (size_t k = 0; k < files.size(); ++k)
-                if (!out->stamps[k]) total += files[k]->size;
-            state->total = total;
-            int64_t done = 0;
             for (size_t k = 0; k < files.size(); ++k) {
                 if (out->stamps[k]) continue;
-                const AssetEntry& e = *files[k];
-                FetchResult fetched = src->Fetch(e.file, [&](int64_t received, int64_t) {
-                    state->downloaded = done + std::min(received, e.size);
-                });
-                if (!fetched.Ok()) {
-                    out->error = fmt::format("{}: {}", DescribeEntry(e), fetched.error);
-                    break;
-                }
-                out->stamps[k] = c.Store(e, fetched.bytes, out->error);
-                if (!out->stamps[k]) break;
-                done += e.size;
-                state->downloaded = done;
+                requests.push_back({files[k]->file, c.PartialPathFor(*files[k]), files[k]->size});
+                missing.push_back(k);
+                total += files[k]->size;
+            }
+            state->total = total;
+            if (requests.empty()) return out;
+            // The cache folder may have gone since start-up (a cleared cache).
+            std::error_code ec;
+            std::filesystem::create_directories(c.Folder(), ec);
+            // Runs on this worker thread, as the source takes each finished file.
+            auto adopt = [&](size_t i, const std::filesystem::path& file) -> std::string {
+                std::string error;
+                out->stamps[missing[i]] = c.Adopt(*files[missing[i]], file, error);
+                return error;
+            };
+            auto progress = [&](int64_t bytes) { state->downloaded = std::min(bytes, total); };
+            auto outcomes = src->FetchFiles(requests, adopt, progress, *cancel);
+            // Report the file that failed, not the ones stopped because of it.
+            std::optional<size_t> first;
+            for (size_t i = 0; i < outcomes.size(); ++i) {
+                if (outcomes[i].Ok()) continue;
+                if (!first || (outcomes[*first].failure == TransferFailure::Cancelled &&
+                               outcomes[i].failure != TransferFailure::Cancelled))
+                    first = i;
+            }
+            if (first) {
+                const AssetEntry& e = *files[missing[*first]];
+                const std::string& error = outcomes[*first].error;
+                const std::string name = DescribeEntry(e);
+                out->error = error.starts_with(name) ? error : name + ": " + error;
+                out->failure = outcomes[*first].failure;
             }
             return out;
         })
@@ -253,6 +308,7 @@ DownloadHandle AssetCatalogue::DownloadDependencies(const std::vector<std::strin
             state->succeeded = out->error.empty();
             if (!state->succeeded) {
                 state->error = "AssetCatalogue: download failed: " + out->error;
+                state->failure = out->failure;
                 LogError(state->error);
             }
             state->completion.SetResult(state->succeeded);

@@ -17,6 +17,7 @@
 // Downloads and download sizes treat every source as remote: a local folder is copied
 // into the cache like a server would be, so the start-up flow (measure, ask, download
 // with progress) runs the same way before the game has a server.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -56,8 +57,16 @@ class AssetCatalogue {
     // Reads `catalogueFile` (a path inside the source) through the source. Bad entries
     // are logged and skipped; an unreadable or malformed file fails. Runs once: a call
     // while initializing or after success fails. Other calls fail until it is done.
-    Task<bool> Initialize(std::shared_ptr<AssetSource> source, std::string catalogueFile);
+    //
+    // With `publicKeyPem`, the catalogue must come with its signature file (see
+    // CatalogueSignature.h) made by the matching private key; a missing or wrong
+    // signature fails the whole catalogue, so no file it lists is ever used.
+    Task<bool> Initialize(std::shared_ptr<AssetSource> source, std::string catalogueFile,
+                          std::optional<std::string> publicKeyPem = std::nullopt);
     bool IsInitialized() const { return initialized; }
+    // Why Initialize failed (also logged); empty before and after a success.
+    const std::string& InitializeError() const { return initializeError; }
+    TransferFailure InitializeFailure() const { return initializeFailure; }
     const std::string& Version() const { return version; }
     const std::vector<AssetEntry>& Entries() const;
     // Indexes into Entries() of the entries the keys select, ascending.
@@ -67,9 +76,11 @@ class AssetCatalogue {
     // SHA-256 there (files shared by several entries count once).
     Task<DownloadSize> GetDownloadSize(const std::vector<std::string>& keys,
                                        MergeMode mode = MergeMode::Union);
-    // Downloads the selected files that the cache lacks, one after the other; each goes
-    // to a temporary file, is verified and renamed into place. Stops at the first
-    // failure; files finished before it stay in the cache.
+    // Downloads the selected files that the cache lacks (a remote source fetches a few
+    // at once); each goes to a partial file, is verified (size and SHA-256) and renamed
+    // into place, so the cache never holds a partial or wrong file under a content
+    // name. A partial file left by a failed try is resumed by the next download. Stops
+    // at the first failure; files finished before it stay in the cache.
     DownloadHandle DownloadDependencies(const std::vector<std::string>& keys,
                                         MergeMode mode = MergeMode::Union);
 
@@ -123,6 +134,11 @@ class AssetCatalogue {
 
     World& world;
     std::shared_ptr<char> alive = std::make_shared<char>();  // continuations check it
+    // Set when the catalogue goes away: running downloads stop instead of holding up
+    // the worker threads (and so the game's exit).
+    std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
+    std::string initializeError;
+    TransferFailure initializeFailure = TransferFailure::None;
     bool initializing = false;
     bool initialized = false;
     std::string version;

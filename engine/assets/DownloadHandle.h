@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/core/Task.h"
+#include "engine/net/HttpClient.h"
 
 namespace engine {
 
@@ -24,6 +25,7 @@ struct DownloadState {
     bool done = false;
     bool succeeded = false;
     std::string error;
+    TransferFailure failure = TransferFailure::None;
     TaskSource<bool> completion;
 };
 }  // namespace detail
@@ -43,6 +45,8 @@ class DownloadHandle {
     bool Succeeded() const { return state && state->done && state->succeeded; }
     // Why it failed, naming the entry; empty otherwise.
     std::string Error() const { return state ? state->error : std::string(); }
+    // The kind of that failure; None otherwise.
+    TransferFailure Failure() const { return state ? state->failure : TransferFailure::None; }
     // Completes on the main thread with Succeeded() when the download ends.
     Task<bool> Completion() const;
 

@@ -177,8 +177,8 @@ void WaitFor(double seconds, const std::atomic<bool>* cancel) {
     const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                           std::chrono::duration<double>(seconds));
     while (Clock::now() < until && !Cancelled(cancel))
-        std::this_thread::sleep_for(std::min<Clock::duration>(std::chrono::milliseconds(20),
-                                                              until - Clock::now()));
+        std::this_thread::sleep_for(
+            std::min<Clock::duration>(std::chrono::milliseconds(20), until - Clock::now()));
 }
 
 // ---------------------------------------------------------------- one file into memory
@@ -365,9 +365,9 @@ size_t OnFileWrite(char* data, size_t size, size_t count, void* user) {
         bytes.remove_prefix(n);
     }
     if (job.next + static_cast<int64_t>(bytes.size()) > job.file->size)
-        return FailWrite(job, Abort::TooLong,
-                         fmt::format("{} is longer than the {} bytes expected", job.file->url,
-                                     job.file->size));
+        return FailWrite(
+            job, Abort::TooLong,
+            fmt::format("{} is longer than the {} bytes expected", job.file->url, job.file->size));
     while (!bytes.empty()) {
         ssize_t n = ::pwrite(job.fd, bytes.data(), bytes.size(), static_cast<off_t>(job.next));
         if (n < 0 && errno == EINTR) continue;
@@ -449,9 +449,9 @@ class Downloader {
         int ms = 100;
         const auto now = Clock::now();
         for (size_t i : waiting) {
-            auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            jobs[i].notBefore - now)
-                            .count();
+            auto wait =
+                std::chrono::duration_cast<std::chrono::milliseconds>(jobs[i].notBefore - now)
+                    .count();
             ms = std::min<int>(ms, static_cast<int>(std::max<int64_t>(1, wait)));
         }
         return ms;
@@ -488,8 +488,7 @@ class Downloader {
         job.next = job.start;
         if (!ReadTail(job)) {
             // An unreadable partial file is no base to build on.
-            if (!Truncate(job))
-                return Fail(job, WriteFailureOutcome(job.path, errno));
+            if (!Truncate(job)) return Fail(job, WriteFailureOutcome(job.path, errno));
             job.start = job.next = 0;
             job.tail.clear();
         }
@@ -731,9 +730,9 @@ std::vector<TransferOutcome> HttpDownloadFiles(const std::vector<FileTransfer>& 
         if (IsHttpUrl(file.url)) continue;
         std::vector<TransferOutcome> refused(files.size());
         for (size_t i = 0; i < files.size(); ++i)
-            refused[i] = {fmt::format("refused {}: only http and https addresses are fetched",
-                                      files[i].url),
-                          TransferFailure::Refused};
+            refused[i] = {
+                fmt::format("refused {}: only http and https addresses are fetched", files[i].url),
+                TransferFailure::Refused};
         return refused;
     }
     return Downloader(files, options, check, progress, cancel).Run();

@@ -240,9 +240,8 @@ void StaticHttpServer::Serve(Connection& c) {
         bool keepAlive = version == "HTTP/1.1";
         for (size_t at = lineEnd; at != std::string::npos && at < head.size();) {
             const size_t next = head.find("\r\n", at + 2);
-            const std::string header = head.substr(at + 2, next == std::string::npos
-                                                                ? std::string::npos
-                                                                : next - at - 2);
+            const std::string header =
+                head.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2);
             at = next;
             const size_t colon = header.find(':');
             if (colon == std::string::npos) continue;
@@ -283,9 +282,9 @@ bool StaticHttpServer::Answer(Connection& c, const Request& request, bool keepAl
     };
     const std::string connection = keepAlive ? "keep-alive" : "close";
     auto sendStatus = [&](int status, const std::string& extra = "") {
-        return sendText(fmt::format(
-            "HTTP/1.1 {} {}\r\nContent-Length: 0\r\nConnection: {}\r\n{}\r\n", status,
-            StatusText(status), connection, extra));
+        return sendText(
+            fmt::format("HTTP/1.1 {} {}\r\nContent-Length: 0\r\nConnection: {}\r\n{}\r\n", status,
+                        StatusText(status), connection, extra));
     };
     if (reply.status != 0) return sendStatus(reply.status);
     const bool head = request.method == "HEAD";
@@ -315,8 +314,8 @@ bool StaticHttpServer::Answer(Connection& c, const Request& request, bool keepAl
             status = 206;
             from = range->first;
             length = range->last - range->first + 1;
-            extra = fmt::format("Content-Range: bytes {}-{}/{}\r\n", range->first, range->last,
-                                size);
+            extra =
+                fmt::format("Content-Range: bytes {}-{}/{}\r\n", range->first, range->last, size);
         }
     }
     bool ok = sendText(fmt::format(

@@ -30,10 +30,10 @@ class StaticHttpServer {
     // How to answer one request; the default serves the file. Lets tests play a
     // broken server.
     struct Reply {
-        int status = 0;          // 0: serve the file; otherwise this status, no body
-        int64_t cutAfter = -1;   // close the connection after this many body bytes
-        int64_t stallAfter = -1; // stop sending after this many body bytes, until Stop
-        int64_t corruptAt = -1;  // flip the bits of the file's byte at this offset
+        int status = 0;           // 0: serve the file; otherwise this status, no body
+        int64_t cutAfter = -1;    // close the connection after this many body bytes
+        int64_t stallAfter = -1;  // stop sending after this many body bytes, until Stop
+        int64_t corruptAt = -1;   // flip the bits of the file's byte at this offset
     };
     // Called on the connection's thread with the request and its number (from 0).
     using Policy = std::function<Reply(const Request&, int number)>;

@@ -15,6 +15,7 @@
 
 #include "engine/net/HttpClient.h"
 #include "engine/net/StaticHttpServer.h"
+#include "tests/engine/net/TestHttp.h"
 #include "tests/engine/storage/TempFolder.h"
 
 namespace engine {
@@ -35,24 +36,8 @@ std::string Bytes(size_t size, int seed) {
     return bytes;
 }
 
-// Until the client has written `bytes` to the file (it writes as they arrive).
-void WaitForBytesOnDisk(const std::filesystem::path& file, int64_t bytes) {
-    for (;;) {
-        std::error_code ec;
-        auto size = std::filesystem::file_size(file, ec);
-        if (!ec && static_cast<int64_t>(size) >= bytes) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-}
-
-// Short delays and a quick stall verdict keep the failing cases fast.
 HttpOptions TestOptions() {
-    HttpOptions options;
-    options.retries = 2;
-    options.firstRetryDelay = 0.05;
-    options.stallSeconds = 1;
-    options.connectTimeoutSeconds = 5;
-    return options;
+    return enginetest::TestHttpOptions();
 }
 
 class HttpClientTest : public ::testing::Test {
@@ -68,9 +53,8 @@ class HttpClientTest : public ::testing::Test {
     }
     int RequestsFor(const std::string& path) const {
         auto all = server.Requests();
-        return static_cast<int>(std::count_if(all.begin(), all.end(), [&](const auto& r) {
-            return r.path == "/" + path;
-        }));
+        return static_cast<int>(std::count_if(all.begin(), all.end(),
+                                              [&](const auto& r) { return r.path == "/" + path; }));
     }
     std::vector<std::string> RangesFor(const std::string& path) const {
         std::vector<std::string> ranges;
@@ -164,7 +148,8 @@ TEST_F(HttpClientTest, GetRefusesOtherSchemesLongAnswersAndAnAbsentServer) {
     Serve("a.bin", 5000);
     HttpResult local = HttpGet("file:///etc/hostname", TestOptions());
     EXPECT_EQ(local.failure, TransferFailure::Refused);
-    EXPECT_EQ(local.error, "refused file:///etc/hostname: only http and https addresses are fetched");
+    EXPECT_EQ(local.error,
+              "refused file:///etc/hostname: only http and https addresses are fetched");
 
     HttpOptions small = TestOptions();
     small.maxGetBytes = 1000;
@@ -227,7 +212,8 @@ class HttpResumeCases : public HttpClientTest, public ::testing::WithParamInterf
 
 const ResumeCase kResumeCases[] = {
     // The last 4096 bytes on disk are asked for again and compared.
-    {"HalfOfTheRightBytes", [](const std::string& s) { return s.substr(0, 60'000); },
+    {"HalfOfTheRightBytes",
+     [](const std::string& s) { return s.substr(0, 60'000); },
      {"bytes=55904-"}},
     // Fewer bytes than the overlap: the whole file is asked for and compared from 0.
     {"FewerBytesThanTheOverlap", [](const std::string& s) { return s.substr(0, 1000); }, {""}},
@@ -291,7 +277,7 @@ TEST_F(HttpClientTest, AServerKilledMidFileAndRestartedIsResumedInTheSameDownloa
     options.retries = 4;
     options.firstRetryDelay = 0.2;
     std::thread killer([&] {
-        WaitForBytesOnDisk(Partial("a.bin"), 100'000);
+        enginetest::WaitForBytesOnDisk(Partial("a.bin"), 100'000);
         const int port = server.Port();
         server.Stop();
         restarted = server.Start(port);
@@ -373,12 +359,13 @@ TEST_F(HttpClientTest, AFileLongerThanExpectedIsRefused) {
 
 TEST_F(HttpClientTest, CancelEndsAStalledDownloadAndKeepsItsBytes) {
     Serve("a.bin", 100'000);
-    server.SetPolicy([](const StaticHttpServer::Request&, int) { return Reply{.stallAfter = 30'000}; });
+    server.SetPolicy(
+        [](const StaticHttpServer::Request&, int) { return Reply{.stallAfter = 30'000}; });
     HttpOptions options = TestOptions();
     options.stallSeconds = 60;
     std::atomic<bool> cancel{false};
     std::thread canceller([&] {
-        WaitForBytesOnDisk(Partial("a.bin"), 30'000);
+        enginetest::WaitForBytesOnDisk(Partial("a.bin"), 30'000);
         cancel = true;
     });
     Run run = Download({{"a.bin", 100'000}}, options, &cancel);
@@ -444,13 +431,12 @@ TEST_F(HttpClientTest, AServerWithoutRangesSendsTheWholeFileAgain) {
     std::vector<FileTransfer> transfers = {
         {fmt::format("http://127.0.0.1:{}/a.bin", python.port), Partial("a.bin"), 100'000}};
     std::string checked;
-    auto outcomes = HttpDownloadFiles(
-        transfers, TestOptions(),
-        [&](size_t, const std::filesystem::path& file) {
-            checked = ReadFileBytes(file);
-            return std::string();
-        },
-        {});
+    auto outcomes = HttpDownloadFiles(transfers, TestOptions(),
+                                      [&](size_t, const std::filesystem::path& file) {
+                                          checked = ReadFileBytes(file);
+                                          return std::string();
+                                      },
+                                      {});
     ASSERT_TRUE(outcomes[0].Ok()) << outcomes[0].error;
     EXPECT_EQ(checked, served);
 }
