@@ -11,5 +11,6 @@ using Args = std::vector<std::string>;
 int Validate(const Args& args);
 int Prefs(const Args& args);
 int Play(const Args& args);
+int Keygen(const Args& args);
 
 }  // namespace storytool

@@ -20,8 +20,12 @@ void Usage() {
         "  prefs --data DIR [--set KEY int|float|text VALUE]... [--delete KEY]...\n"
         "                                       change the player's data for a test (not while\n"
         "                                       the game has the folder)\n"
-        "  publish FOLDER RULES OUT [VERSION]   write the remote asset catalogue of a content "
-        "folder\n"
+        "  publish FOLDER RULES OUT [VERSION] [--sign KEY] [--files]\n"
+        "                                       write the remote asset catalogue of a content\n"
+        "                                       folder; --sign also writes OUT.sig with the\n"
+        "                                       private key, --files copies the listed files\n"
+        "                                       beside OUT (a folder a web server can serve)\n"
+        "  keygen PRIVATE PUBLIC                make a key pair that signs the catalogue\n"
         "  orders --data DIR                    the store's orders: order, product, state,\n"
         "                                       granted (changes nothing; runs beside the game)\n",
         stderr);
@@ -48,6 +52,7 @@ int main(int argc, char** argv) {
     if (command == "prefs") return storytool::Prefs(args);
     if (command == "play") return storytool::Play(args);
     if (command == "publish") return storytool::Publish(args);
+    if (command == "keygen") return storytool::Keygen(args);
     if (command == "orders") return storytool::Orders(args);
     if (command == "--help" || command == "help") {
         Usage();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/CatalogueJson.h"
+#include "engine/assets/CatalogueSignature.h"
 #include "engine/assets/Sha256.h"
 #include "engine/core/Log.h"
 #include "engine/storage/DataFolder.h"
@@ -83,32 +84,119 @@ std::optional<std::vector<AssetEntry>> CollectEntries(const std::filesystem::pat
     return entries;
 }
 
-std::optional<std::string> PublishCatalogue(const std::filesystem::path& folder,
-                                            const KeyRules& rules, std::string version) {
-    auto entries = CollectEntries(folder, rules);
-    if (!entries) return std::nullopt;
-    CatalogueContents contents{"", std::move(*entries)};
+namespace {
+
+// The catalogue's text; an empty version is made from the entries (see the header).
+std::string CatalogueText(std::vector<AssetEntry> entries, std::string version) {
+    CatalogueContents contents{"", std::move(entries)};
     if (version.empty()) version = "content-" + Sha256Hex(CatalogueToJson(contents)).substr(0, 12);
     contents.version = std::move(version);
     return CatalogueToJson(contents);
 }
 
+}  // namespace
+
+std::optional<std::string> PublishCatalogue(const std::filesystem::path& folder,
+                                            const KeyRules& rules, std::string version) {
+    auto entries = CollectEntries(folder, rules);
+    if (!entries) return std::nullopt;
+    return CatalogueText(std::move(*entries), std::move(version));
+}
+
 bool PublishCatalogueTo(const std::filesystem::path& folder, const KeyRules& rules,
                         std::string version, const std::filesystem::path& outFile) {
-    auto text = PublishCatalogue(folder, rules, std::move(version));
-    if (!text) return false;
+    return PublishSite(folder, rules, {std::move(version), {}, false}, outFile);
+}
+
+namespace {
+
+// Copies the file unless the copy there has its size and time already; through a
+// temporary name, so a server never hands out half of one.
+bool CopyIfChanged(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::error_code ec;
+    const auto time = std::filesystem::last_write_time(from, ec);
+    const auto size = std::filesystem::file_size(from, ec);
+    if (ec) return false;
+    std::error_code there;
+    if (std::filesystem::file_size(to, there) == size && !there &&
+        std::filesystem::last_write_time(to, there) == time && !there)
+        return true;
+    std::filesystem::create_directories(to.parent_path(), ec);
+    const auto temp = to.string() + ".publishing";
+    std::filesystem::copy_file(from, temp, std::filesystem::copy_options::overwrite_existing, ec);
+    if (!ec) std::filesystem::last_write_time(temp, time, ec);
+    if (!ec) std::filesystem::rename(temp, to, ec);
+    if (ec) std::filesystem::remove(temp, there);
+    return !ec;
+}
+
+}  // namespace
+
+bool PublishSite(const std::filesystem::path& folder, const KeyRules& rules,
+                 const PublishOptions& options, const std::filesystem::path& outFile) {
     const auto absolute = std::filesystem::absolute(outFile);
+    const auto site = absolute.parent_path();
+    std::optional<std::string> key;
+    if (!options.signingKey.empty()) {
+        key = DataFolder(std::filesystem::absolute(options.signingKey).parent_path())
+                  .ReadAllText(options.signingKey.filename().string());
+        if (!key) {
+            LogError("Publish: cannot read the signing key {}", options.signingKey.string());
+            return false;
+        }
+    }
+    auto entries = CollectEntries(folder, rules);
+    if (!entries) return false;
+    if (options.copyFiles) {
+        std::error_code ec;
+        if (std::filesystem::equivalent(folder, site, ec)) {
+            LogError("Publish: --files needs a catalogue outside the published folder {}",
+                     folder.string());
+            return false;
+        }
+        for (const auto& e : *entries) {
+            if (CopyIfChanged(folder / e.file, site / e.file)) continue;
+            LogError("Publish: cannot copy {} to {}", (folder / e.file).string(),
+                     (site / e.file).string());
+            return false;
+        }
+    }
+    const std::string text = CatalogueText(std::move(*entries), options.version);
     // DataFolder writes through a temporary file and a rename, as a catalogue should be
     // replaced: a client never reads half of one.
-    return DataFolder(absolute.parent_path()).WriteAllText(absolute.filename().string(), *text);
+    const DataFolder out(site);
+    const std::string name = absolute.filename().string();
+    if (key) {
+        std::string error;
+        auto signature = SignCatalogue(text, *key, error);
+        if (!signature) {
+            LogError("Publish: cannot sign with {}: {}", options.signingKey.string(), error);
+            return false;
+        }
+        if (!out.WriteAllText(SignatureFileFor(name), *signature)) return false;
+    }
+    return out.WriteAllText(name, text);
 }
 
 int RunPublish(const std::vector<std::string>& args) {
-    if (args.size() < 3 || args.size() > 4) {
-        LogError("usage: publish FOLDER RULES OUT [VERSION]");
+    std::vector<std::string> positional;
+    PublishOptions options;
+    bool unknown = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--sign" && i + 1 < args.size())
+            options.signingKey = args[++i];
+        else if (args[i] == "--files")
+            options.copyFiles = true;
+        else if (args[i].starts_with("--"))
+            unknown = true;
+        else
+            positional.push_back(args[i]);
+    }
+    if (unknown || positional.size() < 3 || positional.size() > 4) {
+        LogError("usage: publish FOLDER RULES OUT [VERSION] [--sign KEY] [--files]");
         return 2;
     }
-    const std::filesystem::path rulesFile = args[1];
+    const std::filesystem::path rulesFile = positional[1];
     auto rulesText = DataFolder(std::filesystem::absolute(rulesFile).parent_path())
                          .ReadAllText(rulesFile.filename().string());
     if (!rulesText) {
@@ -117,8 +205,9 @@ int RunPublish(const std::vector<std::string>& args) {
     }
     auto rules = ParseKeyRules(*rulesText, rulesFile.string());
     if (!rules) return 1;
-    if (!PublishCatalogueTo(args[0], *rules, args.size() == 4 ? args[3] : "", args[2])) return 1;
-    LogInfo("Publish: wrote {}", args[2]);
+    if (positional.size() == 4) options.version = positional[3];
+    if (!PublishSite(positional[0], *rules, options, positional[2])) return 1;
+    LogInfo("Publish: wrote {}", positional[2]);
     return 0;
 }
 

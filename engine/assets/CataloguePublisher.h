@@ -31,8 +31,22 @@ std::optional<std::string> PublishCatalogue(const std::filesystem::path& folder,
 bool PublishCatalogueTo(const std::filesystem::path& folder, const KeyRules& rules,
                         std::string version, const std::filesystem::path& outFile);
 
-// The command line `publish FOLDER RULES OUT [VERSION]`, given the arguments after
-// "publish". 0 on success, 1 on failure, 2 on a usage error (all logged).
+struct PublishOptions {
+    std::string version;               // "" as in PublishCatalogue
+    std::filesystem::path signingKey;  // an Ed25519 private key (PEM): also write OUT.sig
+    bool copyFiles = false;            // also copy every listed file beside OUT
+};
+
+// Publishes `folder` as a site a static web server can serve as it is: the catalogue
+// at `outFile`, its signature beside it when a key is given, and with `copyFiles`
+// each listed file at its listed path under the catalogue's folder (a file whose
+// size and time already match is left alone). False (logged) on failure.
+bool PublishSite(const std::filesystem::path& folder, const KeyRules& rules,
+                 const PublishOptions& options, const std::filesystem::path& outFile);
+
+// The command line `publish FOLDER RULES OUT [VERSION] [--sign KEY] [--files]`, given
+// the arguments after "publish". 0 on success, 1 on failure, 2 on a usage error (all
+// logged).
 int RunPublish(const std::vector<std::string>& args);
 
 }  // namespace engine

@@ -111,8 +111,7 @@ std::optional<std::string> SignCatalogue(std::string_view bytes, std::string_vie
     Context context(EVP_MD_CTX_new());
     std::string signature(kSignatureBytes, '\0');
     size_t length = signature.size();
-    if (!context ||
-        EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1 ||
+    if (!context || EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1 ||
         EVP_DigestSign(context.get(), reinterpret_cast<unsigned char*>(signature.data()), &length,
                        reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) != 1 ||
         length != kSignatureBytes) {

@@ -136,6 +136,13 @@ std::optional<KeyRule> ReadRule(simdjson::dom::element element, std::string& err
         return std::nullopt;
     }
     rule.type = *type;
+    if (element["lookup"].get_string().get(text) == SUCCESS) {
+        if (text != "name" && text != "folder" && text != "file") {
+            error = fmt::format("has \"lookup\" '{}', not name, folder or file", text);
+            return std::nullopt;
+        }
+        rule.lookup = std::string(text);
+    }
     simdjson::dom::object values;
     if (element["values"].get_object().get(values) == SUCCESS) {
         for (auto [placeholder, table] : values) {
@@ -233,10 +240,13 @@ std::optional<RuleOutput> ApplyRule(const KeyRule& rule, std::string_view path,
                 out += captures[static_cast<size_t>(*n - 1)];
             else {
                 const auto& table = rule.values.at(std::string(p));
-                auto it = table.find(std::string(stem));
+                const std::string_view by = rule.lookup == "folder" ? folder
+                                            : rule.lookup == "file" ? file
+                                                                    : stem;
+                auto it = table.find(std::string(by));
                 if (it == table.end()) {
                     error = fmt::format("{}: rule '{}' has no \"values\" entry for '{}' in '{}'",
-                                        path, rule.match, stem, p);
+                                        path, rule.match, by, p);
                     return false;
                 }
                 out += it->second;

@@ -18,7 +18,8 @@
 //   {file}    the whole file name
 //   {folder}  the name of the folder holding the file
 //   {1}..{9}  what the first, second, ... wildcard of "match" matched
-//   {other}   looked up by {name} in the rule's "values" table for "other"
+//   {other}   looked up in the rule's "values" table for "other", by {name}, or by
+//             {folder} or {file} when the rule says "lookup": "folder" or "file"
 // "type" is image, skeleton, data or audio.
 #include <map>
 #include <optional>
@@ -35,7 +36,8 @@ struct KeyRule {
     std::string name = "{name}";
     std::vector<std::string> keys;
     AssetType type = AssetType::Data;
-    // Placeholder → value of {name} → text.
+    std::string lookup = "name";  // what indexes the "values" tables: name, folder or file
+    // Placeholder → value of {name} (or of the lookup) → text.
     std::map<std::string, std::map<std::string, std::string>> values;
 };
 

@@ -2,8 +2,8 @@
 // read-only) tmpfs that only a child process sees: the child enters a mount namespace
 // of its own, mounts it, and runs the hidden test below in this binary, which
 // downloads from the parent's server and writes what happened to a file.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -124,8 +124,9 @@ TEST_F(AssetCatalogueDisk, AFullDiskEndsTheDownloadAndLeavesNoHalfFile) {
     ChildReport report = Parse(result);
     const std::string beach = Entry("beach").sha256;
     EXPECT_EQ(report.kind, "disk full");
-    EXPECT_TRUE(report.error.starts_with("AssetCatalogue: download failed: 'beach' "
-                                         "(remote/bg/beach.png): the disk is full: cannot write "))
+    EXPECT_TRUE(
+        report.error.starts_with("AssetCatalogue: download failed: 'beach' "
+                                 "(remote/bg/beach.png): the disk is full: cannot write "))
         << report.error;
     EXPECT_TRUE(report.error.ends_with("/AssetCache/" + beach + ".part-resume")) << report.error;
     // The bytes that did fit are gone again, to give the space back.
@@ -155,12 +156,12 @@ TEST_F(AssetCatalogueDiskChild, DISABLED_DownloadAll) {
     world.services.data = &mounted;
     options.connections = 1;  // beach first, alone
     auto source = std::make_shared<engine::HttpAssetSource>(url, options);
-    ASSERT_TRUE(Wait(catalogue.Initialize(source, "catalogue.json",
-                                          ReadFileBytes(std::getenv(kKey)))))
+    ASSERT_TRUE(
+        Wait(catalogue.Initialize(source, "catalogue.json", ReadFileBytes(std::getenv(kKey)))))
         << catalogue.InitializeError();
     auto handle = DownloadAll();
-    std::string out = std::string(TransferFailureName(handle.Failure())) + "\n" + handle.Error() +
-                      "\nfiles:\n";
+    std::string out =
+        std::string(TransferFailureName(handle.Failure())) + "\n" + handle.Error() + "\nfiles:\n";
     bool whole = true;
     const auto cache = std::filesystem::path(std::getenv(kData)) / "AssetCache";
     for (const auto& file : std::filesystem::directory_iterator(cache)) {

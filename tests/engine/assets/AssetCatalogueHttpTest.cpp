@@ -63,8 +63,9 @@ TEST_F(AssetCatalogueHttp, ALoadOfAFileNotYetDownloadedFetchesVerifiesAndCachesI
     LoadHandle wrong = catalogue.LoadAssets({"cafe", "bg"});
     PumpUntil([&] { return wrong.IsDone(); });
     EXPECT_EQ(wrong.Status(), LoadStatus::Failed);
-    EXPECT_TRUE(wrong.Error().starts_with("AssetCatalogue: cannot load 'cafe' (remote/bg/cafe.png): "
-                                          "it does not match the catalogue"))
+    EXPECT_TRUE(
+        wrong.Error().starts_with("AssetCatalogue: cannot load 'cafe' (remote/bg/cafe.png): "
+                                  "it does not match the catalogue"))
         << wrong.Error();
     EXPECT_EQ(CacheFileNames(), std::vector<std::string>{Entry("rain").sha256});
 }
@@ -104,12 +105,12 @@ const FaultCase kFaultCases[] = {
                         ReadFileBytes(t.content / "remote/bg/cafe.png") + "!");
      },
      TransferFailure::Mismatch, " is longer than the 70000 bytes expected"},
-    {"Truncated", [](auto& t) { ServeCafeWith(t, {.cutAfter = 3000}); },
-     TransferFailure::Truncated, ": the connection was lost while fetching "},
+    {"Truncated", [](auto& t) { ServeCafeWith(t, {.cutAfter = 3000}); }, TransferFailure::Truncated,
+     ": the connection was lost while fetching "},
     {"Stalls", [](auto& t) { ServeCafeWith(t, {.stallAfter = 3000}); }, TransferFailure::Stalled,
      ": the server stalled while sending "},
-    {"AlwaysBusy", [](auto& t) { ServeCafeWith(t, {.status = 503}); },
-     TransferFailure::HttpStatus, ": the server answered HTTP 503 for "},
+    {"AlwaysBusy", [](auto& t) { ServeCafeWith(t, {.status = 503}); }, TransferFailure::HttpStatus,
+     ": the server answered HTTP 503 for "},
 };
 
 TEST_P(AssetCatalogueHttpFaults, TheDownloadFailsWithAClearErrorAndNoHalfFile) {
@@ -177,9 +178,9 @@ const CatalogueCase kCatalogueCases[] = {
      [](auto& t) {
          std::string error;
          auto other = GenerateSigningKeyPair(error);
-         WriteFileBytes(t.content / "catalogue.json.sig",
-                        *SignCatalogue(ReadFileBytes(t.content / "catalogue.json"),
-                                       other->privatePem, error));
+         WriteFileBytes(
+             t.content / "catalogue.json.sig",
+             *SignCatalogue(ReadFileBytes(t.content / "catalogue.json"), other->privatePem, error));
      },
      TransferFailure::Mismatch,
      "catalogue.json from {url} is refused: the signature does not verify with the game's "
@@ -187,9 +188,11 @@ const CatalogueCase kCatalogueCases[] = {
     // Signed, but not a catalogue.
     {"DoesNotParse", [](auto& t) { Resign(t, "{\"entries\": [1, 2"); }, TransferFailure::Mismatch,
      "catalogue.json is not valid JSON: "},
-    {"Truncated", [](auto& t) { t.server.SetPolicy([](auto&, int) { return Reply{.cutAfter = 40}; }); },
-     TransferFailure::Truncated, "cannot read catalogue.json: the connection was lost while "
-                                 "fetching {url}catalogue.json: "},
+    {"Truncated",
+     [](auto& t) { t.server.SetPolicy([](auto&, int) { return Reply{.cutAfter = 40}; }); },
+     TransferFailure::Truncated,
+     "cannot read catalogue.json: the connection was lost while "
+     "fetching {url}catalogue.json: "},
 };
 
 TEST_P(AssetCatalogueHttpRefused, NothingOfTheCatalogueIsUsed) {

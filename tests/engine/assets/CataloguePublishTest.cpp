@@ -2,6 +2,7 @@
 
 #include "engine/assets/CatalogueJson.h"
 #include "engine/assets/CataloguePublisher.h"
+#include "engine/assets/CatalogueSignature.h"
 #include "engine/assets/Sha256.h"
 #include "engine/core/Log.h"
 #include "tests/engine/storage/TempFolder.h"
@@ -118,6 +119,27 @@ TEST(CataloguePublish, GlobPatterns) {
     }
 }
 
+TEST(CataloguePublish, ValuesAreLookedUpByTheChosenPlaceholder) {
+    auto rules = ParseKeyRules(R"([
+      {"match": "Characters/*/*.png", "name": "{folder}/{name}", "keys": ["spine", "{number}"],
+       "type": "image", "lookup": "folder", "values": {"number": {"mia": "4"}}},
+      {"match": "x/*.png", "keys": ["{kind}"], "type": "image", "lookup": "file",
+       "values": {"kind": {"a.png": "first"}}}])",
+                               "r.json");
+    ASSERT_TRUE(rules);
+    std::string error;
+    auto mia = ApplyRule(rules->rules[0], "Characters/mia/eyes_open.png", error);
+    ASSERT_TRUE(mia) << error;
+    EXPECT_EQ(mia->name, "mia/eyes_open");
+    EXPECT_EQ(mia->keys, (std::vector<std::string>{"spine", "4"}));
+    EXPECT_EQ(ApplyRule(rules->rules[1], "x/a.png", error)->keys,
+              std::vector<std::string>{"first"});
+    EXPECT_FALSE(ApplyRule(rules->rules[0], "Characters/leo/body.png", error));
+    EXPECT_EQ(error,
+              "Characters/leo/body.png: rule 'Characters/*/*.png' has no \"values\" entry "
+              "for 'leo' in 'number'");
+}
+
 TEST(CataloguePublish, BadRulesFailWithAClearMessage) {
     struct Case {
         const char* json;
@@ -137,6 +159,8 @@ TEST(CataloguePublish, BadRulesFailWithAClearMessage) {
         {R"([{"match": "*.png", "keys": ["bg{"], "type": "image"}])",
          "KeyRules: r.json: rule 0 ('*.png') 'bg{' has a '{' without a placeholder name and '}'"},
         {R"({"match": "*.png"})", "KeyRules: r.json is not a list of rules"},
+        {R"([{"match": "*.png", "keys": ["bg"], "type": "image", "lookup": "path"}])",
+         "KeyRules: r.json: rule 0 ('*.png') has \"lookup\" 'path', not name, folder or file"},
     };
     for (const auto& c : cases) {
         LogCapture log;
@@ -179,6 +203,45 @@ TEST(CataloguePublish, RunPublishWritesTheCatalogue) {
     LogCapture log;
     EXPECT_EQ(RunPublish({"only-one"}), 2);
     EXPECT_EQ(RunPublish({(temp / "content").string(), (temp / "missing.json").string(), out}), 1);
+}
+
+TEST(CataloguePublish, RunPublishWritesASignedSiteAServerCanServe) {
+    TempFolder temp;
+    WriteFolder(temp / "content", false);
+    WriteFileBytes(temp / "rules.json", kRules);
+    std::string error;
+    auto keys = GenerateSigningKeyPair(error);
+    ASSERT_TRUE(keys) << error;
+    WriteFileBytes(temp / "private.pem", keys->privatePem);
+    const std::string content = (temp / "content").string(), rules = (temp / "rules.json").string();
+    const std::string out = (temp / "site/catalogue.json").string();
+    ASSERT_EQ(
+        RunPublish({content, rules, out, "--sign", (temp / "private.pem").string(), "--files"}), 0);
+
+    const std::string text = ReadFileBytes(out);
+    EXPECT_TRUE(VerifyCatalogue(text, ReadFileBytes(out + ".sig"), keys->publicPem, error))
+        << error;
+    auto parse = ParseCatalogue(text, "catalogue.json");
+    ASSERT_TRUE(parse.contents);
+    for (const auto& e : parse.contents->entries)
+        EXPECT_EQ(ReadFileBytes(temp / "site" / e.file), ReadFileBytes(temp / "content" / e.file))
+            << e.file;
+    // The same catalogue as without the copies and the signature.
+    EXPECT_EQ(text, *PublishCatalogue(temp / "content", *ParseKeyRules(kRules, "rules"), ""));
+
+    LogCapture log;
+    EXPECT_EQ(RunPublish({content, rules, out, "--unknown"}), 2);
+    EXPECT_EQ(RunPublish({content, rules, out, "--sign", (temp / "none.pem").string()}), 1);
+    EXPECT_EQ(RunPublish({content, rules, out, "--sign", rules}), 1);  // not a key
+    EXPECT_EQ(RunPublish({content, rules, (temp / "content/catalogue.json").string(), "--files"}),
+              1);
+    EXPECT_EQ(log.Messages(LogLevel::Error),
+              (std::vector<std::string>{
+                  "usage: publish FOLDER RULES OUT [VERSION] [--sign KEY] [--files]",
+                  "Publish: cannot read the signing key " + (temp / "none.pem").string(),
+                  "Publish: cannot sign with " + rules +
+                      ": not a PEM private key: error:1E08010C:DECODER routines::unsupported",
+                  "Publish: --files needs a catalogue outside the published folder " + content}));
 }
 
 }  // namespace
