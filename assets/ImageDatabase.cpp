@@ -112,11 +112,13 @@ engine::Routine ImageDatabase::IELoadRemote(std::string name, std::string kind,
         engine::LogError(failureMessage);
         co_return;
     }
-    // The renderer draws a picture by its path; the catalogue lists it relative to its
-    // source, which for the game's own content folder is the content path itself.
+    // Drawn from the bytes the load handed out (the downloaded, verified copy); the
+    // catalogue's path only names the picture. The image holds the bytes, so it keeps
+    // its picture after ReleaseMemory.
     if (engine::Image* image = target.Get()) {
         engine::Sprite sprite;
         sprite.path = pictures.front().file;
+        sprite.bytes = pictures.front().bytes;
         image->sprite = std::move(sprite);
     }
 }

@@ -15,6 +15,40 @@ engine::Template SpineCharacterDatabase::EmptyFallback() {
     };
 }
 
+namespace {
+
+// The figure of a load: its skeleton, with each attachment drawn from the bytes of the
+// picture the same load brought (the figure's pictures carry its keys too). Null when
+// the load holds no skeleton.
+std::shared_ptr<const engine::SkeletonData> FigureOf(
+    const std::vector<engine::LoadedAsset>& assets) {
+    std::unordered_map<std::string_view, const engine::LoadedAsset*> pictures;
+    const engine::LoadedAsset* skeleton = nullptr;
+    for (const engine::LoadedAsset& asset : assets) {
+        if (asset.type == engine::AssetType::Image) pictures.emplace(asset.file, &asset);
+        if (asset.type == engine::AssetType::Skeleton && !skeleton) skeleton = &asset;
+    }
+    if (!skeleton) return nullptr;
+    auto loaded = engine::LoadSkeletonData(skeleton->Text(), skeleton->file);
+    if (!loaded || pictures.empty()) return loaded;
+    auto figure = std::make_shared<engine::SkeletonData>(*loaded);
+    for (auto& skin : figure->skins)
+        for (auto& slot : skin.slots)
+            for (auto& [name, attachment] : slot) {
+                auto it = pictures.find(attachment.picture);
+                if (it != pictures.end())
+                    attachment.pictureBytes = it->second->bytes;
+                else
+                    engine::LogWarning(
+                        "SpineCharacterDatabase: {} shows {}, which the catalogue does not "
+                        "list with the figure; it is read from the content folder",
+                        skeleton->file, attachment.picture);
+            }
+    return figure;
+}
+
+}  // namespace
+
 engine::Task<engine::Template> SpineCharacterDatabase::GetCharacterSpineObject(
     int32_t _characterIndex) {
     engine::TaskSource<engine::Template> result;
@@ -33,13 +67,7 @@ engine::Routine SpineCharacterDatabase::IELoadCharacter(
                                                           engine::MergeMode::Intersection);
         RegisterMemory(handle);
         co_await handle;
-        if (handle.Succeeded()) {
-            for (const engine::LoadedAsset& asset : handle.Result()) {
-                if (asset.type != engine::AssetType::Skeleton) continue;
-                data = engine::LoadSkeletonData(asset.Text(), asset.file);
-                break;
-            }
-        }
+        if (handle.Succeeded()) data = FigureOf(handle.Result());
         if (!data && handle.IsValid()) catalogue->Release(handle);
     }
     if (!data) {

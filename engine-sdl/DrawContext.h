@@ -71,9 +71,13 @@ class DrawContext {
     float Scale() const { return view.scale; }
     Vec2 ToOutput(Vec2 canvas) const { return view.ReferenceToWindow(canvas); }
 
-    // The picture at a content path ("Particles/star.png"), kept alive by the
-    // renderer while it is drawn; nullptr when it cannot be loaded.
-    TextureHandle Texture(std::string_view contentPath) const { return textures.Get(contentPath); }
+    // The picture at a content path ("Particles/star.png"), or made from `bytes` when
+    // given (a downloaded picture), kept alive by the renderer while it is drawn;
+    // nullptr when it cannot be loaded.
+    TextureHandle Texture(std::string_view contentPath,
+                          const std::shared_ptr<const std::string>& bytes = nullptr) const {
+        return textures.Get(contentPath, bytes);
+    }
 
     // Alpha of the canvas groups over the object being drawn (already applied by
     // the helpers below when `applyGroupAlpha`).

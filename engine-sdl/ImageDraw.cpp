@@ -203,7 +203,8 @@ void DrawImage(const Image& image, DrawContext& ctx) {
     Turn turn = TurnOf(image);
     Rect rect = image.DrawRect();
     if (rect.width <= 0 || rect.height <= 0) return;
-    TextureHandle texture = image.sprite ? ctx.Texture(image.sprite->path) : nullptr;
+    TextureHandle texture =
+        image.sprite ? ctx.Texture(image.sprite->path, image.sprite->bytes) : nullptr;
     SDL_Texture* sdlTexture = texture ? texture->handle : nullptr;
     const bool filled = image.type == ImageType::Filled;
     if (filled && image.fillMethod == FillMethod::Radial360) {

@@ -20,9 +20,10 @@ class SpriteTextures {
     SpriteTextures(SDL_Renderer* renderer, std::filesystem::path contentRoot,
                    int64_t keepFrames = 180);
 
-    // The texture of a content path ("UI/panel_light.png"); nullptr when refused or
-    // unreadable (logged once).
-    TextureHandle Get(std::string_view contentPath);
+    // The texture of a content path ("UI/panel_light.png"), or of `bytes` when given
+    // (the path then only names them); nullptr when refused or unreadable (logged once).
+    TextureHandle Get(std::string_view contentPath,
+                      const std::shared_ptr<const std::string>& bytes = nullptr);
     // Called after each drawn frame with the world's frame count: lets go of pictures
     // unused for keepFrames frames. A count lower than the last (a new world) starts
     // the count again.
@@ -34,8 +35,9 @@ class SpriteTextures {
   private:
     struct Slot {
         TextureHandle texture;
-        int64_t lastUsed = 0;  // world frame
-        bool used = true;      // since the last EndFrame
+        int64_t lastUsed = 0;                      // world frame
+        bool used = true;                          // since the last EndFrame
+        std::shared_ptr<const std::string> bytes;  // what the texture was made from, if not a file
     };
     TextureCache cache;
     std::filesystem::path root;

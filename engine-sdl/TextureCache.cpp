@@ -32,13 +32,35 @@ TextureHandle TextureCache::Load(const std::string& path) {
         failed.insert(path);
         return nullptr;
     }
+    TextureHandle handle = Keep(path, surface);
+    if (!handle) failed.insert(path);
+    return handle;
+}
+
+TextureHandle TextureCache::LoadBytes(const std::string& key,
+                                      const std::shared_ptr<const std::string>& bytes) {
+    if (!bytes) return nullptr;
+    auto made = madeFrom.find(key);
+    if (made != madeFrom.end() && made->second.lock() == bytes)
+        if (TextureHandle existing = Find(key)) return existing;
+    SDL_RWops* in = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    SDL_Surface* surface = in ? IMG_Load_RW(in, 1) : nullptr;
+    if (!surface) {
+        LogWarning("Picture could not be loaded: {} ({})", key, IMG_GetError());
+        return nullptr;
+    }
+    TextureHandle handle = Keep(key, surface);
+    if (handle) madeFrom[key] = bytes;
+    return handle;
+}
+
+TextureHandle TextureCache::Keep(const std::string& path, SDL_Surface* surface) {
     ++decodes;
     SDL_Texture* sdlTexture = SDL_CreateTextureFromSurface(renderer, surface);
     int width = surface->w, height = surface->h;
     SDL_FreeSurface(surface);
     if (!sdlTexture) {
         LogWarning("Picture could not be uploaded: {} ({})", path, SDL_GetError());
-        failed.insert(path);
         return nullptr;
     }
     SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
@@ -48,6 +70,7 @@ TextureHandle TextureCache::Load(const std::string& path) {
     // ever seen.
     if (live.size() >= pruneAt) {
         std::erase_if(live, [](const auto& entry) { return entry.second.expired(); });
+        std::erase_if(madeFrom, [&](const auto& entry) { return !live.contains(entry.first); });
         pruneAt = std::max<size_t>(64, live.size() * 2);
     }
     live[path] = handle;

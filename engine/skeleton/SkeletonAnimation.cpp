@@ -132,7 +132,7 @@ std::vector<SkeletonDrawItem> SkeletonAnimation::DrawItems() const {
         const Skeleton::SlotState& slot = slots[i];
         Color c = slot.color * tint;
         if (!slot.attachment || c.a <= 0) continue;
-        SkeletonDrawItem item{slot.attachment->picture, {}, c};
+        SkeletonDrawItem item{slot.attachment->picture, {}, c, slot.attachment->pictureBytes};
         auto corners = skeleton.AttachmentCorners(static_cast<int32_t>(i), bones);
         for (int k = 0; k < 4; ++k) item.corners[k] = toCanvas.Apply(corners[k]);
         items.push_back(std::move(item));

@@ -28,6 +28,7 @@ struct SkeletonDrawItem {
     // (texture (0,1), (1,1), (1,0), (0,0) with rows counted from the top).
     Vec2 corners[4];
     Color color;  // slot colour × figure colour, alpha × the canvas groups above
+    std::shared_ptr<const std::string> pictureBytes = nullptr;  // see AttachmentData::pictureBytes
 };
 
 class SkeletonAnimation : public Behaviour, public AnimClient {

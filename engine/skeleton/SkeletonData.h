@@ -74,6 +74,7 @@
 // and the front of one hairstyle.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,7 +101,10 @@ struct SlotData {
 
 struct AttachmentData {
     std::string picture;  // under the content folder
-    Vec2 position;        // the pivot's place in the slot's bone
+    // The picture's encoded bytes when the figure came from the download (it then only
+    // names them); null for a picture read from the content folder.
+    std::shared_ptr<const std::string> pictureBytes = nullptr;
+    Vec2 position;  // the pivot's place in the slot's bone
     Vec2 size;
     Vec2 pivot{0.5f, 0.5f};
     float rotation = 0;

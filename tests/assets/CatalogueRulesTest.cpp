@@ -27,10 +27,18 @@ TEST(CatalogueRulesTest, FiguresAndRemotePicturesGetTheirKeys) {
 
     const std::map<std::string, std::string> numbers = {
         {"heroine", "1"}, {"ethan", "2"}, {"leo", "3"}, {"mia", "4"}, {"ivy", "5"}};
-    for (const auto& [figure, number] : numbers)
+    for (const auto& [figure, number] : numbers) {
         EXPECT_EQ(keysByFile["Characters/" + figure + "/" + figure + ".skel.json"],
                   (std::vector<std::string>{"spine", number}))
             << figure;
+        // Its pictures come with it: the same two keys.
+        for (const auto& file : fs::directory_iterator(source / "content/Characters" / figure)) {
+            if (file.path().extension() != ".svg") continue;
+            const std::string png =
+                "Characters/" + figure + "/" + file.path().stem().string() + ".png";
+            EXPECT_EQ(keysByFile[png], (std::vector<std::string>{"spine", number})) << png;
+        }
+    }
     for (const std::string kind : {"bg", "vfx", "phoneicon"}) {
         for (const auto& file : fs::directory_iterator(source / "content/remote" / kind)) {
             const std::string name = file.path().stem().string();

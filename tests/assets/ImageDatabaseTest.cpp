@@ -107,6 +107,9 @@ TEST_F(ImageDatabaseTest, RemotePicturesFillTheImageAndEveryLoadIsHeldUntilRelea
     EXPECT_EQ(Shown(), "<none>") << "the picture arrives later";
     Settle();
     EXPECT_EQ(Shown(), "remote/bg/beach.png");
+    // Drawn from the bytes the load brought, not read again from a file.
+    ASSERT_TRUE(image->sprite->bytes);
+    EXPECT_EQ(*image->sprite->bytes, "picture bytes");
     const auto handles = db->imageAssetHandleList;
     db->ReleaseMemory();
     EXPECT_TRUE(db->imageAssetHandleList.empty());

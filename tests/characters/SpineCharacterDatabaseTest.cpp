@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/AssetCatalogueManager.h"
+#include "engine/assets/CataloguePublisher.h"
 #include "engine/core/Log.h"
 #include "tests/characters/StageTestWorld.h"
 
@@ -76,6 +77,42 @@ TEST_F(SpineCharacterDatabaseTest, AFailedLoadGivesTheEmptyStandInAndIsReleasedO
         EXPECT_TRUE(logs.Messages(engine::LogLevel::Warning).empty())
             << "no second release of " << number;
     }
+}
+
+// The figure's pictures come with it in the same load and are drawn from those bytes.
+TEST(SpineCharacterPictures, AFigureIsDrawnFromThePicturesItsLoadBrought) {
+    StageTestWorld world;
+    for (const char* name : {"hair", "short", "outfit", "outfit2"})
+        world.game.Write(std::string("Characters/t/") + name + ".png",
+                         std::string("png of ") + name);
+    world.WriteChapter({Say("narrator", "Waiting.")});
+    auto rules = engine::ParseKeyRules(R"([
+      {"match": "Characters/*/*.skel.json", "keys": ["spine", "{number}"], "type": "skeleton",
+       "values": {"number": {"girl": "1", "boy": "2"}}},
+      {"match": "Characters/t/*.png", "keys": ["spine", "2"], "type": "image"}])",
+                                       "rules");
+    ASSERT_TRUE(engine::PublishCatalogueTo(world.game.folder.Path(), *rules, "",
+                                           world.game.folder.Path() / "catalogue.json"));
+    world.StartManagersOnly();
+    engine::LogCapture logs;
+    auto task = SpineCharacterDatabase::instance->GetCharacterSpineObject(2);
+    ASSERT_TRUE(world.Until([&] { return task.IsDone(); }, 5));
+    engine::GameObject* figure = world.W().world().Instantiate(task.Result(), nullptr, "figure");
+    auto* skeleton = figure->GetComponent<engine::SkeletonAnimation>();
+    ASSERT_NE(skeleton, nullptr);
+    std::map<std::string, std::string> drawn;  // picture → the bytes it is drawn from
+    for (const auto& item : skeleton->DrawItems())
+        drawn[item.picturePath] = item.pictureBytes ? *item.pictureBytes : "<content folder>";
+    EXPECT_EQ(drawn, (std::map<std::string, std::string>{
+                         {"Characters/t/hair.png", "png of hair"},
+                         {"Characters/t/outfit.png", "png of outfit"},
+                         {"Characters/t/eyes_open.png", "<content folder>"}}));
+    // The one picture the catalogue does not bring with the figure is named.
+    EXPECT_EQ(logs.Messages(engine::LogLevel::Warning),
+              std::vector<std::string>{
+                  "SpineCharacterDatabase: Characters/boy/boy.skel.json shows "
+                  "Characters/t/eyes_open.png, which the catalogue does not list with the figure; "
+                  "it is read from the content folder"});
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ TEST(RemoteContentTools, KeygenMakesAPairAndNeverReplacesOne) {
     EXPECT_TRUE(engine::VerifyCatalogue("x", *signature, ReadFileBytes(open), error)) << error;
 
     const std::string before = ReadFileBytes(secret);
-    auto again = RunCommand(Tool() + " keygen " + Quote(secret) + " " + Quote((temp / "o2.pem").string()) +
-                            " 2>&1");
+    auto again = RunCommand(Tool() + " keygen " + Quote(secret) + " " +
+                            Quote((temp / "o2.pem").string()) + " 2>&1");
     EXPECT_EQ(again.status, 1);
     EXPECT_EQ(again.output, "storytool keygen: " + secret + " exists already; nothing written\n");
     EXPECT_EQ(ReadFileBytes(secret), before);

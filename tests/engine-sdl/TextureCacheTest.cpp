@@ -122,5 +122,29 @@ TEST_F(TextureCacheTest, TextRunsStayWithinTheirPixelBudget) {
     EXPECT_GT(runs.Size(), 0u);
 }
 
+// A downloaded picture is drawn from the bytes the asset catalogue holds, never from a
+// file: the path only names it.
+TEST_F(TextureCacheTest, PicturesFromBytesAreDecodedFromMemoryAndHeldApartFromFiles) {
+    auto bytes = std::make_shared<const std::string>(enginetest::ReadFileBytes(PathOf("a.png")));
+    SpriteTextures textures(window->Renderer(), folder.Path());
+    // b.png on disk is 2x2; the bytes given under its name are a's 8x4.
+    TextureHandle fromBytes = textures.Get("b.png", bytes);
+    ASSERT_TRUE(fromBytes);
+    EXPECT_EQ(fromBytes->width, 8);
+    TextureHandle fromFile = textures.Get("b.png");
+    ASSERT_TRUE(fromFile);
+    EXPECT_EQ(fromFile->width, 2);
+    EXPECT_EQ(textures.Get("b.png", bytes).get(), fromBytes.get());
+    // Other bytes under the same name (a republished picture) replace the texture.
+    auto other = std::make_shared<const std::string>(*bytes);
+    EXPECT_NE(textures.Get("b.png", other).get(), fromBytes.get());
+
+    LogCapture log;
+    EXPECT_FALSE(textures.Get("broken.png", std::make_shared<const std::string>("not a png")));
+    EXPECT_EQ(log.Messages(LogLevel::Warning).size(), 1u);
+    // The name of a picture from memory is not a path, so it need not stay inside the folder.
+    EXPECT_TRUE(textures.Get("remote/bg/../x.png", bytes));
+}
+
 }  // namespace
 }  // namespace engine
