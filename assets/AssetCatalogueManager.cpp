@@ -2,7 +2,10 @@
 
 #include <stdlib.h>
 
+#include "assets/CataloguePublicKey.h"
+#include "engine/assets/CatalogueSignature.h"
 #include "engine/assets/FolderAssetSource.h"
+#include "engine/assets/HttpAssetSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/storage/ContentFolder.h"
@@ -21,35 +24,79 @@ std::unique_ptr<engine::DataFolder> MakePrivateDataFolder() {
 
 }  // namespace
 
+std::string AssetCatalogueManager::contentUrl;
+std::string AssetCatalogueManager::cataloguePublicKey(BuiltInCataloguePublicKey());
+
 AssetCatalogueManager::AssetCatalogueManager() : ready(engine::CompletedTask(false)) {}
 
 AssetCatalogueManager::~AssetCatalogueManager() = default;
 
 void AssetCatalogueManager::Awake() {
     engine::World& world = GetWorld();
-    const engine::ContentFolder* content = world.services.content;
-    if (!content) {
-        engine::LogWarning(
-            "AssetCatalogueManager: no content folder; remote assets cannot be loaded");
-        return;
-    }
-    if (!content->Exists(catalogueFile)) {
-        engine::LogWarning(
-            "AssetCatalogueManager: no {} in the content folder {}; remote assets cannot be loaded",
-            catalogueFile, content->Root().string());
-        return;
+    if (!contentUrl.empty()) {
+        std::string why;
+        if (!engine::IsHttpUrl(contentUrl)) {
+            setupError = fmt::format(
+                "AssetCatalogueManager: the content address {} is not an http:// or https:// "
+                "address; remote assets cannot be loaded",
+                contentUrl);
+        } else if (!engine::IsCataloguePublicKey(cataloguePublicKey, why)) {
+            setupError = fmt::format(
+                "AssetCatalogueManager: the catalogue key is unusable ({}); remote assets "
+                "cannot be loaded",
+                why);
+        } else {
+            source = std::make_shared<engine::HttpAssetSource>(contentUrl);
+            publicKey = cataloguePublicKey;
+        }
+        if (!setupError.empty()) {
+            engine::LogError(setupError);
+            return;
+        }
+    } else {
+        const engine::ContentFolder* content = world.services.content;
+        if (!content) {
+            engine::LogWarning(
+                "AssetCatalogueManager: no content folder; remote assets cannot be loaded");
+            return;
+        }
+        if (!content->Exists(catalogueFile)) {
+            engine::LogWarning(
+                "AssetCatalogueManager: no {} in the content folder {}; remote assets cannot be "
+                "loaded",
+                catalogueFile, content->Root().string());
+            return;
+        }
+        source = std::make_shared<engine::FolderAssetSource>(content->Root());
     }
     catalogue = std::make_unique<engine::AssetCatalogue>(world);
+    ready = StartInitialize();
+}
+
+engine::Task<bool> AssetCatalogueManager::StartInitialize() {
+    engine::World& world = GetWorld();
     // The catalogue finds its cache folder through the world's data folder while it
     // initializes, and keeps it afterwards; lend it a private one only for that call.
     const bool lend = world.services.data == nullptr;
-    if (lend) {
-        privateData = MakePrivateDataFolder();
-        world.services.data = privateData.get();
-    }
-    ready = catalogue->Initialize(std::make_shared<engine::FolderAssetSource>(content->Root()),
-                                  catalogueFile);
+    if (lend && !privateData) privateData = MakePrivateDataFolder();
+    if (lend) world.services.data = privateData.get();
+    auto task = catalogue->Initialize(source, catalogueFile, publicKey);
     if (lend) world.services.data = nullptr;
+    return task;
+}
+
+std::string AssetCatalogueManager::Error() const {
+    if (!setupError.empty()) return setupError;
+    return catalogue ? catalogue->InitializeError() : std::string();
+}
+
+engine::Task<bool> AssetCatalogueManager::Reconnect() {
+    if (!catalogue) return engine::CompletedTask(false);
+    if (catalogue->IsInitialized() || !ready.IsDone()) return ready;
+    engine::LogInfo("AssetCatalogueManager: reading the catalogue from {} again",
+                    source->Describe());
+    ready = StartInitialize();
+    return ready;
 }
 
 void AssetCatalogueManager::OnDestroy() {

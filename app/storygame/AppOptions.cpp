@@ -5,8 +5,13 @@
 
 #include <fmt/format.h>
 
+#include "engine/net/HttpClient.h"
+
 #ifndef STORYGAME_CONTENT_DIR
 #define STORYGAME_CONTENT_DIR ""
+#endif
+#ifndef STORYGAME_REMOTE_CONTENT_DIR
+#define STORYGAME_REMOTE_CONTENT_DIR ""
 #endif
 
 namespace storygame {
@@ -24,6 +29,14 @@ Options:
   --data DIR            the player's data folder (default: $XDG_DATA_HOME/moonlit-stories
                         or ~/.local/share/moonlit-stories)
   --content DIR         the game's content folder (default: the build's content folder)
+  --content-url URL     download the remote content (figures, story pictures, the mail
+                        list) from this http:// or https:// address, as a phone does
+                        from the studio's server. Without it the game serves
+                        --remote-content itself on 127.0.0.1 and downloads from there
+  --remote-content DIR  the published remote content the game serves without
+                        --content-url (default: the build's remote-content folder)
+  --catalogue-key FILE  the Ed25519 public key (PEM) the remote catalogue's signature
+                        must verify with (default: the key built into the game)
   --frames N            quit after N frames
   --book B --chapter C  open chapter C of book B directly (the Gameplay scene)
   --clock YYYY-MM-DDTHH:MM:SS
@@ -68,6 +81,13 @@ std::filesystem::path AppOptions::DefaultContentDir() {
     return std::filesystem::path("content");
 }
 
+std::filesystem::path AppOptions::DefaultRemoteContentDir() {
+    std::filesystem::path built = STORYGAME_REMOTE_CONTENT_DIR;
+    std::error_code ec;
+    if (!built.empty() && std::filesystem::is_directory(built, ec)) return built;
+    return std::filesystem::path("remote-content");
+}
+
 std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args,
                                             std::string& error) {
     AppOptions o;
@@ -100,6 +120,19 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
         } else if (a == "--content") {
             if (!value(v)) return std::nullopt;
             o.contentDir = v;
+        } else if (a == "--content-url") {
+            if (!value(o.contentUrl)) return std::nullopt;
+            if (!engine::IsHttpUrl(o.contentUrl)) {
+                error = fmt::format(
+                    "--content-url needs an http:// or https:// address, not \"{}\"", o.contentUrl);
+                return std::nullopt;
+            }
+        } else if (a == "--remote-content") {
+            if (!value(v)) return std::nullopt;
+            o.remoteContentDir = v;
+        } else if (a == "--catalogue-key") {
+            if (!value(v)) return std::nullopt;
+            o.catalogueKey = v;
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), o.frames);
@@ -130,6 +163,7 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
     }
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
     if (o.contentDir.empty()) o.contentDir = DefaultContentDir();
+    if (o.remoteContentDir.empty()) o.remoteContentDir = DefaultRemoteContentDir();
     return o;
 }
 

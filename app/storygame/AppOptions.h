@@ -17,9 +17,14 @@ struct AppOptions {
     std::filesystem::path screenshotDir;  // --screenshot-dir
     std::filesystem::path dataDir;        // --data (defaulted by Parse)
     std::filesystem::path contentDir;     // --content (defaulted by Parse)
-    int64_t frames = 0;                   // --frames: quit after N frames (0: never)
-    std::optional<int32_t> book;          // --book: open this book's chapter directly
-    std::optional<int32_t> chapter;       // --chapter (default 1 with --book)
+    // --content-url: where the remote content is downloaded from. Without it the game
+    // serves remoteContentDir itself on 127.0.0.1 and downloads from there.
+    std::string contentUrl;
+    std::filesystem::path remoteContentDir;  // --remote-content (defaulted by Parse)
+    std::filesystem::path catalogueKey;      // --catalogue-key: "" the key built in
+    int64_t frames = 0;                      // --frames: quit after N frames (0: never)
+    std::optional<int32_t> book;             // --book: open this book's chapter directly
+    std::optional<int32_t> chapter;          // --chapter (default 1 with --book)
     // --clock: the device clock starts at this local time (else it is the system's)
     std::optional<engine::LocalDateTime> clock;
     bool help = false;
@@ -33,6 +38,8 @@ struct AppOptions {
     static std::filesystem::path DefaultDataDir();
     // The build's content folder (set by CMake), else ./content.
     static std::filesystem::path DefaultContentDir();
+    // The build's published remote content (set by CMake), else ./remote-content.
+    static std::filesystem::path DefaultRemoteContentDir();
 };
 
 }  // namespace storygame

@@ -15,6 +15,7 @@
 #include "app/storygame/SaveNotice.h"
 #include "app/storygame/WidgetProperties.h"
 #include "app/storygame/WindowSettings.h"
+#include "assets/AssetCatalogueManager.h"
 #include "engine-sdl/FontCache.h"
 #include "engine-sdl/FrameCapture.h"
 #include "engine-sdl/Renderer.h"
@@ -22,8 +23,10 @@
 #include "engine-sdl/SdlFontMetrics.h"
 #include "engine-sdl/SdlInput.h"
 #include "engine-sdl/SdlWindow.h"
+#include "engine/assets/CatalogueSignature.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/net/StaticHttpServer.h"
 #include "engine/platform/AdControls.h"
 #include "engine/platform/AdServiceStandIn.h"
 #include "engine/platform/ConsentServiceStandIn.h"
@@ -102,6 +105,7 @@ int StoryGameApp::Start() {
             "The content folder {} does not exist; pictures and sounds will be missing",
             options.contentDir.string());
     content = std::make_unique<engine::ContentFolder>(options.contentDir);
+    if (!SetUpRemoteContent()) return 2;
     prefs = engine::SqlitePreferenceStore::Open(engine::PreferencesFile(options.dataDir));
     device = std::make_unique<engine::DesktopDeviceServices>(kVersion);
     // The platform's store on the desktop: its orders live in the data folder.
@@ -204,6 +208,45 @@ void StoryGameApp::MakeAdServices() {
     world->services.ads = ads.get();
     world->services.consent = consent.get();
     scenes::BuildAdStandInScreens(*world, ads.get(), consent.get());
+}
+
+bool StoryGameApp::SetUpRemoteContent() {
+    if (!options.catalogueKey.empty()) {
+        std::ifstream file(options.catalogueKey, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        std::string why;
+        if (!file || !engine::IsCataloguePublicKey(text.str(), why)) {
+            engine::LogError("Cannot use the catalogue key {}: {}", options.catalogueKey.string(),
+                             file ? why : "it cannot be read");
+            return false;
+        }
+        AssetCatalogueManager::cataloguePublicKey = text.str();
+    }
+    if (!options.contentUrl.empty()) {
+        AssetCatalogueManager::contentUrl = options.contentUrl;
+        engine::LogInfo("Remote content from {}", options.contentUrl);
+        return true;
+    }
+    // The same download as on a phone, from a server of our own on this machine.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(options.remoteContentDir / "catalogue.json", ec)) {
+        engine::LogWarning(
+            "No published remote content in {} (build the remote_content target); figures and "
+            "story pictures are read from the content folder",
+            options.remoteContentDir.string());
+        return true;
+    }
+    remoteServer = std::make_unique<engine::StaticHttpServer>(options.remoteContentDir);
+    if (!remoteServer->Start()) {
+        engine::LogError("Cannot serve the remote content {}: {}",
+                         options.remoteContentDir.string(), remoteServer->Error());
+        return false;
+    }
+    AssetCatalogueManager::contentUrl = remoteServer->BaseUrl();
+    engine::LogInfo("Remote content {} served at {}", options.remoteContentDir.string(),
+                    remoteServer->BaseUrl());
+    return true;
 }
 
 bool StoryGameApp::FastMode() const {

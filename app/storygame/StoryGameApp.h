@@ -23,6 +23,7 @@
 
 namespace engine {
 class AdServiceStandIn;
+class StaticHttpServer;
 class AudioBackend;
 class ConsentServiceStandIn;
 class ContentFolder;
@@ -57,6 +58,9 @@ class StoryGameApp {
     int Start();  // 0 when ready
     int Loop();
     bool FastMode() const;
+    // Points the asset catalogue at --content-url, or serves the published remote
+    // content on 127.0.0.1 for it. False (logged) when the game cannot start so.
+    bool SetUpRemoteContent();
     // Fast runs: lets background loads finish before the next frame.
     void WaitForBackgroundWork();
     void Render();
@@ -74,6 +78,9 @@ class StoryGameApp {
     std::unique_ptr<engine::DataFolderLock> folderLock;
     std::unique_ptr<engine::DataFolder> data;
     std::unique_ptr<engine::ContentFolder> content;
+    // Serves the published remote content when no content address is given; outlives
+    // the world, whose catalogue downloads from it.
+    std::unique_ptr<engine::StaticHttpServer> remoteServer;
     std::unique_ptr<engine::SqlitePreferenceStore> prefs;
     std::unique_ptr<engine::DesktopDeviceServices> device;
     std::unique_ptr<engine::PurchaseStandIn> purchases;
