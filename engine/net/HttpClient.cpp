@@ -563,13 +563,11 @@ class Downloader {
         waiting.push_back(job.index);
     }
 
-    // The file holds every byte: flush it and let the caller check and take it.
+    // The file holds every byte: let the caller check and take it. It is not flushed
+    // to the disk first (that cost more than the transfer itself): the asset cache
+    // hashes every file again in each session before it is used, so a file torn by a
+    // power cut is found and fetched again, never used.
     void Complete(Job& job) {
-        if (::fsync(job.fd) != 0) {
-            const int error = errno;
-            DeleteFile(job);
-            return Fail(job, WriteFailureOutcome(job.path, error));
-        }
         CloseFile(job);
         std::string wrong = check ? check(job.index, job.path) : std::string();
         if (wrong.empty()) {

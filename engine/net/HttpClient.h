@@ -80,7 +80,8 @@ struct TransferOutcome {
 };
 
 // Called on the downloading thread once a file holds `size` bytes (at `file`, the
-// partial path or, when another download holds that one, a private temporary file).
+// partial path or, when another download holds that one, a private temporary file;
+// not flushed to the disk: check what is there, as the asset cache does each session).
 // Returns "" when the bytes are right and have been moved away; otherwise says why
 // they are wrong: the file is then deleted and fetched once more from the start, and
 // a second wrong copy fails the file with that text.

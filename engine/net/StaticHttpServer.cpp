@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -197,6 +198,10 @@ void StaticHttpServer::AcceptLoop() {
         if (!(fds[0].revents & POLLIN)) continue;
         int socket = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (socket < 0) continue;
+        // Headers and body go out in separate writes; without this the second waits
+        // for the client's delayed acknowledgement of the first.
+        int yes = 1;
+        ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
         auto connection = std::make_unique<Connection>();
         connection->socket = socket;
         Connection* c = connection.get();
