@@ -46,7 +46,7 @@ void AssetCatalogueManager::Awake() {
                 "cannot be loaded",
                 why);
         } else {
-            source = std::make_shared<engine::HttpAssetSource>(contentUrl);
+            source = std::make_shared<engine::HttpAssetSource>(contentUrl, httpOptions);
             publicKey = cataloguePublicKey;
         }
         if (!setupError.empty()) {

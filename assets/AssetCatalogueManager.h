@@ -20,6 +20,7 @@
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/Task.h"
+#include "engine/net/HttpClient.h"
 
 namespace engine {
 class DataFolder;
@@ -35,6 +36,8 @@ class AssetCatalogueManager : public engine::PersistentSingleton<AssetCatalogueM
     // key its catalogue's signature must verify with.
     static std::string contentUrl;
     static std::string cataloguePublicKey;
+    // How the remote content is fetched: connections, retries, the stall time.
+    static inline engine::HttpOptions httpOptions;
 
     // Editor field: the published catalogue's path inside the content folder or below
     // the content address.

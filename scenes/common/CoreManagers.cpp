@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "assets/AddressableManager.h"
 #include "assets/AssetCatalogueManager.h"
 #include "assets/AudioManager.h"
 #include "assets/ImageDatabase.h"
@@ -55,8 +54,6 @@ const CoreManager kCoreManagers[] = {
     {Present<SpineCharacterDatabase>,
      [](GameObject& r) { AddPlain<SpineCharacterDatabase>(r, "SpineCharacterDatabase"); }},
     {Present<ImageDatabase>, [](GameObject& r) { AddPlain<ImageDatabase>(r, "ImageDatabase"); }},
-    {Present<AddressableManager>,
-     [](GameObject& r) { AddPlain<AddressableManager>(r, "AddressableManager"); }},
     {Present<AudioManager>,
      [](GameObject& r) {
          r.AddChild("AudioManager")->AddComponent<AudioManager>()->soundListFile =

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "scenes/common/Widgets.h"
 #include "scenes/library/GiftPage.h"
+#include "scenes/library/MailboxScreen.h"
 #include "scenes/library/ShopPage.h"
 
 namespace scenes {
@@ -24,7 +25,7 @@ const LibraryPageEntry kPages[] = {
     {LibraryManager::kProfilePage, "Profile", "Nav_Profile", "profile", BuildComingSoonPage},
     {LibraryManager::kSettingsPage, "Settings", "Nav_Settings", "settings", BuildComingSoonPage},
 };
-const LibraryPageEntry kMailbox = {-1, "Mailbox", "Nav_Mailbox", "mail", BuildComingSoonMailbox};
+const LibraryPageEntry kMailbox = {-1, "Mailbox", "Nav_Mailbox", "mail", BuildMailboxScreen};
 
 // Shown and hidden with its object.
 LibraryScreen ScreenOf(GameObject& object) {

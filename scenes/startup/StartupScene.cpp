@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "library/LoginScene.h"
+#include "scenes/common/AssetPanels.h"
 #include "scenes/common/CoreManagers.h"
 #include "scenes/common/StartHook.h"
 #include "scenes/common/Widgets.h"
@@ -45,6 +46,10 @@ void BuildTapToStart(GameObject& canvas, LoginScene& login) {
 
 void BuildStartupScene(GameObject& root) {
     AddCoreManagers(root);
+    // The asset step belongs to the start-up alone: a scene opened straight away (a
+    // chapter from the command line) has no download to offer. A second start-up
+    // scene's copy removes itself.
+    BuildAddressableManager(root);
 
     GameObject* canvasObject = root.AddChild("Canvas");
     canvasObject->AddComponent<Canvas>();

@@ -116,12 +116,17 @@ class LibraryEndToEndTest : public ::testing::Test {
     fs::path build, shots;
 };
 
-// From the title into the library behind the loading screen.
-std::string ThroughTheTitle(bool screenshots) {
+// From the title into the library behind the loading screen. The first start of the
+// game downloads the remote content first (its prompt and the download's own loading
+// screen have their test in RemoteContentEndToEndTest).
+std::string ThroughTheTitle(bool firstStart) {
+    const bool screenshots = firstStart;
     // The tap-to-start line breathes; after 2.8 s it is fully there again.
     std::string s = "wait 2.8\nexpect scene Startup\n";
     if (screenshots) s += "screenshot 01-title\n";
-    s += "tap Canvas/TapToStart\nwait 0.5\nexpect SceneController/LoadingScreen active true\n";
+    s += "tap Canvas/TapToStart\nwait 0.5\n";
+    if (firstStart) s += "tap AddressableManager/Panels/DownloadPrompt/Panel/Download\nwait 0.5\n";
+    s += "expect SceneController/LoadingScreen active true\n";
     if (screenshots) s += "screenshot 02-loading\n";
     s += "wait 4\nexpect scene Library\nexpect SceneController/LoadingScreen active false\n";
     return s;

@@ -241,7 +241,7 @@ TEST_F(LibraryNavigationTest, TheShownPageIgnoresItsOwnButtonAndTheMailboxKeepsT
         SCOPED_TRACE(open);
         ASSERT_TRUE(game.W().Tap("Canvas/TopBar/Mailbox")) << game.W().LastInputError();
         EXPECT_EQ(game.Active("Canvas/Mailbox"), open);
-        EXPECT_EQ(game.TextOf("Canvas/Mailbox/ComingSoon/Text"), "Coming soon");
+        EXPECT_EQ(game.TextOf("Canvas/Mailbox/Title/Text"), "Mailbox");
         EXPECT_EQ(library.currentPageIndex, LibraryManager::kGiftPage);
         EXPECT_TRUE(Shown("Gifts"));
     }

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "assets/AddressableManager.h"
+#include "engine/assets/CatalogueJson.h"
+#include "engine/assets/Sha256.h"
 #include "engine/headless/HeadlessWorld.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 #include "engine/ui/Text.h"
@@ -68,9 +71,19 @@ class LibraryTestWorld {
             R"({"sounds": [{"name": "foreplay", "file": "Sounds/bgm/foreplay.ogg", )"
             R"("group": "bgm", "volume": 0.7, "pitch": 1.0, "loop": true, "playOnAwake": false}]})");
         Write("Sounds/bgm/foreplay.ogg", "ogg");
-        Write("catalogue.json", R"({"version": "test", "entries": []})");
+        // The remote catalogue holds the start-up's data object alone (its mails empty).
+        const std::string dataObject = R"({"versionCode": "1.0", "mailList": []})";
+        Write("remote/data/AssetsPrefab.json", dataObject);
+        Write("catalogue.json", engine::CatalogueToJson({"test",
+                                                         {{"AssetsPrefab",
+                                                           {"AssetsPrefabKey"},
+                                                           "remote/data/AssetsPrefab.json",
+                                                           static_cast<int64_t>(dataObject.size()),
+                                                           engine::Sha256Hex(dataObject),
+                                                           engine::AssetType::Data}}}));
         // Statics of the scenes live for the whole run of a game; each test is a new run.
         LoginScene::loginInitiate = false;
+        AddressableManager::isDataReady = false;
         BookDetailsManager::shouldShowBookDetailsOnLoad = false;
         BookDetailsManager::bookDetailsOnLoadChapterIndex = 1;
         StoryCommandManager::bookID = 1;

@@ -9,8 +9,9 @@
 namespace librarytest {
 namespace {
 
-constexpr const char* kAssetsReady =
-    "AddressableManager: the game's assets ship with it; nothing to download";
+// The last line of the asset step.
+constexpr const char* kAssetsReady = "Addressable: Loading completed";
+constexpr const char* kDownload = "AddressableManager/Panels/DownloadPrompt/Panel/Download";
 
 TEST(TitleScreenTest, PlaysTheTitleMusicAtSixtyFramesASecond) {
     LibraryTestWorld game;
@@ -28,11 +29,16 @@ TEST(TitleScreenTest, ATapRunsTheAssetStepOnceAndTheLibraryLoadsBehindTheLoading
     w.LoadScene(scenes::kStartupSceneName);
     ASSERT_TRUE(w.Tap("Canvas/TapToStart")) << w.LastInputError();
     EXPECT_TRUE(LoginScene::loginInitiate);
+    // The data object is not on the device yet: the player is asked, then it downloads.
+    w.StepSeconds(0.3);
+    ASSERT_TRUE(w.Tap(kDownload)) << w.LastInputError();
     EXPECT_TRUE(game.Active("SceneController/LoadingScreen"));
     // A second tap cannot reach the title under the loading screen; from code it does
     // nothing either.
     EXPECT_FALSE(w.Tap("Canvas/TapToStart"));
     LoginScene::instance->ButtonLogin();
+    ASSERT_TRUE(w.RunUntil([] { return SceneController::instance->jobID == 2; }, 5))
+        << "the download, then the library";
     EXPECT_EQ(w.Logs().Count(kAssetsReady), 1);
     EXPECT_EQ(SceneController::instance->jobs.size(), 1u) << "one scene load";
     ASSERT_TRUE(game.FinishLoading());
