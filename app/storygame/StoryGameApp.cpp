@@ -20,6 +20,7 @@
 #include "engine-sdl/FrameCapture.h"
 #include "engine-sdl/Renderer.h"
 #include "engine-sdl/SdlAudioBackend.h"
+#include "engine-sdl/SdlClipboard.h"
 #include "engine-sdl/SdlFontMetrics.h"
 #include "engine-sdl/SdlInput.h"
 #include "engine-sdl/SdlWindow.h"
@@ -46,6 +47,24 @@
 #include "story/StoryCommandManager.h"
 
 namespace storygame {
+
+namespace {
+
+// The desktop's device services with the system clipboard (the mailbox's copy button),
+// kept in memory as well for when SDL has none.
+class WindowDeviceServices : public engine::DesktopDeviceServices {
+  public:
+    using DesktopDeviceServices::DesktopDeviceServices;
+    std::string Clipboard() const override {
+        return engine::SystemClipboard().value_or(DesktopDeviceServices::Clipboard());
+    }
+    void SetClipboard(std::string_view text) override {
+        DesktopDeviceServices::SetClipboard(text);
+        engine::SetSystemClipboard(text);
+    }
+};
+
+}  // namespace
 
 namespace {
 constexpr double kFixedFrame = 1.0 / 60.0;
@@ -107,7 +126,7 @@ int StoryGameApp::Start() {
     content = std::make_unique<engine::ContentFolder>(options.contentDir);
     if (!SetUpRemoteContent()) return 2;
     prefs = engine::SqlitePreferenceStore::Open(engine::PreferencesFile(options.dataDir));
-    device = std::make_unique<engine::DesktopDeviceServices>(kVersion);
+    device = std::make_unique<WindowDeviceServices>(kVersion);
     // The platform's store on the desktop: its orders live in the data folder.
     purchases = engine::PurchaseStandIn::Open(options.dataDir, *content);
     if (options.clock) {
