@@ -145,6 +145,7 @@ void MailboxManager::EnableMailboxDetailsPanel(bool _stat, int32_t _mailID) {
         Show(mailDetailsRubyReward, gems > 0);
         Show(mailDetailsKeyReward, keys > 0);
         Show(mailDetailsMembershipReward, days > 0);
+        Show(mailDetailsRewardsTitle, gems > 0 || keys > 0 || days > 0);
         if (mailDetailsRubyCount) mailDetailsRubyCount->text = std::to_string(gems);
         if (mailDetailsKeyCount) mailDetailsKeyCount->text = std::to_string(keys);
         if (mailDetailsMembershipCount) mailDetailsMembershipCount->text = std::to_string(days);

@@ -57,6 +57,8 @@ class MailboxManager : public engine::SceneSingleton<MailboxManager> {
     engine::Text* mailDetailsKeyCount = nullptr;
     engine::Text* mailDetailsMembershipCount = nullptr;
     engine::Text* confirmButtonText = nullptr;
+    // Optional: the caption over the reward badges, shown when one of them is.
+    engine::GameObject* mailDetailsRewardsTitle = nullptr;
     engine::Template mailboxSlotPrefab;  // a row carrying a MailboxSlot
     engine::GameObject* mailboxSlotSpawnLoc = nullptr;
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -336,16 +337,20 @@ bool StaticHttpServer::SendBody(Connection& c, int file, int64_t from, int64_t l
                                 const Reply& reply) {
     std::string piece(kPiece, '\0');
     int64_t sent = 0;
+    int paused = 0;
     while (sent < length) {
         int64_t want = std::min<int64_t>(static_cast<int64_t>(kPiece), length - sent);
         // Faults land exactly where they were asked for.
-        for (int64_t limit : {reply.cutAfter, reply.stallAfter})
+        for (int64_t limit : {reply.cutAfter, reply.stallAfter, reply.pauseAfter})
             if (limit >= sent && limit < sent + want) want = limit - sent;
         if (reply.cutAfter >= 0 && sent >= reply.cutAfter) return false;
         if (reply.stallAfter >= 0 && sent >= reply.stallAfter) {
-            WaitForStop(c);
+            WaitQuietly(c, 0);
             return false;
         }
+        if (reply.pauseAfter >= 0 && sent == reply.pauseAfter && paused++ == 0 &&
+            !WaitQuietly(c, reply.pauseMilliseconds))
+            return false;
         ssize_t n = ::pread(file, piece.data(), static_cast<size_t>(want), from + sent);
         if (n <= 0) return false;
         const int64_t at = from + sent;
@@ -364,15 +369,24 @@ bool StaticHttpServer::SendBody(Connection& c, int file, int64_t from, int64_t l
     return true;
 }
 
-void StaticHttpServer::WaitForStop(Connection& c) {
-    // Keep the connection open and silent until the server stops or the client hangs up.
+bool StaticHttpServer::WaitQuietly(Connection& c, int milliseconds) {
+    // The connection stays open and silent.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
+        int timeout = 1000;
+        if (milliseconds > 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  until - std::chrono::steady_clock::now())
+                                  .count();
+            if (left <= 0) return true;
+            timeout = static_cast<int>(std::min<int64_t>(left, 1000));
+        }
         pollfd fds[2] = {{c.socket, POLLIN, 0}, {wake[0], POLLIN, 0}};
-        if (::poll(fds, 2, 1000) < 0 && errno != EINTR) return;
-        if (fds[1].revents) return;
+        if (::poll(fds, 2, timeout) < 0 && errno != EINTR) return false;
+        if (fds[1].revents) return false;
         if (fds[0].revents) {
             char sink[256];
-            if (::recv(c.socket, sink, sizeof sink, 0) <= 0) return;
+            if (::recv(c.socket, sink, sizeof sink, 0) <= 0) return false;
         }
     }
 }

@@ -34,6 +34,9 @@ class StaticHttpServer {
         int64_t cutAfter = -1;    // close the connection after this many body bytes
         int64_t stallAfter = -1;  // stop sending after this many body bytes, until Stop
         int64_t corruptAt = -1;   // flip the bits of the file's byte at this offset
+        // A slow server: after pauseAfter body bytes, nothing for pauseMilliseconds.
+        int64_t pauseAfter = -1;
+        int pauseMilliseconds = 0;
     };
     // Called on the connection's thread with the request and its number (from 0).
     using Policy = std::function<Reply(const Request&, int number)>;
@@ -66,7 +69,8 @@ class StaticHttpServer {
     bool Answer(Connection& connection, const Request& request, bool keepAlive);
     bool SendBody(Connection& connection, int file, int64_t from, int64_t length,
                   const Reply& reply);
-    void WaitForStop(Connection& connection);
+    // False when the server stops or the client hangs up first (0 ms: until then).
+    bool WaitQuietly(Connection& connection, int milliseconds);
 
     std::filesystem::path root;
     int port = 0;

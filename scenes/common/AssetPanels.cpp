@@ -20,7 +20,7 @@ GameObject* AddAssetPanel(GameObject& canvas, std::string name, float height, st
     GameObject* title = AddBox(*panel, "Title", 60, 90, kPanelW - 120, 100);
     AddLocalisedLabel(*title, "Text", std::move(titleKey),
                       {60, palette::kPlum, TextAnchor::MiddleCenter, FontStyle::Normal, "title"});
-    GameObject* content = AddBox(*panel, "Content", 90, 210, kPanelW - 180, height - 420);
+    GameObject* content = AddBox(*panel, "Content", 90, 210, kPanelW - 180, 200);
     Text* text =
         bodyKey.empty()
             ? AddLabel(*content, "Text", "", {38, palette::kMuted, TextAnchor::UpperCenter})
@@ -47,32 +47,32 @@ void BuildAddressableManager(GameObject& root) {
     canvas->AddComponent<Canvas>()->sortingOrder = kAssetPanelsSortingOrder;
     EnsureRectTransform(*canvas).Stretch();
 
-    GameObject* prompt = AddAssetPanel(*canvas, "DownloadPrompt", 760, "System_Download_Title", "",
+    GameObject* prompt = AddAssetPanel(*canvas, "DownloadPrompt", 640, "System_Download_Title", "",
                                        &manager->downloadSizeContent);
     manager->downloadContentPanel = prompt;
     manager->downloadContentButton =
-        AddPanelButton(*prompt, "Download", "UI/button_primary.png", "Common_Download", 560);
+        AddPanelButton(*prompt, "Download", "UI/button_primary.png", "Common_Download", 430);
     OnClick(manager->downloadContentButton, *manager,
             [](AddressableManager& m) { m.ButtonDownloadAssets(); });
 
     GameObject* offline =
-        AddAssetPanel(*canvas, "NoInternet", 760, "System_NoInternet_Title", "System_NoInternet");
+        AddAssetPanel(*canvas, "NoInternet", 640, "System_NoInternet_Title", "System_NoInternet");
     manager->noInternetAccessPanel = offline;
-    OnClick(AddPanelButton(*offline, "Retry", "UI/button_primary.png", "Common_Retry", 560),
+    OnClick(AddPanelButton(*offline, "Retry", "UI/button_primary.png", "Common_Retry", 430),
             *manager, [](AddressableManager& m) { m.ButtonRetryInternetConnection(); });
 
     GameObject* unstable =
-        AddAssetPanel(*canvas, "Unstable", 760, "System_Unstable_Title", "System_Unstable");
+        AddAssetPanel(*canvas, "Unstable", 640, "System_Unstable_Title", "System_Unstable");
     manager->internetUnstablePanel = unstable;
-    OnClick(AddPanelButton(*unstable, "Retry", "UI/button_primary.png", "Common_Retry", 560),
+    OnClick(AddPanelButton(*unstable, "Retry", "UI/button_primary.png", "Common_Retry", 430),
             *manager, [](AddressableManager& m) { m.ButtonRetryAssets(); });
 
     GameObject* update =
-        AddAssetPanel(*canvas, "NewVersion", 880, "System_NewVersion_Title", "System_NewVersion");
+        AddAssetPanel(*canvas, "NewVersion", 780, "System_NewVersion_Title", "System_NewVersion");
     manager->newVersionReminderPanel = update;
-    OnClick(AddPanelButton(*update, "Update", "UI/button_primary.png", "System_UpdateNow", 540),
+    OnClick(AddPanelButton(*update, "Update", "UI/button_primary.png", "System_UpdateNow", 430),
             *manager, [](AddressableManager& m) { m.ButtonGooglePlay(); });
-    OnClick(AddPanelButton(*update, "Later", "UI/button_secondary.png", "System_Later", 690, 440),
+    OnClick(AddPanelButton(*update, "Later", "UI/button_secondary.png", "System_Later", 580, 440),
             *manager, [](AddressableManager& m) { m.ButtonCloseUpdateNowPanel(); });
 }
 

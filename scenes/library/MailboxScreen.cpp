@@ -2,6 +2,7 @@
 
 #include "engine/core/WeakRef.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
@@ -27,11 +28,11 @@ void BuildMailRow(GameObject& root) {
     auto* slot = root.AddComponent<MailboxSlot>();
     GameObject* icon = AddBox(root, "Icon", 30, 35, 80, 80);
     AddImage(*icon, "UI/Icons/mail.png", palette::kPink)->raycastTarget = false;
-    GameObject* title = AddBox(root, "Title", 140, 22, kRowW - 180, 64);
+    GameObject* title = AddBox(root, "Title", 140, 16, kRowW - 180, 64);
     slot->mailTitle =
         AddText(*title, "", {38, palette::kCream, TextAnchor::MiddleLeft, FontStyle::Bold});
     slot->mailTitle->verticalOverflow = VerticalWrapMode::Truncate;
-    GameObject* limit = AddBox(root, "Limit", 140, 88, kRowW - 180, 44);
+    GameObject* limit = AddBox(root, "Limit", 140, 78, kRowW - 180, 44);
     slot->timeLimit = AddText(*limit, "", {28, palette::kLavender});
     auto* button = root.AddComponent<Button>();
     OnClick(button, *slot, [](MailboxSlot& s) { s.ButtonReadMail(); });
@@ -67,7 +68,13 @@ void BuildDetails(GameObject& panel, MailboxManager& mailbox) {
     GameObject* caption = AddBox(*details, "RewardsTitle", 90, 790, kPanelW - 180, 60);
     AddLocalisedLabel(*caption, "Text", "Mail_Rewards",
                       {34, palette::kRose, TextAnchor::MiddleCenter, FontStyle::Bold});
+    mailbox.mailDetailsRewardsTitle = caption;
+    // The badges a mail has, side by side in the middle.
     GameObject* rewards = AddBox(*details, "Rewards", (kPanelW - 790) / 2, 860, 790, 110);
+    auto* row = rewards->AddComponent<HorizontalLayoutGroup>();
+    row->spacing = 20;
+    row->childAlignment = TextAnchor::MiddleCenter;
+    row->childForceExpandWidth = row->childForceExpandHeight = false;
     mailbox.mailDetailsRubyReward =
         AddReward(*rewards, "Ruby", "UI/Icons/ruby.png", 0, mailbox.mailDetailsRubyCount);
     mailbox.mailDetailsKeyReward =
