@@ -26,7 +26,9 @@ engine::DeviceServices* Device() {
     return world ? world->services.device : nullptr;
 }
 
+// The content can be reached: the device is online, or the game serves it itself.
 bool Online() {
+    if (AssetCatalogueManager::servedOnThisDevice) return true;
     engine::DeviceServices* device = Device();
     return device && device->InternetReachability() != engine::Reachability::NotReachable;
 }

@@ -38,6 +38,9 @@ class AssetCatalogueManager : public engine::PersistentSingleton<AssetCatalogueM
     static std::string cataloguePublicKey;
     // How the remote content is fetched: connections, retries, the stall time.
     static inline engine::HttpOptions httpOptions;
+    // The application serves the content itself on this machine (the desktop game
+    // without a content address): downloading needs no network then.
+    static inline bool servedOnThisDevice = false;
 
     // Editor field: the published catalogue's path inside the content folder or below
     // the content address.

@@ -263,6 +263,7 @@ bool StoryGameApp::SetUpRemoteContent() {
         return false;
     }
     AssetCatalogueManager::contentUrl = remoteServer->BaseUrl();
+    AssetCatalogueManager::servedOnThisDevice = true;
     engine::LogInfo("Remote content {} served at {}", options.remoteContentDir.string(),
                     remoteServer->BaseUrl());
     return true;

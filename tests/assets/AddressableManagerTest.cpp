@@ -150,6 +150,16 @@ TEST(AddressableManagerTest, WithoutInternetThePanelWaitsForTheConnection) {
     EXPECT_GT(game.Manager().packageSize, 0);
 }
 
+TEST(AddressableManagerTest, ContentTheGameServesItselfNeedsNoNetwork) {
+    RemoteStartupWorld game;
+    AssetCatalogueManager::servedOnThisDevice = true;
+    game.W().Device().SetReachability(engine::Reachability::NotReachable);
+    game.Start();
+    EXPECT_FALSE(game.Active(kNoInternet));
+    EXPECT_TRUE(game.Until([&] { return game.Manager().checkedDownloadSize; }));
+    AssetCatalogueManager::servedOnThisDevice = false;
+}
+
 // Where the start-up fails, and what the player then sees: the unstable-connection
 // panel, never an endless wait.
 struct FailCase {

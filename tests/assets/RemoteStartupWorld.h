@@ -59,6 +59,7 @@ class RemoteStartupWorld : public librarytest::LibraryTestWorld {
         AssetCatalogueManager::contentUrl.clear();
         AssetCatalogueManager::cataloguePublicKey = std::string(BuiltInCataloguePublicKey());
         AssetCatalogueManager::httpOptions = engine::HttpOptions{};
+        AssetCatalogueManager::servedOnThisDevice = false;
         AddressableManager::isDataReady = false;
     }
 

@@ -71,8 +71,7 @@ class RemoteContentEndToEndTest : public ::testing::Test {
             Tool() + " publish " + Quote(site.string()) + " " +
             Quote((source / "content/remote/catalogue.rules.json").string()) + " " +
             Quote((site / "catalogue.json").string()) + " --sign " +
-            Quote((source / "dev-keys/catalogue-signing.DEV-ONLY.private.pem").string()) +
-            " 2>&1");
+            Quote((source / "dev-keys/catalogue-signing.DEV-ONLY.private.pem").string()) + " 2>&1");
         ASSERT_EQ(run.status, 0) << run.output;
         auto parsed = engine::ParseCatalogue(ReadFile(site / "catalogue.json"), "catalogue.json");
         ASSERT_TRUE(parsed.contents);
@@ -85,15 +84,15 @@ class RemoteContentEndToEndTest : public ::testing::Test {
     testsupport::CommandResult Play(const std::string& name, const std::string& script) {
         const fs::path file = shots / (name + ".input");
         std::ofstream(file) << script;
-        return testsupport::RunCommand(
-            Quote((build / "app/storygame/storygame").string()) +
-            " --headless --clock 2026-03-01T10:00:00 --data " + Quote(data.Path().string()) +
-            " --content-url " + server.BaseUrl() + " --input " + Quote(file.string()) +
-            " --screenshot-dir " + Quote(shots.string()) + " 2>&1");
+        return testsupport::RunCommand(Quote((build / "app/storygame/storygame").string()) +
+                                       " --headless --clock 2026-03-01T10:00:00 --data " +
+                                       Quote(data.Path().string()) + " --content-url " +
+                                       server.BaseUrl() + " --input " + Quote(file.string()) +
+                                       " --screenshot-dir " + Quote(shots.string()) + " 2>&1");
     }
     std::map<std::string, std::string> Stored() {
-        auto run = testsupport::RunCommand(Tool() + " prefs --data " +
-                                           Quote(data.Path().string()) + " 2>/dev/null");
+        auto run = testsupport::RunCommand(Tool() + " prefs --data " + Quote(data.Path().string()) +
+                                           " 2>/dev/null");
         std::map<std::string, std::string> values;
         std::istringstream lines(run.output);
         std::string line;
@@ -232,9 +231,9 @@ TEST_F(RemoteContentEndToEndTest, TheFirstStartDownloadsTheContentAndTheMailboxG
     EXPECT_EQ(server.Requests().size(), asked + 2) << "the catalogue and its signature only";
     EXPECT_EQ(Stored()["PlayerGem"], stored["PlayerGem"]) << "no mail is granted twice";
 
-    for (const char* name : {"01-download-prompt", "02-loading-mid-download",
-                             "03-version-reminder", "04-mailbox", "05-mail-details",
-                             "06-welcome-mail", "07-mailbox-empty"})
+    for (const char* name :
+         {"01-download-prompt", "02-loading-mid-download", "03-version-reminder", "04-mailbox",
+          "05-mail-details", "06-welcome-mail", "07-mailbox-empty"})
         EXPECT_TRUE(fs::exists(shots / (std::string(name) + ".png"))) << name;
 }
 
