@@ -10,19 +10,7 @@
 namespace {
 
 using DefinitionManager::Item;
-using DefinitionManager::ItemType;
 using simdjson::SUCCESS;
-
-constexpr std::pair<std::string_view, ItemType> kItemTypes[] = {
-    {"Gem", ItemType::Gem},
-    {"Key", ItemType::Key},
-    {"Coin", ItemType::Coin},
-    {"TouchEffect", ItemType::TouchEffect},
-    {"ProfileFrame", ItemType::ProfileFrame},
-    {"ProfileAvatar", ItemType::ProfileAvatar},
-    {"ProfileBanner", ItemType::ProfileBanner},
-    {"Membership", ItemType::Membership},
-};
 
 std::optional<std::string> FirstNamed(const std::vector<std::string>& list, std::string_view name) {
     auto it = std::find(list.begin(), list.end(), name);
@@ -59,9 +47,8 @@ std::vector<Item> RewardsOf(simdjson::dom::element mail, int32_t mailID, std::st
     if (mail["mailRewardList"].get_array().get(list) != SUCCESS) return items;
     for (auto e : list) {
         const std::string kind = TextOf(e, "itemType");
-        auto type = std::find_if(std::begin(kItemTypes), std::end(kItemTypes),
-                                 [&](const auto& t) { return t.first == kind; });
-        if (type == std::end(kItemTypes)) {
+        const auto type = DefinitionManager::ItemTypeFromName(kind);
+        if (!type) {
             engine::LogWarning(
                 "AddressableAssetData: {}: mail {} has a reward of the unknown kind \"{}\"; it is "
                 "left out",
@@ -69,7 +56,7 @@ std::vector<Item> RewardsOf(simdjson::dom::element mail, int32_t mailID, std::st
             continue;
         }
         Item item;
-        item.itemType = type->second;
+        item.itemType = *type;
         item.itemCount = IntOf(e, "itemCount");
         item.itemID = IntOf(e, "itemID");
         item.itemName = TextOf(e, "itemName");

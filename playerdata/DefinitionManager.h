@@ -1,7 +1,11 @@
 #pragma once
 // The item vocabulary: every gift, reward and product is a list of Items.
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace DefinitionManager {
 
@@ -25,5 +29,24 @@ struct Item {
 
     bool operator==(const Item&) const = default;
 };
+
+// The kinds by the names authored data writes them with ("Gem", ..., "Membership").
+inline constexpr std::array<std::pair<std::string_view, ItemType>, 8> kItemTypeNames = {{
+    {"Gem", ItemType::Gem},
+    {"Key", ItemType::Key},
+    {"Coin", ItemType::Coin},
+    {"TouchEffect", ItemType::TouchEffect},
+    {"ProfileFrame", ItemType::ProfileFrame},
+    {"ProfileAvatar", ItemType::ProfileAvatar},
+    {"ProfileBanner", ItemType::ProfileBanner},
+    {"Membership", ItemType::Membership},
+}};
+
+// Nullopt for a name that is none of them.
+inline std::optional<ItemType> ItemTypeFromName(std::string_view name) {
+    for (const auto& [text, type] : kItemTypeNames)
+        if (text == name) return type;
+    return std::nullopt;
+}
 
 }  // namespace DefinitionManager

@@ -14,17 +14,6 @@ namespace {
 using DefinitionManager::Item;
 using DefinitionManager::ItemType;
 
-constexpr std::array<std::pair<std::string_view, ItemType>, 8> kItemTypes = {{
-    {"Gem", ItemType::Gem},
-    {"Key", ItemType::Key},
-    {"Coin", ItemType::Coin},
-    {"TouchEffect", ItemType::TouchEffect},
-    {"ProfileFrame", ItemType::ProfileFrame},
-    {"ProfileAvatar", ItemType::ProfileAvatar},
-    {"ProfileBanner", ItemType::ProfileBanner},
-    {"Membership", ItemType::Membership},
-}};
-
 // Reads the optional fields of one entry; the first problem is kept for the message.
 class Fields {
   public:
@@ -90,15 +79,14 @@ std::optional<Item> ParseItem(simdjson::dom::element element, std::string& probl
     item.itemCount = f.Int("itemCount");
     item.itemID = f.Int("itemID");
     item.itemName = f.Text("itemName");
-    auto known = std::find_if(kItemTypes.begin(), kItemTypes.end(),
-                              [&](const auto& t) { return t.first == type; });
-    if (known == kItemTypes.end())
+    const auto known = DefinitionManager::ItemTypeFromName(type);
+    if (!known)
         f.Fail(
             fmt::format("item type \"{}\" is not one of Gem, Key, Coin, TouchEffect, "
                         "ProfileFrame, ProfileAvatar, ProfileBanner, Membership",
                         type));
     else
-        item.itemType = known->second;
+        item.itemType = *known;
     if (f.problem.empty()) {
         switch (item.itemType) {
             case ItemType::Gem:

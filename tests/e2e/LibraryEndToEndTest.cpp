@@ -84,22 +84,8 @@ class LibraryEndToEndTest : public ::testing::Test {
 
     // What the player's store holds, by key.
     std::map<std::string, std::string> Stored(const fs::path& data) {
-        auto run =
-            testsupport::RunCommand(Quote((build / "app/storytool/storytool").string()) +
-                                    " prefs --data " + Quote(data.string()) + " 2>/dev/null");
-        EXPECT_EQ(run.status, 0);
-        std::map<std::string, std::string> values;
-        std::istringstream lines(run.output);
-        std::string line;
-        while (std::getline(lines, line)) {
-            std::istringstream cells(line);
-            std::string key, type, value;
-            std::getline(cells, key, '\t');
-            std::getline(cells, type, '\t');
-            std::getline(cells, value);
-            values[key] = value;
-        }
-        return values;
+        return testsupport::StoredPreferences(Quote((build / "app/storytool/storytool").string()),
+                                              data.string());
     }
 
     void ExpectShots(const std::vector<std::string>& names) {

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/assets/CatalogueJson.h"
 #include "engine/net/StaticHttpServer.h"
@@ -24,13 +23,6 @@ using testsupport::Quote;
 
 constexpr const char* kUserID = "20260301100000000654321";
 constexpr const char* kList = "Canvas/Mailbox/List/Viewport/Content";
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 class RemoteContentEndToEndTest : public ::testing::Test {
   protected:
@@ -73,7 +65,8 @@ class RemoteContentEndToEndTest : public ::testing::Test {
             Quote((site / "catalogue.json").string()) + " --sign " +
             Quote((source / "dev-keys/catalogue-signing.DEV-ONLY.private.pem").string()) + " 2>&1");
         ASSERT_EQ(run.status, 0) << run.output;
-        auto parsed = engine::ParseCatalogue(ReadFile(site / "catalogue.json"), "catalogue.json");
+        auto parsed = engine::ParseCatalogue(enginetest::ReadFileBytes(site / "catalogue.json"),
+                                             "catalogue.json");
         ASSERT_TRUE(parsed.contents);
         for (const auto& e : parsed.contents->entries) {
             total += e.size;
@@ -91,20 +84,7 @@ class RemoteContentEndToEndTest : public ::testing::Test {
                                        " --screenshot-dir " + Quote(shots.string()) + " 2>&1");
     }
     std::map<std::string, std::string> Stored() {
-        auto run = testsupport::RunCommand(Tool() + " prefs --data " + Quote(data.Path().string()) +
-                                           " 2>/dev/null");
-        std::map<std::string, std::string> values;
-        std::istringstream lines(run.output);
-        std::string line;
-        while (std::getline(lines, line)) {
-            std::istringstream cells(line);
-            std::string key, type, value;
-            std::getline(cells, key, '\t');
-            std::getline(cells, type, '\t');
-            std::getline(cells, value);
-            values[key] = value;
-        }
-        return values;
+        return testsupport::StoredPreferences(Tool(), data.Path().string());
     }
 
     fs::path build, source, shots;

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdio>
+#include <map>
+#include <sstream>
 #include <string>
 
 namespace testsupport {
@@ -51,6 +53,25 @@ inline std::string Quote(const std::string& text) {
     std::string out = "'";
     for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
+}
+
+// What `storytool prefs` prints for the data folder, by key (`storytool` is the quoted
+// command to run).
+inline std::map<std::string, std::string> StoredPreferences(const std::string& storytool,
+                                                            const std::string& dataDir) {
+    auto run = RunCommand(storytool + " prefs --data " + Quote(dataDir) + " 2>/dev/null");
+    std::map<std::string, std::string> values;
+    std::istringstream lines(run.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream cells(line);
+        std::string key, type, value;
+        std::getline(cells, key, '\t');
+        std::getline(cells, type, '\t');
+        std::getline(cells, value);
+        values[key] = value;
+    }
+    return values;
 }
 
 }  // namespace testsupport
