@@ -49,7 +49,7 @@ struct HttpOptions {
     // A transfer that receives nothing for this long has stalled (checked about once
     // a second).
     double stallSeconds = 20;
-    int64_t maxGetBytes = 16 * 1024 * 1024;  // HttpGet refuses longer answers
+    int64_t maxGetBytes = 64 * 1024 * 1024;  // HttpGet refuses longer answers
 };
 
 struct HttpResult {

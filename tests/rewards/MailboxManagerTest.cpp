@@ -243,6 +243,20 @@ TEST(MailboxTest, ThePanelHintsCopyAndClose) {
     EXPECT_FALSE(game.Find(kDetails)->activeSelf());
 }
 
+TEST(MailboxTest, TheDebugOverrideShowsTheFirstClaimedMailOnceMore) {
+    MailboxWorld game;
+    game.Mails({game.Due(31, 3), game.Due(32, 3), game.Due(33, 3)});
+    game.prefs.SetInt("ClaimMail_31", 1);
+    game.prefs.SetInt("ClaimMail_32", 1);
+    game.Open();
+    EXPECT_EQ(game.Rows(), std::vector<int32_t>{33});
+    game.Mailbox().DebugOverrideShowAllMail();
+    game.W().Step();
+    // The override is used up by the first claimed test it answers.
+    EXPECT_EQ(game.Rows(), (std::vector<int32_t>{31, 33}));
+    EXPECT_FALSE(game.Mailbox().debugShowAllMail);
+}
+
 TEST(MailboxTest, WithoutADataObjectTheMailboxIsEmpty) {
     librarytest::LibraryTestWorld game;
     AddressableManager::assetData = nullptr;
