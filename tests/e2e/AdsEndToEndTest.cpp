@@ -85,6 +85,9 @@ TEST_F(AdsEndToEndTest, TheGemGiftFromConsentOnTheTitleToItsCooldownAndBack) {
                     "tap AdStandInScreens/Consent/Card/Accept\n"
                     "wait 2\n"
                     "tap Canvas/TapToStart\n"
+                    "wait 0.5\n"
+                    // The first start downloads the remote content.
+                    "tap AddressableManager/Panels/DownloadPrompt/Panel/Download\n"
                     "wait 4.5\n"
                     "expect scene Library\n"
                     "tap Canvas/TutorialOffer/Panel/Later\n"
