@@ -260,7 +260,9 @@ TEST_F(HttpClientTest, ADroppedOrStalledTransferResumesWhereItStopped) {
     EXPECT_EQ(ReadFileBytes(Done("b.bin")), b);
     EXPECT_EQ(RangesFor("a.bin"), (std::vector<std::string>{"", "bytes=115904-"}));
     EXPECT_EQ(RangesFor("b.bin"), (std::vector<std::string>{"", "bytes=85904-"}));
-    // Nothing was sent twice but the overlaps.
+    // Nothing was sent twice but the overlaps. (Stopping joins the serving threads: the
+    // client can hold the last bytes before the server has counted them.)
+    server.Stop();
     EXPECT_EQ(server.BodyBytesSent(), 400'000 + 2 * 4096);
 }
 

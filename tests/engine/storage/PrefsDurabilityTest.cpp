@@ -151,7 +151,9 @@ TEST(PrefsDurability, KillDuringBigTransactionKeepsWholeFrames) {
     int32_t acknowledged = 0;
     for (auto pause : pauses) {
         {
-            ChildGame child(file, bigKeys, 0);
+            // The child commits three frames and then waits, so a pause longer than a
+            // commit cannot let further frames through before the kill.
+            ChildGame child(file, bigKeys, 3);
             // Let two frames commit, then kill while the third one is being written.
             int32_t commits = 0;
             for (;;) {
