@@ -96,17 +96,20 @@ std::optional<DateTimePoint> DateTimeManager::ParseDate(std::string_view text) {
     return std::nullopt;
 }
 
-bool DateTimeManager::IsDifferentDay(std::string_view _lastTime) {
+std::optional<int32_t> DateTimeManager::DaysSince(std::string_view _lastTime) {
     auto last = ParseDate(_lastTime);
-    if (!last) return true;
+    if (!last) return std::nullopt;
     DeviceView device = Device();
-    return LocalDay(device.now, device.zone) > LocalDay(*last, device.zone);
+    auto between = LocalDay(device.now, device.zone) - LocalDay(*last, device.zone);
+    return static_cast<int32_t>(between.count());
+}
+
+bool DateTimeManager::IsDifferentDay(std::string_view _lastTime) {
+    std::optional<int32_t> days = DaysSince(_lastTime);
+    return !days || *days > 0;
 }
 
 int32_t DateTimeManager::NumberOfDaysSince(std::string_view _lastTime) {
-    auto last = ParseDate(_lastTime);
-    if (!last) return kNeverDays;
-    DeviceView device = Device();
-    auto between = LocalDay(device.now, device.zone) - LocalDay(*last, device.zone);
-    return static_cast<int32_t>(std::abs(between.count()));
+    std::optional<int32_t> days = DaysSince(_lastTime);
+    return days ? std::abs(*days) : kNeverDays;
 }

@@ -26,6 +26,10 @@ class DateTimeManager {
     // Whole calendar days between today and the date of `_lastTime`, in either
     // direction; 1000 for "" and for a text that cannot be read.
     static int32_t NumberOfDaysSince(std::string_view _lastTime);
+    // Whole calendar days from the date of `_lastTime` to today: negative when the date
+    // lies ahead (the clock was set back); nullopt for "" and for a text that cannot be
+    // read. The two tests above are this one read two ways.
+    static std::optional<int32_t> DaysSince(std::string_view _lastTime);
 
     // The device's clock, culture ("en_US") and zone ("Europe/Paris").
     static DateTimePoint Now();

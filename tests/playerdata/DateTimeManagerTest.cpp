@@ -38,16 +38,17 @@ TEST_F(DateTimeManagerTest, DayTestsAroundMidnightAndForFutureDates) {
         int32_t y, mo, d, h, mi;  // the stored local time
         bool differentDay;
         int32_t daysSince;
+        int32_t signedDays;  // DaysSince: negative ahead of today
     };
     // Now: 15 January 2025, 00:01 local.
     const std::vector<Case> cases{
-        {"a minute ago, today", 2025, 1, 15, 0, 0, false, 0},
-        {"23:59 yesterday", 2025, 1, 14, 23, 59, true, 1},
-        {"later today", 2025, 1, 15, 23, 59, false, 0},
-        {"tomorrow", 2025, 1, 16, 0, 0, false, 1},
-        {"three days ahead", 2025, 1, 18, 12, 0, false, 3},
-        {"across the year", 2024, 12, 31, 23, 0, true, 15},
-        {"a leap year ago", 2024, 1, 15, 0, 1, true, 366},
+        {"a minute ago, today", 2025, 1, 15, 0, 0, false, 0, 0},
+        {"23:59 yesterday", 2025, 1, 14, 23, 59, true, 1, 1},
+        {"later today", 2025, 1, 15, 23, 59, false, 0, 0},
+        {"tomorrow", 2025, 1, 16, 0, 0, false, 1, -1},
+        {"three days ahead", 2025, 1, 18, 12, 0, false, 3, -3},
+        {"across the year", 2024, 12, 31, 23, 0, true, 15, 15},
+        {"a leap year ago", 2024, 1, 15, 0, 1, true, 366, 366},
     };
     w.SetLocalNow(2025, 1, 15, 0, 1);
     for (const Case& c : cases) {
@@ -55,8 +56,10 @@ TEST_F(DateTimeManagerTest, DayTestsAroundMidnightAndForFutureDates) {
         std::string text = Text(c.y, c.mo, c.d, c.h, c.mi);
         EXPECT_EQ(DateTimeManager::IsDifferentDay(text), c.differentDay) << text;
         EXPECT_EQ(DateTimeManager::NumberOfDaysSince(text), c.daysSince) << text;
+        EXPECT_EQ(DateTimeManager::DaysSince(text), c.signedDays) << text;
     }
     EXPECT_TRUE(DateTimeManager::IsDifferentDay(""));
+    EXPECT_EQ(DateTimeManager::DaysSince(""), std::nullopt);
     EXPECT_EQ(DateTimeManager::NumberOfDaysSince(""), 1000);
 }
 
