@@ -8,11 +8,14 @@ std::string ReadUiText(std::string_view key) {
 }
 
 std::string ReadUiText(std::string_view key, int32_t value) {
-    std::string text = ReadUiText(key);
-    const std::string number = std::to_string(value);
-    constexpr std::string_view placeholder = "{0}";
+    return FillPlaceholder(ReadUiText(key), "{0}", std::to_string(value));
+}
+
+std::string FillPlaceholder(std::string text, std::string_view placeholder,
+                            std::string_view value) {
+    if (placeholder.empty()) return text;
     for (size_t at = text.find(placeholder); at != std::string::npos;
-         at = text.find(placeholder, at + number.size()))
-        text.replace(at, placeholder.size(), number);
+         at = text.find(placeholder, at + value.size()))
+        text.replace(at, placeholder.size(), value);
     return text;
 }

@@ -8,3 +8,5 @@
 std::string ReadUiText(std::string_view key);
 // The text with every "{0}" replaced by the number ("Chapter {0}" → "Chapter 3").
 std::string ReadUiText(std::string_view key, int32_t value);
+// `text` with every `placeholder` ("{0}") replaced by `value`.
+std::string FillPlaceholder(std::string text, std::string_view placeholder, std::string_view value);
