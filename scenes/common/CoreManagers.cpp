@@ -12,6 +12,9 @@
 #include "playerdata/MembershipManager.h"
 #include "playerdata/ParticlePlayer.h"
 #include "playerdata/PlayerPrefManager.h"
+#include "rewards/AchievementManager.h"
+#include "rewards/DailyMissionManager.h"
+#include "rewards/RewardContent.h"
 #include "scenes/common/LoadingScreen.h"
 #include "store/IAPManager.h"
 #include "store/IAPStoreController.h"
@@ -77,6 +80,22 @@ const CoreManager kCoreManagers[] = {
      [](GameObject& r) { AddPlain<RewardedAdManager>(r, "RewardedAdManager"); }},
     // The celebration of every grant, drawn over whatever screen is up.
     {Present<ParticlePlayer>, [](GameObject& r) { ParticlePlayer::Build(r); }},
+    // Daily missions count from the first start of the run; achievements from the
+    // first story event.
+    {Present<DailyMissionManager>,
+     [](GameObject& r) {
+         r.AddChild("DailyMissionManager")->AddComponent<DailyMissionManager>()->dailyMissionList =
+             ReadDailyMissions(r.GetWorld().services.content);
+     }},
+    {Present<AchievementManager>,
+     [](GameObject& r) {
+         auto* achievements = r.AddChild("AchievementManager")->AddComponent<AchievementManager>();
+         AchievementRewardLists lists = ReadAchievementRewards(r.GetWorld().services.content);
+         achievements->completeBookRewardItem = std::move(lists.completeBook);
+         achievements->premiumOutfitRewardItem = std::move(lists.premiumOutfit);
+         achievements->premiumChoiceRewardItem = std::move(lists.premiumChoice);
+         achievements->normalChoiceRewardItem = std::move(lists.normalChoice);
+     }},
 };
 
 }  // namespace

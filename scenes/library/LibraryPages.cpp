@@ -7,6 +7,7 @@
 #include "scenes/common/Widgets.h"
 #include "scenes/library/GiftPage.h"
 #include "scenes/library/MailboxScreen.h"
+#include "scenes/library/MissionPage.h"
 #include "scenes/library/ShopPage.h"
 
 namespace scenes {
@@ -21,7 +22,7 @@ const LibraryPageEntry kPages[] = {
     {LibraryManager::kShopPage, "Shop", "Nav_Shop", "shop", BuildShopPage},
     {LibraryManager::kLibraryPage, "Library", "Nav_Library", "library", nullptr},
     {LibraryManager::kGiftPage, "Gifts", "Nav_Gifts", "gift", BuildGiftPage},
-    {LibraryManager::kMissionPage, "Missions", "Nav_Missions", "missions", BuildComingSoonPage},
+    {LibraryManager::kMissionPage, "Missions", "Nav_Missions", "missions", BuildMissionPage},
     {LibraryManager::kProfilePage, "Profile", "Nav_Profile", "profile", BuildComingSoonPage},
     {LibraryManager::kSettingsPage, "Settings", "Nav_Settings", "settings", BuildComingSoonPage},
 };

@@ -17,6 +17,7 @@
 #include "scenes/library/BookPage.h"
 #include "scenes/library/LibraryPages.h"
 #include "scenes/library/LibraryShelves.h"
+#include "scenes/library/RewardPanels.h"
 #include "store/PopupNotEnoughItem.h"
 
 namespace scenes {
@@ -190,6 +191,7 @@ void BuildLibraryScene(GameObject& root) {
     BuildTutorialOffer(*canvasObject, *library);
     // Over the book page, whose locked chapters open it.
     BuildNotEnoughItemPopup(*canvasObject, *managers->AddComponent<PopupNotEnoughItem>());
+    BuildRewardPanels(root, *canvasObject);
 }
 
 }  // namespace scenes

@@ -13,6 +13,7 @@
 //   Canvas/Mailbox
 //   Canvas/BookDetails, Canvas/RestartDialog             (BookPage.h)
 //   Canvas/TutorialOffer/Panel/Play, Canvas/TutorialOffer/Panel/Later
+//   Canvas/DailyLogin, Canvas/MemberReward               (RewardPanels.h)
 #include <string_view>
 
 #include "engine/core/GameObject.h"

@@ -2,7 +2,8 @@
 // library, book 1's page, a free unlock and chapter 1 read to its end, Continue back
 // to the book's page, chapter 2 unlocked with a key and begun, then a second start of
 // the game that finds chapter 2 in progress. Screenshots of each screen and of the
-// book page in each chapter state are kept in build/e2e-screenshots/library/.
+// book page in each chapter state are kept in build/e2e-screenshots/library/. The
+// day's login reward is claimed on the way in.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -70,13 +71,14 @@ class LibraryEndToEndTest : public ::testing::Test {
     }
 
     // The game on `data` with the script; checks it ended well and logged no problem.
+    // Every run starts on the same morning, so the day's login reward is offered once.
     void Play(const fs::path& data, const std::string& name, const std::string& script) {
         const fs::path file = shots / (name + ".input");
         std::ofstream(file) << script;
-        auto run = testsupport::RunCommand(Quote((build / "app/storygame/storygame").string()) +
-                                           " --headless --data " + Quote(data.string()) +
-                                           " --input " + Quote(file.string()) +
-                                           " --screenshot-dir " + Quote(shots.string()) + " 2>&1");
+        auto run = testsupport::RunCommand(
+            Quote((build / "app/storygame/storygame").string()) +
+            " --headless --clock 2027-01-05T09:00:00 --data " + Quote(data.string()) + " --input " +
+            Quote(file.string()) + " --screenshot-dir " + Quote(shots.string()) + " 2>&1");
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("[warning]"), std::string::npos) << run.output;
@@ -133,6 +135,9 @@ TEST_F(LibraryEndToEndTest, FromTheTitleThroughBookOneToChapterTwoAndBack) {
 
     std::string first = ThroughTheTitle(true);
     first +=
+        "expect Canvas/DailyLogin active true\n"
+        "tap Canvas/DailyLogin/Panel/Claim\n"
+        "wait 0.5\n"
         "expect Canvas/TutorialOffer active true\n"
         "screenshot 03-tutorial-offer\n"
         "tap Canvas/TutorialOffer/Panel/Later\n"
@@ -227,6 +232,7 @@ TEST_F(LibraryEndToEndTest, FromTheTitleThroughBookOneToChapterTwoAndBack) {
     std::string second = ThroughTheTitle(false);
     second +=
         "expect Canvas/TutorialOffer active false\n"
+        "expect Canvas/DailyLogin active false\n"
         "tap " +
         std::string(kBook1Cover) +
         "\n"
@@ -256,7 +262,7 @@ TEST_F(LibraryEndToEndTest, FromTheTitleThroughBookOneToChapterTwoAndBack) {
         "tap Canvas/NavBar/Missions\n"
         "wait 0.3\n"
         "expect Canvas/Pages/Missions active true\n"
-        "screenshot 14-page-coming-soon\n"
+        "screenshot 14-page-missions\n"
         "tap Canvas/TopBar/Mailbox\n"
         "wait 0.3\n"
         "expect Canvas/Mailbox active true\n"
@@ -269,7 +275,7 @@ TEST_F(LibraryEndToEndTest, FromTheTitleThroughBookOneToChapterTwoAndBack) {
                  "06-book-chapters-new", "07-chapter-end", "08-book-chapter-one-read",
                  "09-book-chapters-one-read", "10-book-chapter-two-in-progress",
                  "11-book-chapters-two-in-progress", "12-banner-shelf-second-banner",
-                 "13-book-shelves-scrolled", "14-page-coming-soon", "15-mailbox"});
+                 "13-book-shelves-scrolled", "14-page-missions", "15-mailbox"});
 }
 
 }  // namespace

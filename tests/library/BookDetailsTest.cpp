@@ -82,6 +82,7 @@ TEST_F(BookDetailsTest, UnlockingAChapterCostsOneKeyAndWithoutKeysNothingIsSpent
         game.Quit();
         game.prefs.DeleteAll();
         game.prefs.SetInt(std::string(LibraryManager::kFirstVisitKey), 1);
+        game.TakeTodaysLoginReward();
         game.prefs.SetInt("PlayerKey", c.keys);
         game.prefs.SetInt("bookProgress_Book1", 2);
         game.started.clear();

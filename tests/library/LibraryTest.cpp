@@ -201,7 +201,7 @@ TEST_F(LibraryNavigationTest, EachPageShowsItsScreenAndItsIconAlone) {
     };
     const Case cases[] = {{"Shop", 0, "Shop", nullptr, nullptr},  // a screen of its own
                           {"Gifts", 2, "Gifts", "Title/Text", "Free gifts"},
-                          {"Missions", 3, "Missions"},
+                          {"Missions", 3, "Missions", "Title/Text", "Missions"},
                           {"Profile", 4, "Profile"},
                           {"Settings", 5, "Settings"},
                           {"Library", 1, nullptr}};
@@ -215,7 +215,7 @@ TEST_F(LibraryNavigationTest, EachPageShowsItsScreenAndItsIconAlone) {
         EXPECT_EQ(game.Active("Canvas/LibraryPage"), c.screen == nullptr);
         for (const char* other : {"Shop", "Gifts", "Missions", "Profile", "Settings"})
             EXPECT_EQ(Shown(other), c.screen && std::string(other) == c.screen) << other;
-        // The pages still to come say so; the gift page has its title.
+        // The pages still to come say so; the gift and mission pages have their titles.
         if (c.screen && c.label) {
             EXPECT_EQ(game.TextOf(std::string("Canvas/Pages/") + c.screen + "/" + c.label), c.text);
         }
@@ -291,6 +291,8 @@ TEST(LibraryTutorialTest, TheTutorialIsOfferedOnceAndPlaysTheTutorialBook) {
     game.Quit();
     game.prefs.DeleteAll();
     game.OpenLibrary();
+    // The day's login reward comes first, over the offer.
+    ASSERT_TRUE(game.W().Tap("Canvas/DailyLogin/Panel/Claim")) << game.W().LastInputError();
     ASSERT_TRUE(game.W().Tap("Canvas/TutorialOffer/Panel/Play")) << game.W().LastInputError();
     LibraryManager::instance->ButtonPlayTutorial();  // a second tap
     ASSERT_TRUE(game.FinishLoading());

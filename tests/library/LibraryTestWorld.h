@@ -2,7 +2,8 @@
 // The real start-up and library scenes in a headless world, on a temporary content
 // folder that each test fills with its own book catalogue (and the game's text
 // table). "Gameplay" is a stand-in that only counts how often it was built and for
-// which chapter, so a start on the book page can be checked without running one.
+// which chapter, so a start on the book page can be checked without running one
+// (or, with realGameplay, the real chapter scene).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,7 +22,9 @@
 #include "library/LibraryManager.h"
 #include "library/LoginScene.h"
 #include "library/SceneController.h"
+#include "playerdata/DateText.h"
 #include "scenes/common/CoreManagers.h"
+#include "scenes/gameplay/GameplayScene.h"
 #include "scenes/library/LibraryScene.h"
 #include "scenes/startup/StartupScene.h"
 #include "story/StoryCommandManager.h"
@@ -65,6 +68,9 @@ class LibraryTestWorld {
             std::filesystem::path(source ? source : ".") / "content/Text/texts.csv";
         std::filesystem::create_directories(folder.Path() / "Text");
         std::filesystem::copy_file(texts, folder.Path() / "Text/texts.csv");
+        // The game's rewards, missions and coin-exchange offers.
+        std::filesystem::copy(std::filesystem::path(source ? source : ".") / "content/Rewards",
+                              folder.Path() / "Rewards");
         // The title and library music, and an empty remote catalogue.
         Write(
             "Sounds/sounds.json",
@@ -89,8 +95,17 @@ class LibraryTestWorld {
         StoryCommandManager::bookID = 1;
         StoryCommandManager::bookChapterNumber = 1;
         Catalogue({TestBook{}}, Shelf(false, {"Featured"}, {1}));
-        // A player who has seen the tutorial offer (its own test takes this away).
+        // A player who has seen the tutorial offer (its own test takes this away) and
+        // taken today's login reward (the fake device's today; the reward tests take it
+        // away).
         prefs.SetInt(std::string(LibraryManager::kFirstVisitKey), 1);
+        TakeTodaysLoginReward();
+    }
+
+    // The login calendar was claimed today (on the fake device's clock as it starts).
+    void TakeTodaysLoginReward() {
+        prefs.SetString("DailyLoginRewardLastObtainTime",
+                        FormatDateF(engine::FakeDeviceServices().Now(), "en_US", "Etc/UTC"));
     }
 
     void Write(const std::string& rel, const std::string& text) {
@@ -152,10 +167,13 @@ class LibraryTestWorld {
                 headless->RegisterScene(std::string(scenes::kLibrarySceneName),
                                         scenes::BuildLibraryScene);
             headless->RegisterScene("Gameplay", [this](engine::GameObject& root) {
-                scenes::AddMissingCoreManagers(root);
                 ++gameplayLoads;
                 started.emplace_back(StoryCommandManager::bookID,
                                      StoryCommandManager::bookChapterNumber);
+                if (realGameplay)
+                    scenes::BuildGameplayScene(root);
+                else
+                    scenes::AddMissingCoreManagers(root);
             });
         }
         return *headless;
@@ -188,7 +206,8 @@ class LibraryTestWorld {
 
     enginetest::TempFolder folder;
     engine::MemoryPreferenceStore prefs;
-    bool libraryScene = true;  // false: a build without the library
+    bool libraryScene = true;   // false: a build without the library
+    bool realGameplay = false;  // true: "Gameplay" is the real chapter scene
     std::unique_ptr<engine::HeadlessWorld> headless;
     int gameplayLoads = 0;
     std::vector<std::pair<int32_t, int32_t>> started;  // book, chapter of each load
