@@ -15,6 +15,8 @@
 #include "playerdata/DataInventory.h"
 #include "playerdata/LowerCase.h"
 #include "playerdata/PlayerPrefManager.h"
+#include "rewards/AchievementManager.h"
+#include "rewards/DailyMissionManager.h"
 #include "store/PopupNotEnoughItem.h"
 #include "story/ChapterRoad.h"
 #include "story/LanguageManager.h"
@@ -325,12 +327,14 @@ void PlayerChooseOutfitManager::ButtonConfirmOutfit() {
         }
         if (wallet) wallet->AddGem(-price);
         if (prefs) prefs->SavePurchasedOutfit(book, ChapterRoad::bookChapterNumber, name);
-        // Later, when price > 0: AchievementManager::Achievement_Set_UnlockPremiumOutfit().
+        if (price > 0 && AchievementManager::instance)
+            AchievementManager::instance->Achievement_Set_UnlockPremiumOutfit();
         if (prefs) prefs->SavePlayerOutfitBinding(book, outfitBindingTag, name);
         // Later: AnalyticsManager::AnalyticsPremiumOutfit(book, name, price), every confirmation.
         EnableChooseOutfitPanel(false);
         if (premium && AudioManager::instance) AudioManager::instance->PlayPremiumButtonSFX();
-        // Later: DailyMissionManager::instance->TriggerMission(3).
+        if (DailyMissionManager::instance)
+            DailyMissionManager::instance->TriggerMission(DailyMissionManager::kMissionOutfit);
     } else if (choosingMode == ChoosingMode::SkinPrefix) {
         if (prefs) prefs->SaveSkinPrefix(book, name);
         EnableChooseOutfitPanel(false);

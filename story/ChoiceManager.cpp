@@ -9,6 +9,8 @@
 #include "playerdata/DataInventory.h"
 #include "playerdata/LowerCase.h"
 #include "playerdata/PlayerPrefManager.h"
+#include "rewards/AchievementManager.h"
+#include "rewards/DailyMissionManager.h"
 #include "store/PopupNotEnoughItem.h"
 #include "story/ChapterRoad.h"
 #include "story/ChoiceSlot.h"
@@ -127,13 +129,19 @@ void ChoiceManager::ChoiceSelected(int32_t _slotIndex, bool _playPremiumAudio) {
     const int32_t chapter = ChapterRoad::bookChapterNumber;
     if (prefs && !prefs->ReadPurchasedChoice(book, chapter, choiceItemTag[s])) {
         prefs->SavePurchasedChoice(book, chapter, choiceItemTag[s]);
-        // Later: Achievement_Set_UnlockNormalChoice() below 1 gem, else ..UnlockPremiumChoice().
+        if (AchievementManager* achievements = AchievementManager::instance) {
+            if (choiceCost[s] < 1)
+                achievements->Achievement_Set_UnlockNormalChoice();
+            else
+                achievements->Achievement_Set_UnlockPremiumChoice();
+        }
     }
 
     StartRoutine(IECloseChoices(choiceJumpTag[s]));
     activeChoiceSlot = 0;
     if (_playPremiumAudio && AudioManager::instance) AudioManager::instance->PlayPremiumButtonSFX();
-    // Later: DailyMissionManager::instance->TriggerMission(4).
+    if (DailyMissionManager::instance)
+        DailyMissionManager::instance->TriggerMission(DailyMissionManager::kMissionChoice);
 }
 
 engine::Routine ChoiceManager::IECloseChoices(std::string jumpTag) {

@@ -16,6 +16,8 @@
 #include "playerdata/LowerCase.h"
 #include "playerdata/ParticlePlayer.h"
 #include "playerdata/PlayerPrefManager.h"
+#include "rewards/AchievementManager.h"
+#include "rewards/DailyMissionManager.h"
 #include "store/RateUsPopUp.h"
 #include "store/RewardedAdManager.h"
 #include "story/BookDatabase.h"
@@ -317,11 +319,15 @@ void StoryCommandManager::CompleteChapter() {
             RateUsPopUp::instance->EnableRateUsPopup(true);
     } else {
         prefs->SaveBookProgress(bookID, bookChapterNumber);
+        if (AchievementManager::instance)
+            AchievementManager::instance->Achievement_Set_CompleteBook(bookID);
     }
     state = ChapterState::Completed;
     if (CharacterManager::instance) CharacterManager::instance->PanAwayAllCharacter(false);
     if (SpineCharacterDatabase::instance) SpineCharacterDatabase::instance->ReleaseMemory();
     if (ImageDatabase::instance) ImageDatabase::instance->ReleaseMemory();
+    if (DailyMissionManager::instance)
+        DailyMissionManager::instance->TriggerMission(DailyMissionManager::kMissionChapter);
     EnableCompleteBookPanel(true, final);
     prefs->SaveBookChapterProgress(bookID, bookChapterNumber, 0);
     prefs->SaveBookChapterCompleted(bookID, bookChapterNumber);
