@@ -12,6 +12,7 @@
 #include "playerdata/DateTimeManager.h"
 #include "playerdata/ParticlePlayer.h"
 #include "playerdata/PlayerPrefManager.h"
+#include "rewards/DailyLoginRewardManager.h"
 #include "store/RewardedAdManager.h"
 
 using engine::LogInfo;
@@ -252,6 +253,8 @@ void GiftManager::OpenUrl(std::string_view url) const {
 }
 
 void GiftManager::ButtonDailyLoginBonus() {
-    // TODO(daily login): DailyLoginRewardManager::instance->EnableDailyLoginPanel(true);
-    LogInfo("GiftManager: the daily login calendar is not in this build yet");
+    if (DailyLoginRewardManager::instance)
+        DailyLoginRewardManager::instance->EnableDailyLoginPanel(true);
+    else
+        LogWarning("GiftManager: no daily login calendar in this scene");
 }

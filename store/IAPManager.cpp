@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "playerdata/ItemObtainer.h"
 #include "playerdata/PlayerPrefManager.h"
+#include "rewards/MembershipRewardManager.h"
 #include "store/IAPItems.h"
 
 void IAPManager::Awake() {
@@ -56,8 +57,9 @@ IAPManager::GrantResult IAPManager::IAPCallBack_PurchaseComplete(
     if (prefs) prefs->AddIAPPurchaseRecord(SearchPurchaseLimitTag(id));
     // Later: AnalyticsManager::instance->AnalyticsIAPPurchase(id).
     AddIAPItemToPlayerInventory(id);
-    // Later: when a MembershipRewardManager exists, CheckMembershipRewardStatus(), so a
-    // membership just bought can offer today's member reward.
+    // A membership just bought can offer today's member reward at once.
+    if (MembershipRewardManager::instance)
+        MembershipRewardManager::instance->CheckMembershipRewardStatus();
     // Later: when a SocialSdkManager exists, LogIAP(_purchasedProduct.localizedPrice,
     // _purchasedProduct.isoCurrencyCode, id).
     RefreshIapItems();

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "playerdata/MembershipManager.h"
+#include "rewards/DailyMissionManager.h"
 #include "store/GiftManager.h"
 #include "story/StoryCommandManager.h"
 
@@ -288,7 +289,8 @@ bool RewardedAdManager::PlayAD(int32_t _adCallbackID) {
         });
         result = true;
     }
-    // TODO(daily missions): DailyMissionManager::instance->TriggerMission(6);
+    if (DailyMissionManager::instance)
+        DailyMissionManager::instance->TriggerMission(DailyMissionManager::kMissionRewardedAd);
     return result;
 }
 
