@@ -90,6 +90,8 @@ TEST_F(AdsEndToEndTest, TheGemGiftFromConsentOnTheTitleToItsCooldownAndBack) {
                     "tap AddressableManager/Panels/DownloadPrompt/Panel/Download\n"
                     "wait 4.5\n"
                     "expect scene Library\n"
+                    "tap Canvas/DailyLogin/Panel/Claim\n"
+                    "wait 0.5\n"
                     "tap Canvas/TutorialOffer/Panel/Later\n"
                     "wait 0.5\n"
                     "tap Canvas/NavBar/Gifts\n"

@@ -48,8 +48,7 @@ TEST_F(DailyLoginTest, TheFirstVisitOfADayOffersTheNextDayAndTheButtonClaimsIt) 
 
     ASSERT_TRUE(game.Tap(kLoginClaim));
     EXPECT_FALSE(Shown());
-    EXPECT_EQ(game.Gems(), 45) << "day 1: 5 rubies";
-    EXPECT_EQ(game.Coins(), 50) << "and 50 lilacs";
+    EXPECT_EQ(game.Coins(), 80) << "day 1: 80 lilacs";
     EXPECT_EQ(StoredDay(), 0);
     EXPECT_EQ(StoredDate(), game.DateText(RewardsWorld::January(4)));
 
@@ -64,7 +63,7 @@ TEST_F(DailyLoginTest, TheFirstVisitOfADayOffersTheNextDayAndTheButtonClaimsIt) 
     EXPECT_EQ(Button(), "OK");
     ASSERT_TRUE(game.Tap(kLoginClaim));
     EXPECT_FALSE(Shown());
-    EXPECT_EQ(game.Gems(), 45);
+    EXPECT_EQ(game.Coins(), 80);
     EXPECT_EQ(StoredDay(), 0);
 
     // Opening the panel without pressing claims nothing: it comes back on each visit.
@@ -83,8 +82,8 @@ TEST_F(DailyLoginTest, TheCalendarMovesOnOneDayPerClaimWhateverTheGapAndStartsAg
     };
     // A gap after the 6th (Monday to Friday): the next day of the calendar, not day 1.
     const Visit visits[] = {
-        {4, 0, 5, 0, 50},   {5, 1, 0, 0, 100}, {6, 2, 0, 1, 0},   {11, 3, 10, 0, 0},
-        {12, 4, 0, 0, 150}, {13, 5, 0, 2, 0},  {14, 6, 20, 2, 0}, {20, 0, 5, 0, 50},
+        {4, 0, 0, 0, 80},   {5, 1, 0, 0, 100}, {6, 2, 0, 1, 0},   {11, 3, 10, 0, 0},
+        {12, 4, 0, 0, 150}, {13, 5, 0, 2, 0},  {14, 6, 20, 2, 0}, {20, 0, 0, 0, 80},
     };
     for (const Visit& v : visits) {
         SCOPED_TRACE(v.january);
@@ -109,7 +108,7 @@ TEST_F(DailyLoginTest, ADoublePressAndAClockMovedBackAndForthPayOneDayOnce) {
     // Two presses in one frame: the second finds the day claimed.
     Login().ButtonCloseLoginRewardPanel();
     Login().ButtonCloseLoginRewardPanel();
-    EXPECT_EQ(game.Gems(), 45);
+    EXPECT_EQ(game.Coins(), 80);
     EXPECT_EQ(StoredDay(), 0);
 
     // The clock set back two days, then forward to the claim's day again, then years
@@ -132,7 +131,7 @@ TEST_F(DailyLoginTest, ADoublePressAndAClockMovedBackAndForthPayOneDayOnce) {
     EXPECT_TRUE(Shown());
     ASSERT_TRUE(game.Tap(kLoginClaim));
     EXPECT_EQ(StoredDay(), 1);
-    EXPECT_EQ(game.Coins(), 50 + 100);
+    EXPECT_EQ(game.Coins(), 80 + 100);
 }
 
 TEST_F(DailyLoginTest, ADateWrittenInAnotherCultureStillCountsAsItsDay) {
@@ -148,7 +147,7 @@ TEST_F(DailyLoginTest, ADateWrittenInAnotherCultureStillCountsAsItsDay) {
     game.W().Device().SetNow(engine::FromLocal(game.W().Device(), RewardsWorld::January(4, 20)));
     game.OpenLibrary();
     EXPECT_FALSE(Shown());
-    EXPECT_EQ(game.Gems(), 45);
+    EXPECT_EQ(game.Coins(), 80);
 }
 
 TEST_F(DailyLoginTest, StoredDataThatDoesNotReadHasOneDefinedOutcome) {
