@@ -114,21 +114,6 @@ std::optional<std::string> TextField(object entry, std::string_view key, std::st
     return std::string(text);
 }
 
-struct TypeName {
-    std::string_view name;
-    ItemType type;
-};
-constexpr TypeName kTypeNames[] = {
-    {"Gem", ItemType::Gem},
-    {"Key", ItemType::Key},
-    {"Coin", ItemType::Coin},
-    {"TouchEffect", ItemType::TouchEffect},
-    {"ProfileFrame", ItemType::ProfileFrame},
-    {"ProfileAvatar", ItemType::ProfileAvatar},
-    {"ProfileBanner", ItemType::ProfileBanner},
-    {"Membership", ItemType::Membership},
-};
-
 std::optional<Item> ReadItem(element value, std::string& error) {
     object entry;
     if (value.get_object().get(entry)) {
@@ -141,15 +126,13 @@ std::optional<Item> ReadItem(element value, std::string& error) {
         error = "an item has no \"itemType\"";
         return std::nullopt;
     }
-    const TypeName* known = nullptr;
-    for (const TypeName& n : kTypeNames)
-        if (n.name == *typeName) known = &n;
+    std::optional<ItemType> known = DefinitionManager::ItemTypeFromName(*typeName);
     if (!known) {
         error = fmt::format("unknown item type \"{}\"", *typeName);
         return std::nullopt;
     }
     Item item;
-    item.itemType = known->type;
+    item.itemType = *known;
     auto count = IntField(entry, "itemCount", 0, error);
     auto id = IntField(entry, "itemID", 0, error);
     auto name = TextField(entry, "itemName", error);
