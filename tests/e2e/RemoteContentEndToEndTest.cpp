@@ -138,6 +138,8 @@ TEST_F(RemoteContentEndToEndTest, TheFirstStartDownloadsTheContentAndTheMailboxG
         "wait 4\n"
         "expect scene Library\n"
         "expect SceneController/LoadingScreen active false\n"
+        "tap Canvas/DailyLogin/Panel/Claim\n"
+        "wait 0.5\n"
         "tap Canvas/TutorialOffer/Panel/Later\n"
         "wait 0.5\n"
         "expect Canvas/TopBar/Mailbox/Dot active true\n"
@@ -199,6 +201,10 @@ TEST_F(RemoteContentEndToEndTest, TheFirstStartDownloadsTheContentAndTheMailboxG
         "tap Canvas/TapToStart\n"
         "wait 4.5\n"
         "expect scene Library\n"
+        // The welcome mail made the player a member: today's member gift comes first.
+        "expect Canvas/MemberReward active true\n"
+        "tap Canvas/MemberReward/Panel/Claim\n"
+        "wait 0.5\n"
         "tap Canvas/TopBar/Mailbox\n"
         "wait 0.5\n"
         "expect Canvas/Mailbox/NoMail active true\n"
@@ -209,7 +215,8 @@ TEST_F(RemoteContentEndToEndTest, TheFirstStartDownloadsTheContentAndTheMailboxG
     EXPECT_EQ(again.output.find("Addressable: Download start"), std::string::npos) << again.output;
     EXPECT_EQ(again.output.find("[error]"), std::string::npos) << again.output;
     EXPECT_EQ(server.Requests().size(), asked + 2) << "the catalogue and its signature only";
-    EXPECT_EQ(Stored()["PlayerGem"], stored["PlayerGem"]) << "no mail is granted twice";
+    EXPECT_EQ(std::stoi(Stored()["PlayerGem"]), std::stoi(stored["PlayerGem"]) + 10)
+        << "no mail is granted twice; the 10 are the member's gift of the day";
 
     for (const char* name :
          {"01-download-prompt", "02-loading-mid-download", "03-version-reminder", "04-mailbox",
