@@ -5,9 +5,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "rewards/AchievementDisplayManager.h"
-#include "rewards/CoinExchangeManager.h"
 #include "rewards/DailyMissionManager.h"
 #include "rewards/DailyMissionSlot.h"
+#include "store/CoinExchangeManager.h"
 
 void DailyMissionDisplayManager::Start() {
     InitializeMissionDisplay();

@@ -32,9 +32,9 @@
 
 #include "engine/ui/Sprite.h"
 #include "playerdata/DefinitionManager.h"
-#include "rewards/CoinExchangeSlot.h"
 #include "rewards/DailyLoginRewardManager.h"
 #include "rewards/DailyMissionManager.h"
+#include "store/CoinExchangeSlot.h"
 
 namespace engine {
 class ContentFolder;

@@ -9,12 +9,12 @@
 #include "playerdata/WalletDisplay.h"
 #include "rewards/AchievementDisplayManager.h"
 #include "rewards/AchievementDisplaySlot.h"
-#include "rewards/CoinExchangeManager.h"
-#include "rewards/CoinExchangeSlot.h"
 #include "rewards/DailyMissionDisplayManager.h"
 #include "rewards/DailyMissionSlot.h"
 #include "rewards/RewardContent.h"
 #include "scenes/library/RewardWidgets.h"
+#include "store/CoinExchangeManager.h"
+#include "store/CoinExchangeSlot.h"
 
 namespace scenes {
 

@@ -13,11 +13,11 @@
 #include "engine/ui/Slider.h"
 #include "playerdata/DateTimeManager.h"
 #include "rewards/AchievementManager.h"
-#include "rewards/CoinExchangeManager.h"
 #include "rewards/DailyLoginRewardManager.h"
 #include "rewards/DailyMissionDisplayManager.h"
 #include "rewards/DailyMissionManager.h"
 #include "rewards/MembershipRewardManager.h"
+#include "store/CoinExchangeManager.h"
 #include "tests/library/LibraryTestWorld.h"
 
 namespace rewardstest {

@@ -1,4 +1,4 @@
-#include "rewards/CoinExchangeManager.h"
+#include "store/CoinExchangeManager.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #include "library/UiText.h"
 #include "playerdata/DataInventory.h"
 #include "playerdata/ItemObtainer.h"
-#include "rewards/CoinExchangeSlot.h"
+#include "store/CoinExchangeSlot.h"
 
 void CoinExchangeManager::RegisterCoinExchangeSlot(CoinExchangeSlot* _coinExchangeSlot) {
     if (!_coinExchangeSlot) return;

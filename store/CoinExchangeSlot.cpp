@@ -1,4 +1,4 @@
-#include "rewards/CoinExchangeSlot.h"
+#include "store/CoinExchangeSlot.h"
 
 #include <chrono>
 
@@ -14,8 +14,8 @@
 #include "playerdata/DateText.h"
 #include "playerdata/DateTimeManager.h"
 #include "playerdata/PlayerPrefManager.h"
-#include "rewards/CoinExchangeManager.h"
 #include "rewards/DailyDate.h"
+#include "store/CoinExchangeManager.h"
 
 namespace {
 

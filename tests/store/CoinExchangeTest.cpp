@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
-#include "rewards/CoinExchangeSlot.h"
+#include "store/CoinExchangeSlot.h"
 #include "tests/rewards/RewardsTestWorld.h"
 
 namespace rewardstest {
