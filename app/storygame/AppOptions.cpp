@@ -45,14 +45,17 @@ Options:
   --help                show this text
 
 Script commands (--input):
-  wait SECONDS | frames N | tap PATH | tap X Y | drag PATH|X Y to X Y [FRAMES]
+  wait SECONDS | frames N | tap PATH | tap X Y | drag PATH|X Y to X Y [FRAMES] [hold]
+  release | wheel PATH|X Y STEPS | pinch X Y FROM to TO [FRAMES]
   key NAME | type TEXT | screenshot NAME | dump [PATH] | quit
   clock +DURATION | clock -DURATION | clock set YYYY-MM-DDTHH:MM:SS
   expect PATH PROPERTY VALUE | expect scene NAME | expect clock YYYY-MM-DDTHH:MM:SS
 Points are in reference units (1080 x 1920, y up); PATH names a widget from the
 scene root, like Canvas/Panel/Button. "tap PATH" fails unless the widget is
 active, interactable and not covered at its centre ("tap X Y" touches whatever is
-there). wait takes 0 to 86400 seconds, frames 0 to 1000000. DURATION is whole
+there). "drag ... hold" leaves the finger down until "release". wheel turns the
+mouse wheel (up is positive, -100 to 100 steps); pinch moves two fingers apart (or
+together) around X Y. wait takes 0 to 86400 seconds, frames 0 to 1000000. DURATION is whole
 days, hours, minutes, seconds: 25h, 30m, 1d, 90s, 1d12h. dump prints one line per
 widget (path, active, interactable, text) to stdout. expect clock compares to the
 nearest second. A headless run with --input uses a fixed frame time of 1/60 s and

@@ -242,6 +242,10 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         } else if (op == "drag") {
             cmd.op = ScriptOp::Drag;
             cmd.frames = 10;
+            if (!words.empty() && words.back() == "hold") {
+                cmd.hold = true;
+                words.pop_back();
+            }
             size_t toIndex = 0;
             while (toIndex < words.size() && words[toIndex] != "to") ++toIndex;
             bool fromOk =
@@ -257,6 +261,35 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
                 return fail(fmt::format("drag moves over 1 to {} frames, not \"{}\"", kMaxFrames,
                                         words[toIndex + 3]));
             if (toIndex == 1) cmd.path = std::string(words[0]);
+        } else if (op == "release") {
+            if (!words.empty()) return fail("release takes nothing after it");
+            cmd.op = ScriptOp::Release;
+        } else if (op == "wheel") {
+            cmd.op = ScriptOp::Wheel;
+            bool at = (words.size() == 3 && ParsePoint(words[0], words[1], cmd.point)) ||
+                      words.size() == 2;
+            if (!at || !ParseNumber(words.back(), cmd.steps) || !std::isfinite(cmd.steps) ||
+                cmd.steps == 0 || std::abs(cmd.steps) > kMaxWheelSteps)
+                return fail(
+                    fmt::format("wheel needs PATH or X Y, then the steps from -{0} to {0}, not 0 "
+                                "(wheel Canvas/Viewer 3), not \"{1}\"",
+                                kMaxWheelSteps, rest));
+            if (words.size() == 2) cmd.path = std::string(words[0]);
+        } else if (op == "pinch") {
+            cmd.op = ScriptOp::Pinch;
+            cmd.frames = 10;
+            const bool shape = (words.size() == 5 || words.size() == 6) && words[3] == "to";
+            const bool numbers = shape && ParsePoint(words[0], words[1], cmd.point) &&
+                                 ParsePoint(words[2], words[4], cmd.to);
+            if (!numbers || cmd.to.x < 0 || cmd.to.y < 0 || cmd.to.x > kMaxPinchDistance ||
+                cmd.to.y > kMaxPinchDistance)
+                return fail(fmt::format(
+                    "pinch needs X Y, the fingers' distance from 0 to {}, \"to\" and the "
+                    "distance they end at, then optionally frames (pinch 540 960 200 to 600)",
+                    kMaxPinchDistance));
+            if (words.size() == 6 && !ParseFrames(words[5], 1, cmd.frames))
+                return fail(fmt::format("pinch moves over 1 to {} frames, not \"{}\"", kMaxFrames,
+                                        words[5]));
         } else if (op == "key") {
             if (words.size() != 1) return fail("key needs one key name (key escape)");
             cmd.key = KeyFromName(words[0]);

@@ -8,9 +8,17 @@
 //                                tap on a widget fails the run unless the widget is
 //                                active, interactable (when it is a selectable) and what
 //                                the touch would reach there (not covered by a panel)
-//   drag PATH|X Y to X Y [N]     press, move over N frames (default 10, at most
+//   drag PATH|X Y to X Y [N] [hold]  press, move over N frames (default 10, at most
 //                                1000000), release; from a widget: it must be active
-//                                and not covered
+//                                and not covered. With "hold" the finger stays down
+//                                at the end (a screenshot then shows what follows it)
+//   release                      lifts the finger a "drag ... hold" left down
+//   wheel PATH|X Y STEPS         turns the mouse wheel STEPS steps (-100 to 100, not 0;
+//                                up, away from the player, is positive) over a widget
+//                                (active, not covered) or a point
+//   pinch X Y FROM to TO [N]     two fingers side by side, centred on X Y and FROM
+//                                units apart, move to TO units apart over N frames
+//                                (default 10), then lift; distances from 0 to 4000
 //   key NAME                     press and release a key (escape, enter, backspace, ...)
 //   type TEXT                    types the rest of the line (UTF-8)
 //   screenshot NAME              saves DIR/NAME.png of the 1080 x 1920 frame
@@ -50,6 +58,9 @@ enum class ScriptOp {
     Frames,
     Tap,
     Drag,
+    Release,
+    Wheel,
+    Pinch,
     Key,
     Type,
     Screenshot,
@@ -66,14 +77,18 @@ enum class ScriptOp {
 inline constexpr double kMaxWaitSeconds = 24 * 60 * 60;
 inline constexpr int kMaxFrames = 1'000'000;
 inline constexpr int64_t kMaxClockShiftDays = 36'500;
+inline constexpr double kMaxWheelSteps = 100;
+inline constexpr double kMaxPinchDistance = 4000;
 
 struct ScriptCommand {
     int line = 0;
     ScriptOp op = ScriptOp::Quit;
-    std::string path;    // Tap/Drag: the widget ("" when a point is given); Expect; Dump
-    engine::Vec2 point;  // Tap/Drag: the start point when `path` is empty
-    engine::Vec2 to;     // Drag: the end point
-    int frames = 0;      // Frames; Drag: frames of movement
+    std::string path;    // Tap/Drag/Wheel: the widget ("" when a point is given); Expect; Dump
+    engine::Vec2 point;  // Tap/Drag/Wheel: the start point when `path` is empty; Pinch: centre
+    engine::Vec2 to;     // Drag: the end point; Pinch: the distances (from, to)
+    int frames = 0;      // Frames; Drag, Pinch: frames of movement
+    bool hold = false;   // Drag: leave the finger down
+    float steps = 0;     // Wheel
     double seconds = 0;  // Wait
     engine::Key key = engine::Key::Unknown;
     std::string text;                    // Type: the text; Screenshot: the name; Expect: the value;

@@ -17,11 +17,19 @@ namespace storygame {
 using engine::PointerPhase;
 
 namespace {
-engine::PointerInput Pointer(PointerPhase phase, engine::Vec2 at) {
+engine::PointerInput Pointer(PointerPhase phase, engine::Vec2 at, int id = 0) {
     engine::PointerInput p;
+    p.pointerId = id;
     p.phase = phase;
     p.position = at;
     return p;
+}
+
+// The two fingers of a pinch, side by side around the centre.
+void QueuePinch(engine::Input& input, PointerPhase phase, engine::Vec2 centre, float distance) {
+    const engine::Vec2 half{distance / 2, 0};
+    input.QueuePointer(Pointer(phase, centre - half, 0));
+    input.QueuePointer(Pointer(phase, centre + half, 1));
 }
 
 bool IsInside(const engine::GameObject* object, const engine::GameObject* widget) {
@@ -89,7 +97,9 @@ std::optional<engine::Vec2> ScriptPlayer::ResolvePoint(const ScriptCommand& cmd,
         Fail(cmd, fmt::format("{} is not a widget (it has no RectTransform)", cmd.path));
         return std::nullopt;
     }
-    const char* verb = cmd.op == ScriptOp::Tap ? "tap" : "drag";
+    const char* verb = cmd.op == ScriptOp::Tap     ? "tap"
+                       : cmd.op == ScriptOp::Wheel ? "wheel"
+                                                   : "drag";
     // A drag on a disabled button inside a scroll view still scrolls; a tap on one
     // does nothing, and a script that meant it should say so with "tap X Y".
     auto* selectable = widget->GetComponent<engine::Selectable>();
@@ -153,7 +163,49 @@ bool ScriptPlayer::Step(const ScriptCommand& cmd, engine::World& world, engine::
                 return true;
             }
             if (s == cmd.frames + 1) {
+                if (cmd.hold) {
+                    holding = true;
+                    heldAt = cmd.to;
+                    return false;
+                }
                 input.QueuePointer(Pointer(PointerPhase::Up, cmd.to));
+                return true;
+            }
+            return false;
+        case ScriptOp::Release:
+            if (s == 0) {
+                if (!holding) {
+                    Fail(cmd, "release: no finger is held down (drag ... hold leaves one)");
+                    return false;
+                }
+                holding = false;
+                input.QueuePointer(Pointer(PointerPhase::Up, heldAt));
+                return true;
+            }
+            return false;
+        case ScriptOp::Wheel:
+            if (s == 0) {
+                auto p = ResolvePoint(cmd, world);
+                if (!p) return false;
+                engine::PointerInput turn = Pointer(PointerPhase::Scroll, *p);
+                turn.scrollDelta = {0, cmd.steps};
+                input.QueuePointer(turn);
+                return true;
+            }
+            return false;
+        case ScriptOp::Pinch:
+            if (s == 0) {
+                QueuePinch(input, PointerPhase::Down, cmd.point, cmd.to.x);
+                return true;
+            }
+            if (s <= cmd.frames) {
+                float t = static_cast<float>(s) / static_cast<float>(cmd.frames);
+                QueuePinch(input, PointerPhase::Move, cmd.point,
+                           cmd.to.x + (cmd.to.y - cmd.to.x) * t);
+                return true;
+            }
+            if (s == cmd.frames + 1) {
+                QueuePinch(input, PointerPhase::Up, cmd.point, cmd.to.y);
                 return true;
             }
             return false;

@@ -62,6 +62,8 @@ class ScriptPlayer {
     int step = 0;          // progress inside the current command
     double waitUntil = 0;  // Wait: the unscaled clock time to reach
     engine::Vec2 from;     // Tap/Drag: where the press went down
+    bool holding = false;  // a "drag ... hold" left the finger down at heldAt
+    engine::Vec2 heldAt;
     bool finished = false;
     int exitCode = 0;
     std::string error;

@@ -9,7 +9,10 @@ std::vector<PointerInput> Input::BeginFrame() {
     std::erase_if(touches, [](const Touch& t) {
         return t.phase == PointerPhase::Up || t.phase == PointerPhase::Cancel;
     });
-    for (Touch& t : touches) t.phase = PointerPhase::Move;
+    for (Touch& t : touches) {
+        t.phase = PointerPhase::Move;
+        t.deltaPosition = {};
+    }
 
     frameKeys = std::move(queuedKeys);
     queuedKeys.clear();
@@ -23,6 +26,7 @@ std::vector<PointerInput> Input::BeginFrame() {
 
     pointerDownThisFrame = false;
     pointerUpThisFrame = false;
+    scrollDelta = {};
     std::vector<PointerInput> pointers = std::move(queuedPointers);
     queuedPointers.clear();
     for (const PointerInput& p : pointers) ApplyPointer(p);
@@ -31,15 +35,18 @@ std::vector<PointerInput> Input::BeginFrame() {
 
 void Input::ApplyPointer(const PointerInput& p) {
     if (p.pointerId == 0) pointerPosition = p.position;
-    if (p.phase == PointerPhase::Scroll) return;
+    if (p.phase == PointerPhase::Scroll) {
+        scrollDelta += p.scrollDelta;
+        return;
+    }
     auto touch = std::find_if(touches.begin(), touches.end(),
                               [&](const Touch& t) { return t.fingerId == p.pointerId; });
     switch (p.phase) {
         case PointerPhase::Down:
             if (touch == touches.end())
-                touches.push_back({p.pointerId, PointerPhase::Down, p.position});
+                touches.push_back({p.pointerId, PointerPhase::Down, p.position, {}});
             else
-                *touch = {p.pointerId, PointerPhase::Down, p.position};
+                *touch = {p.pointerId, PointerPhase::Down, p.position, {}};
             if (p.pointerId == 0) {
                 pointerHeld = true;
                 pointerDownThisFrame = true;
@@ -47,12 +54,16 @@ void Input::ApplyPointer(const PointerInput& p) {
             break;
         case PointerPhase::Move:
             // A mouse moving without a button held is not a touch.
-            if (touch != touches.end()) touch->position = p.position;
+            if (touch != touches.end()) {
+                touch->deltaPosition += p.position - touch->position;
+                touch->position = p.position;
+            }
             break;
         case PointerPhase::Up:
         case PointerPhase::Cancel:
             if (touch != touches.end()) {
                 touch->phase = p.phase;
+                touch->deltaPosition += p.position - touch->position;
                 touch->position = p.position;
             }
             if (p.pointerId == 0) {

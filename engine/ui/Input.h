@@ -103,6 +103,7 @@ struct Touch {
     int fingerId = 0;
     PointerPhase phase = PointerPhase::Down;  // Move also stands for "stationary"
     Vec2 position;
+    Vec2 deltaPosition;  // moved since the last frame (zero when it landed or held still)
 };
 
 class Input {
@@ -129,6 +130,9 @@ class Input {
     bool GetMouseButtonDown() const { return pointerDownThisFrame; }
     bool GetMouseButtonUp() const { return pointerUpThisFrame; }
     Vec2 MousePosition() const { return pointerPosition; }
+    // The mouse wheel's turn this frame in steps (y up: away from the player), the sum
+    // of every Scroll event; zero when the wheel did not move.
+    Vec2 ScrollDelta() const { return scrollDelta; }
 
   private:
     std::vector<PointerInput> queuedPointers;
@@ -142,6 +146,7 @@ class Input {
     void ApplyPointer(const PointerInput& p);
     bool pointerHeld = false, pointerDownThisFrame = false, pointerUpThisFrame = false;
     Vec2 pointerPosition;
+    Vec2 scrollDelta;
 };
 
 }  // namespace engine

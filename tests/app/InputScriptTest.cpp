@@ -43,7 +43,41 @@ TEST(InputScriptTest, GoodLinesGiveTheirCommands) {
          }},
         {"drag Canvas/List to 100 900 1000000", ScriptOp::Drag,
          [](auto& c) { EXPECT_EQ(c.frames, 1000000); }},
-        {"drag 1 2 to 3 4", ScriptOp::Drag, [](auto& c) { EXPECT_EQ(c.frames, 10); }},
+        {"drag 1 2 to 3 4", ScriptOp::Drag,
+         [](auto& c) {
+             EXPECT_EQ(c.frames, 10);
+             EXPECT_FALSE(c.hold);
+         }},
+        {"drag Canvas/List to 100 900 30 hold", ScriptOp::Drag,
+         [](auto& c) {
+             EXPECT_EQ(c.path, "Canvas/List");
+             EXPECT_EQ(c.frames, 30);
+             EXPECT_TRUE(c.hold);
+         }},
+        {"drag 1 2 to 3 4 hold", ScriptOp::Drag,
+         [](auto& c) {
+             EXPECT_EQ(c.frames, 10);
+             EXPECT_TRUE(c.hold);
+         }},
+        {"release", ScriptOp::Release, [](auto&) {}},
+        {"wheel Canvas/Viewer 3", ScriptOp::Wheel,
+         [](auto& c) {
+             EXPECT_EQ(c.path, "Canvas/Viewer");
+             EXPECT_EQ(c.steps, 3);
+         }},
+        {"wheel 540 960 -1.5", ScriptOp::Wheel,
+         [](auto& c) {
+             EXPECT_EQ(c.path, "");
+             EXPECT_EQ(c.point, engine::Vec2(540, 960));
+             EXPECT_EQ(c.steps, -1.5f);
+         }},
+        {"pinch 540 960 200 to 600", ScriptOp::Pinch,
+         [](auto& c) {
+             EXPECT_EQ(c.point, engine::Vec2(540, 960));
+             EXPECT_EQ(c.to, engine::Vec2(200, 600));
+             EXPECT_EQ(c.frames, 10);
+         }},
+        {"pinch 540 960 800 to 0 25", ScriptOp::Pinch, [](auto& c) { EXPECT_EQ(c.frames, 25); }},
         {"clock +25h", ScriptOp::Clock, [](auto& c) { EXPECT_EQ(c.clockShift, 25h); }},
         {"clock +30m", ScriptOp::Clock, [](auto& c) { EXPECT_EQ(c.clockShift, 30min); }},
         {"clock +1d", ScriptOp::Clock, [](auto& c) { EXPECT_EQ(c.clockShift, 24h); }},
@@ -142,6 +176,29 @@ TEST(InputScriptTest, BadLinesAreRefusedWithTheirLineAndWhatIsWrong) {
          "2027-01-05T09:00:00, not \"tomorrow\""},
         {"expect scene", "line 1: expect scene needs a scene name"},
         {"dump Canvas/A Canvas/B", "line 1: dump takes at most one widget path"},
+        {"release now", "line 1: release takes nothing after it"},
+        {"wheel 540 960",
+         "line 1: wheel needs PATH or X Y, then the steps from -100 to 100, not 0 "
+         "(wheel Canvas/Viewer 3), not \"540 960\""},
+        {"wheel Canvas/Viewer 0",
+         "line 1: wheel needs PATH or X Y, then the steps from -100 to 100, not 0 "
+         "(wheel Canvas/Viewer 3), not \"Canvas/Viewer 0\""},
+        {"wheel 1 2 101",
+         "line 1: wheel needs PATH or X Y, then the steps from -100 to 100, not 0 "
+         "(wheel Canvas/Viewer 3), not \"1 2 101\""},
+        {"wheel 1 2 nan",
+         "line 1: wheel needs PATH or X Y, then the steps from -100 to 100, not 0 "
+         "(wheel Canvas/Viewer 3), not \"1 2 nan\""},
+        {"pinch 540 960 200 600",
+         "line 1: pinch needs X Y, the fingers' distance from 0 to 4000, \"to\" and the "
+         "distance they end at, then optionally frames (pinch 540 960 200 to 600)"},
+        {"pinch 540 960 -5 to 600",
+         "line 1: pinch needs X Y, the fingers' distance from 0 to 4000, \"to\" and the "
+         "distance they end at, then optionally frames (pinch 540 960 200 to 600)"},
+        {"pinch 540 960 5 to 4001",
+         "line 1: pinch needs X Y, the fingers' distance from 0 to 4000, \"to\" and the "
+         "distance they end at, then optionally frames (pinch 540 960 200 to 600)"},
+        {"pinch 540 960 5 to 40 0", "line 1: pinch moves over 1 to 1000000 frames, not \"0\""},
     };
     for (const Case& c : cases) {
         std::string error;

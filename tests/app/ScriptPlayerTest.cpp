@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Input.h"
 #include "playerdata/DateTimeManager.h"
 #include "scenes/common/Widgets.h"
 
@@ -107,6 +108,72 @@ TEST_F(ScriptPlayerTest, ATapThatCouldNotReachItsWidgetFailsTheRun) {
     // a point tap touches whatever is there, the disabled button included.
     ScriptRun run = Play("tap Canvas/Open\ntap 750 1760\nexpect Canvas/Open/Opened active true");
     EXPECT_EQ(run.exitCode, 0) << run.error;
+}
+
+// What the game saw of the fingers and the wheel, frame by frame.
+class InputRecorder : public engine::Behaviour {
+  public:
+    struct Frame {
+        int touches = 0;
+        float spread = 0;  // distance between the first two fingers
+        float wheel = 0;
+        engine::Vec2 first;
+    };
+    std::vector<Frame> frames;
+
+  protected:
+    void Update() override {
+        const engine::Input& input = *GetWorld().services.input;
+        Frame f;
+        f.touches = input.TouchCount();
+        if (f.touches >= 1) f.first = input.Touches()[0].position;
+        if (f.touches >= 2) f.spread = (input.Touches()[1].position - f.first).Length();
+        f.wheel = input.ScrollDelta().y;
+        frames.push_back(f);
+    }
+};
+
+TEST_F(ScriptPlayerTest, AHeldDragTheWheelAndAPinchReachTheGameAsTheHandsWould) {
+    auto* recorder = w.Find("Canvas")->AddComponent<InputRecorder>();
+    ScriptRun run = Play(
+        "drag 100 100 to 300 100 4 hold\n"
+        "frames 3\n"
+        "release\n"
+        "frames 1\n"
+        "wheel Canvas/Open 2.5\n"
+        "pinch 540 960 100 to 500 4\n"
+        "frames 1\n");
+    ASSERT_EQ(run.exitCode, 0) << run.error;
+    const auto& f = recorder->frames;
+    auto held = std::find_if(f.begin(), f.end(), [](const auto& r) {
+        return r.touches == 1 && r.first == engine::Vec2(300, 100);
+    });
+    ASSERT_NE(held, f.end());
+    EXPECT_GE(std::count_if(held, f.end(),
+                            [](const auto& r) {
+                                return r.touches == 1 && r.first == engine::Vec2(300, 100);
+                            }),
+              4)
+        << "the finger stays down at the end of the drag until the release";
+    auto wheel = std::find_if(f.begin(), f.end(), [](const auto& r) { return r.wheel != 0; });
+    ASSERT_NE(wheel, f.end());
+    EXPECT_EQ(wheel->wheel, 2.5f);
+    EXPECT_EQ(wheel->touches, 0) << "released before the wheel turned";
+    float widest = 0, first = 0;
+    for (const auto& r : f)
+        if (r.touches == 2) {
+            if (first == 0) first = r.spread;
+            widest = std::max(widest, r.spread);
+        }
+    EXPECT_FLOAT_EQ(first, 100);
+    EXPECT_FLOAT_EQ(widest, 500);
+    EXPECT_EQ(f.back().touches, 0) << "both fingers lifted";
+
+    ExpectEachFails({
+        {"release", "line 1: release: no finger is held down (drag ... hold leaves one)"},
+        {"wheel Canvas/Under 1",
+         "line 1: cannot wheel Canvas/Under: Canvas/Panel is over it at its centre (250, 960)"},
+    });
 }
 
 TEST_F(ScriptPlayerTest, DumpListsEveryWidgetUnderAPathWithItsState) {

@@ -92,6 +92,54 @@ TEST_F(SdlInputTest, FingersGetTheirOwnPointersAndTheirMouseCopiesAreIgnored) {
     EXPECT_EQ(p[4].position, Vec2(0, 1920));
 }
 
+TEST_F(SdlInputTest, TheWheelScrollsWhereTheMouseIs) {
+    struct Case {
+        Uint32 direction;
+        float steps;
+        Uint32 which;
+        bool reported;
+        Vec2 scroll;
+    };
+    const Case cases[] = {
+        {SDL_MOUSEWHEEL_NORMAL, 2, 0, true, {0, 2}},
+        {SDL_MOUSEWHEEL_FLIPPED, 2, 0, true, {0, -2}},  // "natural" scrolling turned back
+        {SDL_MOUSEWHEEL_NORMAL, 1, SDL_TOUCH_MOUSEID, false, {}},  // a touch pad's copy
+    };
+    for (const Case& c : cases) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.which = c.which;
+        e.wheel.direction = c.direction;
+        e.wheel.preciseY = c.steps;
+        e.wheel.mouseX = 270;
+        e.wheel.mouseY = 240;
+        Feed(e);
+        std::vector<PointerInput> p = input.BeginFrame();
+        if (!c.reported) {
+            EXPECT_TRUE(p.empty());
+            continue;
+        }
+        ASSERT_EQ(p.size(), 1u);
+        EXPECT_EQ(p[0].phase, PointerPhase::Scroll);
+        EXPECT_EQ(p[0].position, Vec2(540, 1440));
+        EXPECT_EQ(p[0].scrollDelta, c.scroll);
+        EXPECT_EQ(input.ScrollDelta(), c.scroll);
+    }
+}
+
+TEST_F(SdlInputTest, TwoFingersAreTwoTouchesThatMoveApart) {
+    Feed(Finger(SDL_FINGERDOWN, 5, 0.4f, 0.5f));
+    Feed(Finger(SDL_FINGERDOWN, 6, 0.6f, 0.5f));
+    input.BeginFrame();
+    ASSERT_EQ(input.TouchCount(), 2);
+    Feed(Finger(SDL_FINGERMOTION, 5, 0.3f, 0.5f));
+    Feed(Finger(SDL_FINGERMOTION, 6, 0.7f, 0.5f));
+    input.BeginFrame();
+    ASSERT_EQ(input.TouchCount(), 2);
+    EXPECT_NEAR(input.Touches()[0].deltaPosition.x, -108, 0.01);
+    EXPECT_NEAR(input.Touches()[1].deltaPosition.x, 108, 0.01);
+}
+
 TEST_F(SdlInputTest, KeysMapToEngineKeysAndOnlyEditingKeysRepeat) {
     Feed(KeyEvent(SDL_KEYDOWN, SDLK_AC_BACK));
     Feed(KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE, true));  // a held Escape backs out once

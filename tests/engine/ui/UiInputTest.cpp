@@ -53,4 +53,40 @@ TEST(UiInputTest, TouchesAndMouseFollowPointerEvents) {
     EXPECT_EQ(input.TouchCount(), 0);  // ended touches last one frame
 }
 
+TEST(UiInputTest, TouchesTellTheirMovementInTheFrame) {
+    Input input;
+    input.QueuePointer({0, PointerPhase::Down, {100, 100}, {}});
+    input.QueuePointer({0, PointerPhase::Move, {110, 100}, {}});  // same frame as the landing
+    input.BeginFrame();
+    EXPECT_EQ(input.Touches()[0].deltaPosition, Vec2(10, 0)) << "from where it landed";
+
+    input.QueuePointer({0, PointerPhase::Move, {120, 90}, {}});
+    input.QueuePointer({0, PointerPhase::Move, {130, 80}, {}});
+    input.QueuePointer({1, PointerPhase::Down, {500, 500}, {}});
+    input.BeginFrame();
+    ASSERT_EQ(input.TouchCount(), 2);
+    EXPECT_EQ(input.Touches()[0].deltaPosition, Vec2(20, -20)) << "every move of the frame";
+    EXPECT_EQ(input.Touches()[1].deltaPosition, Vec2(0, 0)) << "a new finger has not moved";
+
+    input.BeginFrame();
+    EXPECT_EQ(input.Touches()[0].deltaPosition, Vec2(0, 0)) << "held still";
+
+    input.QueuePointer({1, PointerPhase::Up, {480, 520}, {}});
+    input.BeginFrame();
+    EXPECT_EQ(input.Touches()[1].deltaPosition, Vec2(-20, 20)) << "lifted somewhere else";
+}
+
+TEST(UiInputTest, TheWheelIsSummedForItsFrameOnly) {
+    Input input;
+    EXPECT_EQ(input.ScrollDelta(), Vec2(0, 0));
+    input.QueuePointer({0, PointerPhase::Scroll, {300, 400}, {0, 1}});
+    input.QueuePointer({0, PointerPhase::Scroll, {300, 400}, {0.5f, 2}});
+    input.BeginFrame();
+    EXPECT_EQ(input.ScrollDelta(), Vec2(0.5f, 3));
+    EXPECT_EQ(input.MousePosition(), Vec2(300, 400));
+    EXPECT_EQ(input.TouchCount(), 0) << "a turn of the wheel is no touch";
+    input.BeginFrame();
+    EXPECT_EQ(input.ScrollDelta(), Vec2(0, 0));
+}
+
 }  // namespace
