@@ -12,6 +12,7 @@
 #include "playerdata/MembershipManager.h"
 #include "playerdata/ParticlePlayer.h"
 #include "playerdata/PlayerPrefManager.h"
+#include "profile/TouchEffectManager.h"
 #include "rewards/AchievementManager.h"
 #include "rewards/DailyMissionManager.h"
 #include "rewards/RewardContent.h"
@@ -96,6 +97,8 @@ const CoreManager kCoreManagers[] = {
          achievements->premiumChoiceRewardItem = std::move(lists.premiumChoice);
          achievements->normalChoiceRewardItem = std::move(lists.normalChoice);
      }},
+    // The player's touch effect, over everything; a new copy takes over from the last.
+    {Present<TouchEffectManager>, [](GameObject& r) { TouchEffectManager::Build(r); }},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "scenes/library/GiftPage.h"
 #include "scenes/library/MailboxScreen.h"
 #include "scenes/library/MissionPage.h"
+#include "scenes/library/ProfilePage.h"
 #include "scenes/library/ShopPage.h"
 
 namespace scenes {
@@ -23,7 +24,7 @@ const LibraryPageEntry kPages[] = {
     {LibraryManager::kLibraryPage, "Library", "Nav_Library", "library", nullptr},
     {LibraryManager::kGiftPage, "Gifts", "Nav_Gifts", "gift", BuildGiftPage},
     {LibraryManager::kMissionPage, "Missions", "Nav_Missions", "missions", BuildMissionPage},
-    {LibraryManager::kProfilePage, "Profile", "Nav_Profile", "profile", BuildComingSoonPage},
+    {LibraryManager::kProfilePage, "Profile", "Nav_Profile", "profile", BuildProfilePage},
     {LibraryManager::kSettingsPage, "Settings", "Nav_Settings", "settings", BuildComingSoonPage},
 };
 const LibraryPageEntry kMailbox = {-1, "Mailbox", "Nav_Mailbox", "mail", BuildMailboxScreen};
