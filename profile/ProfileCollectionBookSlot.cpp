@@ -150,8 +150,8 @@ void ProfileCollectionBookSlot::ButtonClaimReward() {
         });
     if (!complete) {
         engine::LogWarning(
-            "ProfileCollectionBookSlot: book {}'s {} collection is not complete; no reward",
-            bookID, collection::PageName(kind));
+            "ProfileCollectionBookSlot: book {}'s {} collection is not complete; no reward", bookID,
+            collection::PageName(kind));
         return;
     }
     ItemObtainer* obtainer = engine::Required<ItemObtainer>(

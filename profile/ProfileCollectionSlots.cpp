@@ -71,8 +71,8 @@ void ProfileLoverSlot::AssignProfileLoverSlot(int32_t _bookID, const std::string
         loverSprite->sprite = portrait ? portrait : missingSprite;
     }
     if (loverProgressionSlider)
-        loverProgressionSlider->SetValueWithoutNotify(static_cast<float>(shown) /
-                                                      static_cast<float>(collection::kLoverAffection));
+        loverProgressionSlider->SetValueWithoutNotify(
+            static_cast<float>(shown) / static_cast<float>(collection::kLoverAffection));
     if (loverProgressionText) loverProgressionText->text = fmt::format("{}%", shown);
     if (loverButton) loverButton->interactable = affection >= collection::kLoverAffection;
 }

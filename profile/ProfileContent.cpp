@@ -3,159 +3,19 @@
 #include <simdjson.h>
 
 #include <algorithm>
-#include <array>
-#include <charconv>
-#include <cmath>
-#include <limits>
 #include <optional>
 #include <set>
 
 #include "assets/AssetName.h"
 #include "engine/core/Log.h"
 #include "engine/storage/ContentFolder.h"
+#include "playerdata/ContentFields.h"
 
 namespace {
 
 using DefinitionManager::Item;
-using DefinitionManager::ItemType;
 
-constexpr std::array<std::pair<std::string_view, ItemType>, 8> kItemTypes = {{
-    {"Gem", ItemType::Gem},
-    {"Key", ItemType::Key},
-    {"Coin", ItemType::Coin},
-    {"TouchEffect", ItemType::TouchEffect},
-    {"ProfileFrame", ItemType::ProfileFrame},
-    {"ProfileAvatar", ItemType::ProfileAvatar},
-    {"ProfileBanner", ItemType::ProfileBanner},
-    {"Membership", ItemType::Membership},
-}};
-
-// The fields of one entry; absent ones read as their default, and the first field of
-// the wrong kind is kept as the entry's problem.
-class Fields {
-  public:
-    explicit Fields(simdjson::dom::object o) : object(o) {}
-
-    bool Has(std::string_view key) {
-        simdjson::dom::element value;
-        return !object[key].get(value);
-    }
-    std::string Text(std::string_view key, std::string_view fallback = "") {
-        simdjson::dom::element value;
-        std::string_view text = fallback;
-        if (object[key].get(value)) return std::string(fallback);
-        if (value.get_string().get(text)) Problem(key, "a text");
-        return std::string(text);
-    }
-    int32_t Int(std::string_view key, int32_t fallback = 0) {
-        simdjson::dom::element value;
-        int64_t number = fallback;
-        if (object[key].get(value)) return fallback;
-        if (value.get_int64().get(number) || number < std::numeric_limits<int32_t>::min() ||
-            number > std::numeric_limits<int32_t>::max()) {
-            Problem(key, "a whole number");
-            return fallback;
-        }
-        return static_cast<int32_t>(number);
-    }
-    float Number(std::string_view key, float fallback) {
-        simdjson::dom::element value;
-        double number = fallback;
-        if (object[key].get(value)) return fallback;
-        if (value.get_double().get(number) || !std::isfinite(number) ||
-            std::abs(number) > 1e6) {
-            Problem(key, "a number");
-            return fallback;
-        }
-        return static_cast<float>(number);
-    }
-    bool Bool(std::string_view key) {
-        simdjson::dom::element value;
-        bool flag = false;
-        if (object[key].get(value)) return false;
-        if (value.get_bool().get(flag)) Problem(key, "true or false");
-        return flag;
-    }
-    // Two numbers [low, high], low not above high.
-    void Range(std::string_view key, float& low, float& high) {
-        simdjson::dom::element value;
-        simdjson::dom::array list;
-        if (object[key].get(value)) return;
-        double a = 0, b = 0;
-        if (value.get_array().get(list) || list.size() != 2 || list.at(0).get_double().get(a) ||
-            list.at(1).get_double().get(b) || !std::isfinite(a) || !std::isfinite(b) || a > b ||
-            std::abs(a) > 1e6 || std::abs(b) > 1e6) {
-            Problem(key, "two numbers, the lower first");
-            return;
-        }
-        low = static_cast<float>(a);
-        high = static_cast<float>(b);
-    }
-    // Two colours [from, to].
-    void Colors(std::string_view key, engine::Color& from, engine::Color& to) {
-        simdjson::dom::element value;
-        simdjson::dom::array list;
-        if (object[key].get(value)) return;
-        std::string_view a, b;
-        std::optional<engine::Color> ca, cb;
-        if (!value.get_array().get(list) && list.size() == 2 && !list.at(0).get_string().get(a) &&
-            !list.at(1).get_string().get(b)) {
-            ca = ParseColor(a);
-            cb = ParseColor(b);
-        }
-        if (!ca || !cb) {
-            Problem(key, "two colours like \"#F48FB1\" or \"#F48FB180\"");
-            return;
-        }
-        from = *ca;
-        to = *cb;
-    }
-    std::optional<simdjson::dom::array> Array(std::string_view key) {
-        simdjson::dom::element value;
-        simdjson::dom::array list;
-        if (object[key].get(value)) return std::nullopt;
-        if (value.get_array().get(list)) {
-            Problem(key, "a list");
-            return std::nullopt;
-        }
-        return list;
-    }
-    std::optional<simdjson::dom::object> Object(std::string_view key) {
-        simdjson::dom::element value;
-        simdjson::dom::object inner;
-        if (object[key].get(value)) return std::nullopt;
-        if (value.get_object().get(inner)) {
-            Problem(key, "an object");
-            return std::nullopt;
-        }
-        return inner;
-    }
-    void Problem(std::string_view key, std::string_view what) {
-        if (problem.empty()) problem = fmt::format("\"{}\" must be {}", key, what);
-    }
-    void Fail(std::string what) {
-        if (problem.empty()) problem = std::move(what);
-    }
-
-    static std::optional<engine::Color> ParseColor(std::string_view text) {
-        if (text.size() != 7 && text.size() != 9) return std::nullopt;
-        if (text.front() != '#') return std::nullopt;
-        uint32_t value = 0;
-        auto [end, ec] = std::from_chars(text.data() + 1, text.data() + text.size(), value, 16);
-        if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-        float alpha = 1;
-        if (text.size() == 9) {
-            alpha = static_cast<float>(value & 0xFF) / 255.0f;
-            value >>= 8;
-        }
-        return engine::Color::FromHex(value, alpha);
-    }
-
-    std::string problem;
-
-  private:
-    simdjson::dom::object object;
-};
+using Fields = ContentFields;
 
 // The document's top object; nullopt (logged) when the text is not one.
 std::optional<simdjson::dom::object> Document(simdjson::dom::parser& parser,
@@ -192,51 +52,9 @@ std::optional<simdjson::dom::array> ListOf(simdjson::dom::object top, std::strin
                                            std::string_view name) {
     Fields f(top);
     auto list = f.Array(key);
-    if (!f.problem.empty()) engine::LogWarning("Profile: {}: {}; nothing of it loaded", name,
-                                               f.problem);
+    if (!f.problem.empty())
+        engine::LogWarning("Profile: {}: {}; nothing of it loaded", name, f.problem);
     return list;
-}
-
-std::optional<Item> ParseItem(simdjson::dom::element element, std::string& problem) {
-    simdjson::dom::object object;
-    if (element.get_object().get(object)) {
-        problem = "an item is not an object";
-        return std::nullopt;
-    }
-    Fields f(object);
-    const std::string type = f.Text("itemType");
-    Item item;
-    item.itemCount = f.Int("itemCount");
-    item.itemID = f.Int("itemID");
-    item.itemName = f.Text("itemName");
-    auto known = std::find_if(kItemTypes.begin(), kItemTypes.end(),
-                              [&](const auto& t) { return t.first == type; });
-    if (known == kItemTypes.end()) {
-        f.Fail(fmt::format("item type \"{}\" is not one of Gem, Key, Coin, TouchEffect, "
-                           "ProfileFrame, ProfileAvatar, ProfileBanner, Membership",
-                           type));
-    } else {
-        item.itemType = known->second;
-        switch (item.itemType) {
-            case ItemType::Gem:
-            case ItemType::Key:
-            case ItemType::Coin:
-            case ItemType::Membership:
-                if (item.itemCount < 1)
-                    f.Fail(fmt::format("a {} item needs an itemCount of at least 1", type));
-                break;
-            case ItemType::TouchEffect:
-                if (item.itemID < 1) f.Fail("a TouchEffect item needs an itemID of at least 1");
-                break;
-            default:
-                if (item.itemName.empty()) f.Fail(fmt::format("a {} item needs an itemName", type));
-        }
-    }
-    if (!f.problem.empty()) {
-        problem = f.problem;
-        return std::nullopt;
-    }
-    return item;
 }
 
 std::vector<Item> ParseItems(simdjson::dom::object rewards, std::string_view key,
@@ -276,8 +94,8 @@ void ParseShopList(simdjson::dom::object top, std::string_view key, std::string_
         record.isUnlockedWithGem = f.Bool("isUnlockedWithGem");
         record.gemCost = f.Int("gemCost");
         if (f.problem.empty() && !IsPlainAssetName(record.itemName))
-            f.Fail(fmt::format("the itemName \"{}\" must be a plain picture name",
-                               record.itemName));
+            f.Fail(
+                fmt::format("the itemName \"{}\" must be a plain picture name", record.itemName));
         if (f.problem.empty() && record.gemCost < 0)
             f.Fail(fmt::format("the gemCost {} is below 0", record.gemCost));
         if (f.problem.empty() && seen.count(record.itemName))
@@ -300,8 +118,7 @@ void ParseShopList(simdjson::dom::object top, std::string_view key, std::string_
 // ------------------------------------------------------------------ collections
 
 std::vector<CollectionBookRecord> ParseCollectionList(simdjson::dom::object top,
-                                                      std::string_view key,
-                                                      std::string_view name) {
+                                                      std::string_view key, std::string_view name) {
     std::vector<CollectionBookRecord> out;
     auto list = ListOf(top, key, name);
     if (!list) return out;
@@ -330,9 +147,9 @@ std::vector<CollectionBookRecord> ParseCollectionList(simdjson::dom::object top,
         }
         // A row with nothing to collect could never be complete (nor be shown as a part).
         if (f.problem.empty() && record.names.empty()) f.Fail("it has no names to collect");
-        if (f.problem.empty() &&
-            std::any_of(out.begin(), out.end(),
-                        [&](const auto& r) { return r.bookID == record.bookID; }))
+        if (f.problem.empty() && std::any_of(out.begin(), out.end(), [&](const auto& r) {
+                return r.bookID == record.bookID;
+            }))
             f.Fail(fmt::format("book {} has a row before", record.bookID));
         if (!f.problem.empty()) {
             engine::LogWarning("Profile: {}: {} entry {}: {}; left out", name, key, place,
@@ -367,8 +184,8 @@ TouchEffectLook ParseLook(simdjson::dom::object look, Fields& f) {
         g.Fail(fmt::format("the burst {} must be 0 to 200 particles", l.burst));
     if (g.problem.empty() && (l.trailRate < 0 || l.trailRate > 500))
         g.Fail("the trailRate must be 0 to 500 sparks a second");
-    if (g.problem.empty() && (l.lifetime <= 0 || l.lifetime > 5 || l.ribbonTime <= 0 ||
-                              l.ribbonTime > 5))
+    if (g.problem.empty() &&
+        (l.lifetime <= 0 || l.lifetime > 5 || l.ribbonTime <= 0 || l.ribbonTime > 5))
         g.Fail("lifetime and ribbonTime must be above 0 and at most 5 seconds");
     if (g.problem.empty() && (l.sizeMin < 0 || l.ribbonWidth < 0))
         g.Fail("sizes and widths cannot be below 0");
@@ -429,14 +246,15 @@ std::vector<TouchEffectRecord> ParseTouchEffects(std::string_view text, std::str
         record.touchEffectID = f.Int("touchEffectID", -1);
         record.touchEffectCost = f.Int("touchEffectCost");
         if (auto look = f.Object("look")) record.look = ParseLook(*look, f);
-        if (f.problem.empty() && record.touchEffectName.empty()) f.Fail("it needs a touchEffectName");
+        if (f.problem.empty() && record.touchEffectName.empty())
+            f.Fail("it needs a touchEffectName");
         if (f.problem.empty() && record.touchEffectID < 0)
             f.Fail("it needs a touchEffectID of 0 or more");
         if (f.problem.empty() && record.touchEffectCost < 0)
             f.Fail(fmt::format("the touchEffectCost {} is below 0", record.touchEffectCost));
-        if (f.problem.empty() &&
-            std::any_of(effects.begin(), effects.end(),
-                        [&](const auto& e) { return e.touchEffectID == record.touchEffectID; }))
+        if (f.problem.empty() && std::any_of(effects.begin(), effects.end(), [&](const auto& e) {
+                return e.touchEffectID == record.touchEffectID;
+            }))
             f.Fail(fmt::format("the touchEffectID {} is taken before", record.touchEffectID));
         if (!f.problem.empty()) {
             engine::LogWarning("Profile: {}: touch effect {}: {}; left out", name, place,
@@ -476,11 +294,10 @@ T ReadFile(const engine::ContentFolder* content, std::string_view path, std::str
 }  // namespace
 
 ProfileShopCatalogue ReadProfileShopCatalogue(const engine::ContentFolder* content) {
-    return ReadFile<ProfileShopCatalogue>(content, kProfileShopFile, "no profile shop items",
-                                          [&](const std::string& text) {
-                                              return ParseProfileShopCatalogue(
-                                                  text, kProfileShopFile, content);
-                                          });
+    return ReadFile<ProfileShopCatalogue>(
+        content, kProfileShopFile, "no profile shop items", [&](const std::string& text) {
+            return ParseProfileShopCatalogue(text, kProfileShopFile, content);
+        });
 }
 
 ProfileCollections ReadProfileCollections(const engine::ContentFolder* content) {

@@ -71,13 +71,13 @@ struct TouchEffectLook {
     std::string texture = "stardust";
     engine::Color tintFrom = engine::Color::White();  // each particle picks between the two
     engine::Color tintTo = engine::Color::White();
-    float sizeMin = 16, sizeMax = 36;     // canvas units
+    float sizeMin = 16, sizeMax = 36;      // canvas units
     float speedMin = 120, speedMax = 360;  // of the burst, canvas units per second
-    int32_t burst = 12;                   // particles where the finger lands
-    float trailRate = 40;                 // sparks per second while the finger is down
-    float lifetime = 0.6f;                // seconds a particle lives
-    float gravity = 0;                    // canvas units per second², y up
-    float spin = 0;                       // degrees per second, either way
+    int32_t burst = 12;                    // particles where the finger lands
+    float trailRate = 40;                  // sparks per second while the finger is down
+    float lifetime = 0.6f;                 // seconds a particle lives
+    float gravity = 0;                     // canvas units per second², y up
+    float spin = 0;                        // degrees per second, either way
     engine::Color ribbonFrom = engine::Color::White();  // the ribbon at the finger
     engine::Color ribbonTo = engine::Color::White().WithAlpha(0);
     float ribbonWidth = 24;

@@ -115,7 +115,8 @@ void ProfileManager::UpdateBookHistoryData() {
 }
 
 void ProfileManager::UpdateMembershipStatus() {
-    const bool active = MembershipManager::instance && MembershipManager::instance->ReadMembershipActive();
+    const bool active =
+        MembershipManager::instance && MembershipManager::instance->ReadMembershipActive();
     if (membershipBadgeObj) membershipBadgeObj->SetActive(active);
 }
 
@@ -141,7 +142,8 @@ void ProfileManager::ButtonConfirmName() {
     const ProfileName::Check check =
         ProfileName::Validate(profileNameInputField ? profileNameInputField->text() : "");
     if (!check.valid()) {
-        engine::LogInfo("ProfileManager: the profile name is refused: {}", ProfileName::Reason(check));
+        engine::LogInfo("ProfileManager: the profile name is refused: {}",
+                        ProfileName::Reason(check));
         if (profileNameInputField) profileNameInputField->SetText("");
         if (profileNamePlaceHolder)
             profileNamePlaceHolder->text = LanguageManager::ReadText(
@@ -169,7 +171,8 @@ void ProfileManager::ButtonTouchEffect() {
 
 void ProfileManager::EnableMembershipExpireToast() {
     if (membershipExpireToastRunning) return;
-    if (!MembershipManager::instance || !MembershipManager::instance->ReadMembershipActive()) return;
+    if (!MembershipManager::instance || !MembershipManager::instance->ReadMembershipActive())
+        return;
     PlayerPrefManager* store = PlayerPrefManager::instance;
     if (!store) return;
     const std::string expiry = DateTimeManager::FormatShortDate(store->ReadMembershipExpireTime());

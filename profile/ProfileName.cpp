@@ -76,9 +76,10 @@ std::string Reason(const Check& check) {
         case Verdict::TooShort:
         case Verdict::TooLong: {
             const size_t units = PlayerNameManager::TextUnits(check.name);
-            return fmt::format("it is {} text unit{} long without the spaces around it ({} to {} "
-                               "are taken)",
-                               units, units == 1 ? "" : "s", kMinLength, kMaxLength);
+            return fmt::format(
+                "it is {} text unit{} long without the spaces around it ({} to {} "
+                "are taken)",
+                units, units == 1 ? "" : "s", kMinLength, kMaxLength);
         }
         case Verdict::Characters:
             return fmt::format("it holds U+{:04X}, which the profile cannot show",

@@ -21,7 +21,7 @@ enum class Verdict { Valid, TooShort, TooLong, Characters };
 
 struct Check {
     Verdict verdict = Verdict::TooShort;
-    std::string name;  // the text as it is kept: without the spaces around it
+    std::string name;      // the text as it is kept: without the spaces around it
     char32_t refused = 0;  // Characters: the first character that is not taken
     bool valid() const { return verdict == Verdict::Valid; }
 };

@@ -43,7 +43,8 @@ class ProfileObjectDetailsManager : public engine::SceneSingleton<ProfileObjectD
     engine::Vec2 tempScale{1, 1};
 
     // Opens the viewer on a picture (centred, its own size) or closes it.
-    void EnableProfileObjectDetailsPanel(bool _stat, const std::optional<engine::Sprite>& _showImage);
+    void EnableProfileObjectDetailsPanel(bool _stat,
+                                         const std::optional<engine::Sprite>& _showImage);
     void ButtonCloseProfileDetails() { EnableProfileObjectDetailsPanel(false, std::nullopt); }
 
   protected:

@@ -11,6 +11,7 @@
 #include "playerdata/PlayerPrefManager.h"
 #include "profile/ProfileManager.h"
 #include "profile/ProfileText.h"
+#include "store/PopupNotEnoughItem.h"
 #include "story/LanguageManager.h"
 
 namespace {
@@ -139,9 +140,10 @@ ProfileShopSlot* ProfileShopManager::ConfirmedSlot() const {
     return confirmBS.Get();
 }
 
-void ProfileShopManager::EnableProfileShopConfirmationPanel(bool _stat,
-                                                            const profileShopItemStruct& _itemData) {
-    if (profileShopPurchaseConfirmationPanel) profileShopPurchaseConfirmationPanel->SetActive(_stat);
+void ProfileShopManager::EnableProfileShopConfirmationPanel(
+    bool _stat, const profileShopItemStruct& _itemData) {
+    if (profileShopPurchaseConfirmationPanel)
+        profileShopPurchaseConfirmationPanel->SetActive(_stat);
     if (!_stat) return;
     SetScale(profileShopPurchaseConfirmationImage,
              currentShopPageMode == 1 ? kFramePreviewScale : 1);
@@ -184,8 +186,8 @@ void ProfileShopManager::ButtonConfirmPurchase() {
     }
     DataInventory* wallet =
         engine::Required<DataInventory>("ProfileShopManager: no DataInventory, nothing is bought");
-    PlayerPrefManager* store =
-        engine::Required<PlayerPrefManager>("ProfileShopManager: no PlayerPrefManager, nothing is bought");
+    PlayerPrefManager* store = engine::Required<PlayerPrefManager>(
+        "ProfileShopManager: no PlayerPrefManager, nothing is bought");
     if (!wallet || !store) return;
     // Paid and owned in the same frame, so the two are saved together or not at all.
     if (!DataInventory::CanPayGems(item.gemCost) ||
@@ -224,14 +226,8 @@ void ProfileShopManager::ShowShortage(const profileShopItemStruct& item) {
     engine::LogInfo("ProfileShopManager: too few gems for \"{}\" ({} needed, {} held)",
                     item.itemName, item.gemCost,
                     DataInventory::instance ? DataInventory::instance->ReadGemCount() : 0);
-    // TODO(i-store): open PopupNotEnoughItem::instance->EnableNotEnoughItemPanel(true, true).
-    if (!notEnoughGemsToast) return;
-    StopRoutine(toastRoutine);
-    toastRoutine = StartRoutine(IEShowNotEnoughGems());
-}
-
-engine::Routine ProfileShopManager::IEShowNotEnoughGems() {
-    notEnoughGemsToast->SetActive(true);
-    co_await engine::WaitSeconds(notEnoughGemsToastSeconds);
-    if (notEnoughGemsToast) notEnoughGemsToast->SetActive(false);
+    if (PopupNotEnoughItem::instance)
+        PopupNotEnoughItem::instance->EnableNotEnoughItemPanel(true, true);
+    else
+        engine::LogWarning("ProfileShopManager: no shortage popup in this scene");
 }

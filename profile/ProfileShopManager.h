@@ -33,8 +33,8 @@ class ProfileShopManager : public engine::SceneSingleton<ProfileShopManager> {
     using profileShopItemStruct = ProfileShopItemRecord;
 
     static constexpr std::array<std::string_view, 25> kStartItems = {
-        "avatar1",   "frame1",    "banner1",   "banner2",   "banner3",   "banner4",  "banner5",
-        "banner6",   "banner7",   "banner8",   "banner9",   "banner10",  "banner11", "banner12",
+        "avatar1",   "frame1",    "banner1",   "banner2",   "banner3",   "banner4",   "banner5",
+        "banner6",   "banner7",   "banner8",   "banner9",   "banner10",  "banner11",  "banner12",
         "banner13",  "banner14",  "banner100", "banner101", "banner102", "banner103", "banner104",
         "banner105", "banner106", "banner107", "banner108"};
     // The frame is drawn around the avatar, so its previews are larger.
@@ -58,9 +58,6 @@ class ProfileShopManager : public engine::SceneSingleton<ProfileShopManager> {
     engine::GameObject* profileShopFrameSlotSpawnLocation = nullptr;
     engine::GameObject* profileShopBannerSlotSpawnLocation = nullptr;
     std::vector<profileShopItemStruct> profileAvatarList, profileFrameList, profileBannerList;
-    // Shown for a while when the player lacks gems and the game has no shortage popup.
-    engine::GameObject* notEnoughGemsToast = nullptr;
-    float notEnoughGemsToastSeconds = 2;
 
     std::vector<engine::WeakRef<ProfileShopAvatarSlot>> profileShopAvatarSlotList;
     std::vector<engine::WeakRef<ProfileShopFrameSlot>> profileShopFrameSlotList;
@@ -101,7 +98,4 @@ class ProfileShopManager : public engine::SceneSingleton<ProfileShopManager> {
     ProfileShopSlot* ConfirmedSlot() const;
     void RefreshTiles();
     void ShowShortage(const profileShopItemStruct& item);
-    engine::Routine IEShowNotEnoughGems();
-
-    engine::RoutineHandle toastRoutine;
 };

@@ -98,7 +98,8 @@ void ProfileShopSlot::RefreshSlotStatus() {
     if (statusGemIcon) statusGemIcon->SetActive(forSale);
     if (priceTagText) priceTagText->Object().SetActive(forSale);
     if (statusEquippedIcon)
-        statusEquippedIcon->SetActive(owned && profileshop::ReadEquipped(kind) == itemData.itemName);
+        statusEquippedIcon->SetActive(owned &&
+                                      profileshop::ReadEquipped(kind) == itemData.itemName);
 }
 
 void ProfileShopSlot::Tapped() {

@@ -12,7 +12,8 @@
 void TouchEffectDisplayManager::Start() {
     TouchEffectManager* effects = TouchEffectManager::instance;
     if (!effects) {
-        engine::LogError("TouchEffectDisplayManager: no TouchEffectManager; the page lists nothing");
+        engine::LogError(
+            "TouchEffectDisplayManager: no TouchEffectManager; the page lists nothing");
         return;
     }
     if (!touchEffectSlotPrefab) {
@@ -54,8 +55,9 @@ void TouchEffectDisplayManager::EnableTouchEffectPurchaseConfirmationPanel(bool 
     const std::string name =
         effects ? LanguageManager::ReadText(effects->ReadTouchEffectName(_touchEffectID)) : "";
     const int32_t cost = effects ? effects->ReadTouchEffectCost(_touchEffectID) : 0;
-    touchEffectConfirmPurchaseContentText->text = profiletext::Fill(
-        LanguageManager::ReadText("Settings_TouchEffect_PaymentContent"), {name, std::to_string(cost)});
+    touchEffectConfirmPurchaseContentText->text =
+        profiletext::Fill(LanguageManager::ReadText("Settings_TouchEffect_PaymentContent"),
+                          {name, std::to_string(cost)});
 }
 
 void TouchEffectDisplayManager::ButtonConfirmPurchase() {

@@ -153,9 +153,10 @@ void TouchEffectManager::EnableTouchEffect(int32_t _touchEffectID) {
 
 void TouchEffectManager::ApplyCurrentTouchEffect(int32_t _touchEffectID) {
     if (!Find(_touchEffectID)) {
-        engine::LogWarning("TouchEffectManager: touch effect {} is not in the catalogue; it is not "
-                           "applied",
-                           _touchEffectID);
+        engine::LogWarning(
+            "TouchEffectManager: touch effect {} is not in the catalogue; it is not "
+            "applied",
+            _touchEffectID);
         return;
     }
     PlayerPrefManager* store = Store();
@@ -172,29 +173,32 @@ void TouchEffectManager::ApplyCurrentTouchEffect(int32_t _touchEffectID) {
 
 void TouchEffectManager::PurchaseTouchEffect(int32_t _touchEffectID) {
     const touchEffect* effect = Find(_touchEffectID);
-    PlayerPrefManager* store =
-        engine::Required<PlayerPrefManager>("TouchEffectManager: no PlayerPrefManager, nothing is bought");
+    PlayerPrefManager* store = engine::Required<PlayerPrefManager>(
+        "TouchEffectManager: no PlayerPrefManager, nothing is bought");
     DataInventory* wallet =
         engine::Required<DataInventory>("TouchEffectManager: no DataInventory, nothing is bought");
     if (!store || !wallet) return;
     if (!effect) {
-        engine::LogWarning("TouchEffectManager: touch effect {} is not in the catalogue; nothing "
-                           "is bought",
-                           _touchEffectID);
+        engine::LogWarning(
+            "TouchEffectManager: touch effect {} is not in the catalogue; nothing "
+            "is bought",
+            _touchEffectID);
         return;
     }
     if (store->ReadTouchEffectUnlocked(_touchEffectID)) {
-        engine::LogInfo("TouchEffectManager: touch effect {} is owned already; it is applied, not "
-                        "bought",
-                        _touchEffectID);
+        engine::LogInfo(
+            "TouchEffectManager: touch effect {} is owned already; it is applied, not "
+            "bought",
+            _touchEffectID);
         ApplyCurrentTouchEffect(_touchEffectID);
         return;
     }
     const int32_t cost = effect->touchEffectCost;
     if (!DataInventory::CanPayGems(cost) || (cost > 0 && !wallet->AddGem(-cost))) {
-        engine::LogWarning("TouchEffectManager: {} gems do not pay for touch effect {} ({} gems); "
-                           "nothing is bought",
-                           wallet->ReadGemCount(), _touchEffectID, cost);
+        engine::LogWarning(
+            "TouchEffectManager: {} gems do not pay for touch effect {} ({} gems); "
+            "nothing is bought",
+            wallet->ReadGemCount(), _touchEffectID, cost);
         return;
     }
     // TODO(n-services): AnalyticsManager::instance->AnalyticsTouchEffect(_touchEffectID).
@@ -306,9 +310,11 @@ TouchEffectManager* TouchEffectManager::Build(engine::GameObject& parent,
     auto* manager = root->AddComponent<TouchEffectManager>();
     for (const TouchEffectRecord& record : records)
         manager->touchEffectList.push_back(BuildEffect(*root, record));
-    if (!manager->Find(kFreeTouchEffect))
-        engine::LogError("TouchEffectManager: the catalogue has no touch effect {}; a new player's "
-                         "finger shows nothing",
-                         kFreeTouchEffect);
+    // An empty catalogue is a tool's stand-in content (or a missing file, logged).
+    if (!records.empty() && !manager->Find(kFreeTouchEffect))
+        engine::LogError(
+            "TouchEffectManager: the catalogue has no touch effect {}; a new player's "
+            "finger shows nothing",
+            kFreeTouchEffect);
     return manager;
 }

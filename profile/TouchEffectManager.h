@@ -62,7 +62,9 @@ class TouchEffectManager : public engine::ReplacingSingleton<TouchEffectManager>
     bool ReadTouchEffectActive(int32_t _touchEffectID) const;
     std::string ReadTouchEffectName(int32_t _touchEffectID) const;
     int32_t ReadTouchEffectCost(int32_t _touchEffectID) const;
-    int32_t ReadTouchEffectListCount() const { return static_cast<int32_t>(touchEffectList.size()); }
+    int32_t ReadTouchEffectListCount() const {
+        return static_cast<int32_t>(touchEffectList.size());
+    }
     // The stored equipped effect.
     int32_t ReadCurrentTouchEffect() const;
     // The effect to show for the stored one: itself when the catalogue has it and the

@@ -31,7 +31,8 @@ void TouchEffectSlot::AssignTouchEffectSlotData(int32_t _touchEffectID) {
         applyButtonText->text =
             LanguageManager::ReadText(current ? "TouchEffect_InUse" : "TouchEffect_Apply");
     if (touchEffectName)
-        touchEffectName->text = LanguageManager::ReadText(effects->ReadTouchEffectName(_touchEffectID));
+        touchEffectName->text =
+            LanguageManager::ReadText(effects->ReadTouchEffectName(_touchEffectID));
     if (touchEffectCost) touchEffectCost->text = std::to_string(cost);
     if (costObj) costObj->SetActive(!owned);
     if (touchEffectIcon)
@@ -45,13 +46,14 @@ void TouchEffectSlot::AssignTouchEffectSlotData(int32_t _touchEffectID) {
 }
 
 void TouchEffectSlot::ButtonPreview() {
-    if (TouchEffectManager::instance) TouchEffectManager::instance->EnableTouchEffect(touchEffectID);
+    if (TouchEffectManager::instance)
+        TouchEffectManager::instance->EnableTouchEffect(touchEffectID);
 }
 
 void TouchEffectSlot::ButtonPurchase() {
     if (TouchEffectDisplayManager::instance)
-        TouchEffectDisplayManager::instance->EnableTouchEffectPurchaseConfirmationPanel(true,
-                                                                                        touchEffectID);
+        TouchEffectDisplayManager::instance->EnableTouchEffectPurchaseConfirmationPanel(
+            true, touchEffectID);
 }
 
 void TouchEffectSlot::ButtonApply() {

@@ -8,110 +8,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/ContentFolder.h"
+#include "playerdata/ContentFields.h"
 
 namespace {
 
 using DefinitionManager::Item;
 using DefinitionManager::ItemType;
 
-// Reads the optional fields of one entry; the first problem is kept for the message.
-class Fields {
-  public:
-    explicit Fields(simdjson::dom::object o) : object(o) {}
-
-    std::string Text(std::string_view key) {
-        simdjson::dom::element value;
-        std::string_view text;
-        if (object[key].get(value)) return {};
-        if (value.get_string().get(text)) Problem(key, "a text");
-        return std::string(text);
-    }
-    int32_t Int(std::string_view key) {
-        simdjson::dom::element value;
-        int64_t number = 0;
-        if (object[key].get(value)) return 0;
-        if (value.get_int64().get(number) || number < std::numeric_limits<int32_t>::min() ||
-            number > std::numeric_limits<int32_t>::max()) {
-            Problem(key, "a whole number");
-            return 0;
-        }
-        return static_cast<int32_t>(number);
-    }
-    bool Bool(std::string_view key) {
-        simdjson::dom::element value;
-        bool flag = false;
-        if (object[key].get(value)) return false;
-        if (value.get_bool().get(flag)) Problem(key, "true or false");
-        return flag;
-    }
-    std::optional<simdjson::dom::array> Array(std::string_view key) {
-        simdjson::dom::element value;
-        simdjson::dom::array list;
-        if (object[key].get(value)) return std::nullopt;
-        if (value.get_array().get(list)) {
-            Problem(key, "a list");
-            return std::nullopt;
-        }
-        return list;
-    }
-    void Problem(std::string_view key, std::string_view what) {
-        if (problem.empty()) problem = fmt::format("\"{}\" must be {}", key, what);
-    }
-    void Fail(std::string what) {
-        if (problem.empty()) problem = std::move(what);
-    }
-
-    std::string problem;
-
-  private:
-    simdjson::dom::object object;
-};
-
-std::optional<Item> ParseItem(simdjson::dom::element element, std::string& problem) {
-    simdjson::dom::object object;
-    if (element.get_object().get(object)) {
-        problem = "an item is not an object";
-        return std::nullopt;
-    }
-    Fields f(object);
-    const std::string type = f.Text("itemType");
-    Item item;
-    item.itemCount = f.Int("itemCount");
-    item.itemID = f.Int("itemID");
-    item.itemName = f.Text("itemName");
-    const auto known = DefinitionManager::ItemTypeFromName(type);
-    if (!known)
-        f.Fail(
-            fmt::format("item type \"{}\" is not one of Gem, Key, Coin, TouchEffect, "
-                        "ProfileFrame, ProfileAvatar, ProfileBanner, Membership",
-                        type));
-    else
-        item.itemType = *known;
-    if (f.problem.empty()) {
-        switch (item.itemType) {
-            case ItemType::Gem:
-            case ItemType::Key:
-            case ItemType::Coin:
-            case ItemType::Membership:
-                if (item.itemCount < 1)
-                    f.Fail(
-                        fmt::format("a {} item needs an itemCount of at "
-                                    "least 1",
-                                    type));
-                break;
-            case ItemType::TouchEffect:
-                if (item.itemID < 1) f.Fail("a TouchEffect item needs an itemID of at least 1");
-                break;
-            default:
-                if (item.itemName.empty()) f.Fail(fmt::format("a {} item needs an itemName", type));
-        }
-    }
-    if (!f.problem.empty()) {
-        problem = f.problem;
-        return std::nullopt;
-    }
-    return item;
-}
+using Fields = ContentFields;
 
 bool ValidDate(int32_t year, int32_t month, int32_t day) {
     static constexpr int32_t kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

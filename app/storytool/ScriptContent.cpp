@@ -76,6 +76,8 @@ std::optional<ScriptContent> ScriptContent::Make(const fs::path& script, int boo
     std::ofstream(root / "Sounds/sounds.json") << "{\"sounds\": []}\n";
     fs::create_directories(root / "Store", ec);
     std::ofstream(root / "Store/products.json") << "{\"catalogue\": [], \"contents\": []}\n";
+    fs::create_directories(root / "Profile", ec);
+    std::ofstream(root / "Profile/toucheffects.json") << "{\"touchEffects\": []}\n";
     const fs::path texts = fs::path(STORYTOOL_CONTENT_DIR) / "Text/texts.csv";
     if (fs::is_regular_file(texts, ec)) {
         fs::create_directories(root / "Text", ec);

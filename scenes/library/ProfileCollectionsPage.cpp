@@ -42,7 +42,9 @@ void BuildPictureTile(GameObject& root, bool item) {
     GameObject* window = AddFill(root, "Window", 6, 6, 6, 6);
     window->AddComponent<RectMask2D>();
     GameObject* picture = AddFill(*window, "Picture");
-    if (item) EnsureRectTransform(*picture).Place({0.5f, 0.5f}, {0, 0}, {kTileW * 2, kTileW * 2 * 16 / 9});
+    if (item)
+        EnsureRectTransform(*picture).Place({0.5f, 0.5f}, {0, 0},
+                                            {kTileW * 2, kTileW * 2 * 16 / 9});
     Image* image = AddImage(*picture, "");
     image->preserveAspect = true;
     image->raycastTarget = false;
@@ -109,7 +111,8 @@ Template TileTemplate(CollectionKind kind) {
 void BuildRewardAmount(GameObject& root, const std::vector<DefinitionManager::Item>& rewards,
                        GameObject*& shown) {
     GameObject* amount = AddBox(root, "Reward", 810, 138, 210, 48);
-    const int32_t gems = ItemObtainer::ItemListContainsItemCount(rewards, DefinitionManager::ItemType::Gem);
+    const int32_t gems =
+        ItemObtainer::ItemListContainsItemCount(rewards, DefinitionManager::ItemType::Gem);
     const bool more = std::any_of(rewards.begin(), rewards.end(), [](const auto& item) {
         return item.itemType != DefinitionManager::ItemType::Gem;
     });
@@ -137,7 +140,8 @@ void BuildBookRow(GameObject& root, CollectionKind kind,
     row->bookTitleIcon->raycastTarget = false;
     row->progressSlider = AddProgressBar(root, "Bar", 420, 54, 360, 34);
     GameObject* count = AddBox(root, "Count", 420, 98, 360, 56);
-    row->progressText = AddText(*count, "", {36, palette::kCream, TextAnchor::MiddleLeft, FontStyle::Bold});
+    row->progressText =
+        AddText(*count, "", {36, palette::kCream, TextAnchor::MiddleLeft, FontStyle::Bold});
     Button* claim = AddLocalisedButton(root, "Claim", "UI/button_primary.png", "Profile_Claim",
                                        palette::kCream, 810, 30, 210, 104);
     row->claimRewardButton = claim;
@@ -179,9 +183,11 @@ void BuildCollectionPage(GameObject& page, std::string name, std::string titleKe
     OnClick(sub->Find("Back")->GetComponent<Button>(), profile,
             [](ProfileManager& p) { p.ButtonProfileMainPage(); });
     GameObject* count = AddBox(*sub, "Count", 780, 20, 260, 100);
-    Image* star = AddImage(*AddBox(*count, "Icon", 0, 24, 52, 52), "UI/Icons/star.png", palette::kPink);
+    Image* star =
+        AddImage(*AddBox(*count, "Icon", 0, 24, 52, 52), "UI/Icons/star.png", palette::kPink);
     star->raycastTarget = false;
-    Text* text = AddLabel(*count, "Text", "", {44, palette::kPink, TextAnchor::MiddleRight, FontStyle::Bold});
+    Text* text = AddLabel(*count, "Text", "",
+                          {44, palette::kPink, TextAnchor::MiddleRight, FontStyle::Bold});
     GameObject* content = AddVerticalList(*sub, kHeaderH, 30);
     // Built the first time the page is shown.
     auto* manager = sub->AddComponent<Manager>();
@@ -204,7 +210,8 @@ void BuildViewer(GameObject& canvas, ProfileObjectDetailsManager& viewer) {
     Image* image = AddImage(*picture, "");
     image->preserveAspect = true;
     image->raycastTarget = false;
-    Button* close = AddIconButton(*panel, "Close", "UI/Icons/close.png", kScreenW - 40 - 110, 60, 110);
+    Button* close =
+        AddIconButton(*panel, "Close", "UI/Icons/close.png", kScreenW - 40 - 110, 60, 110);
     OnClick(close, viewer, [](ProfileObjectDetailsManager& v) { v.ButtonCloseProfileDetails(); });
     GameObject* hint = AddBox(*panel, "Hint", 60, kScreenH - 150, kScreenW - 120, 80);
     AddLocalisedLabel(*hint, "Text", "Profile_Viewer_Hint",
@@ -227,7 +234,8 @@ void BuildCollections(GameObject& page, GameObject& canvas, ProfileManager& prof
         collections.itemRewards, profile, profile.profileItemObj);
     BuildCollectionPage<ProfileLoverManager, ProfileLoverBookSlot>(
         page, "LoveInterests", "Profile_LoveInterests_Title", CollectionKind::LoveInterests,
-        collections.loveInterests, collections.loveInterestRewards, profile, profile.profileLoverObj);
+        collections.loveInterests, collections.loveInterestRewards, profile,
+        profile.profileLoverObj);
     BuildViewer(canvas, viewer);
 }
 

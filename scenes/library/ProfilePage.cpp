@@ -61,8 +61,8 @@ void BuildIdentity(GameObject& page, ProfileManager& profile) {
 
     const float x = kAvatarX + kAvatarSize + 50;
     GameObject* name = AddBox(page, "Name", x, 432, kScreenW - x - 150, 84);
-    Text* nameText = AddText(*name, "Player",
-                             {54, palette::kCream, TextAnchor::MiddleLeft, FontStyle::Normal, "title"});
+    Text* nameText = AddText(
+        *name, "Player", {54, palette::kCream, TextAnchor::MiddleLeft, FontStyle::Normal, "title"});
     // The player types this: no markup of theirs is read as styling.
     nameText->richText = false;
     nameText->horizontalOverflow = HorizontalWrapMode::Overflow;
@@ -110,14 +110,16 @@ void BuildCollectionButtons(GameObject& page, ProfileManager& profile) {
         GameObject* label = AddBox(*card, "Label", 10, 146, w - 20, 60);
         AddLocalisedLabel(*label, "Text", e.key,
                           {30, palette::kCream, TextAnchor::MiddleCenter, FontStyle::Bold});
-        OnClick(button, profile, [stat = e.stat](ProfileManager& p) { p.ChangeProfileState(stat); });
+        OnClick(button, profile,
+                [stat = e.stat](ProfileManager& p) { p.ChangeProfileState(stat); });
         x += w + 30;
     }
 }
 
 // A small cover of the read history: the library's book slot, without badges.
 void BuildHistoryTile(GameObject& parent, ProfileManager& profile, int index, float x, float y) {
-    GameObject* root = AddBox(parent, "Book" + std::to_string(index + 1), x, y, kCoverW, kCoverH + 60);
+    GameObject* root =
+        AddBox(parent, "Book" + std::to_string(index + 1), x, y, kCoverW, kCoverH + 60);
     auto* slot = root->AddComponent<LibraryBookSlot>();
     GameObject* cover = AddBox(*root, "Cover", 0, 0, kCoverW, kCoverH);
     slot->bookCoverImage = AddImage(*cover, "");
@@ -152,8 +154,9 @@ void BuildHistory(GameObject& page, ProfileManager& profile) {
 }
 
 void BuildTouchEffectButton(GameObject& page, ProfileManager& profile) {
-    Button* button = AddLocalisedButton(page, "TouchEffects", "UI/button_secondary.png",
-                                        "Profile_TouchEffects", palette::kCream, 90, 1462, 900, 116);
+    Button* button =
+        AddLocalisedButton(page, "TouchEffects", "UI/button_secondary.png", "Profile_TouchEffects",
+                           palette::kCream, 90, 1462, 900, 116);
     GameObject* box = AddBox(button->Object(), "Icon", 40, 28, 60, 60);
     Image* icon = AddImage(*box, "Database/TouchEffect/stardust.png", palette::kCream);
     icon->raycastTarget = false;
@@ -170,13 +173,13 @@ GameObject* BuildNamePanel(GameObject& canvas, ProfileManager& profile) {
 
     GameObject* o = AddBox(*panel, "Field", 80, 230, w - 160, 120);
     Image* back = AddImage(*o, "UI/input_field.png");
-    Text* text = AddLabel(*o, "Text", "",
-                          {46, palette::kPlum, TextAnchor::MiddleCenter, FontStyle::Bold});
+    Text* text =
+        AddLabel(*o, "Text", "", {46, palette::kPlum, TextAnchor::MiddleCenter, FontStyle::Bold});
     EnsureRectTransform(text->Object()).Stretch(40, 10, 40, 6);
     text->horizontalOverflow = HorizontalWrapMode::Overflow;
     text->richText = false;
-    Text* placeholder = AddLabel(*o, "Placeholder", "",
-                                 {38, palette::kMuted, TextAnchor::MiddleCenter, FontStyle::Italic});
+    Text* placeholder = AddLabel(
+        *o, "Placeholder", "", {38, palette::kMuted, TextAnchor::MiddleCenter, FontStyle::Italic});
     EnsureRectTransform(placeholder->Object()).Stretch(40, 10, 40, 6);
     auto* field = o->AddComponent<InputField>();
     field->targetGraphic = back;
@@ -242,8 +245,7 @@ LibraryScreen BuildProfilePage(GameObject& parent, const LibraryPageEntry& entry
     profile->membershipExpireToast = AddToast(canvas, "MembershipToast", 1560, &toastText);
     profile->membershipExpireToastText = toastText;
     overlays.emplace_back(profile->membershipExpireToast);
-    for (const char* name : {"ProfileViewer", "ProfileShopConfirm", "TouchEffectConfirm",
-                             "NotEnoughGems"})
+    for (const char* name : {"ProfileViewer", "ProfileShopConfirm", "TouchEffectConfirm"})
         overlays.emplace_back(canvas.Find(name));
     managers->AddComponent<StartHook>()->onStart = [overlays] {
         for (const WeakRef<GameObject>& overlay : overlays)

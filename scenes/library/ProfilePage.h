@@ -17,7 +17,7 @@
 //   Canvas/ProfileViewer, .../Picture, .../Close    the full-screen viewer
 //   Canvas/ProfileShopConfirm/Panel/Buy|Cancel|Picture|Text
 //   Canvas/TouchEffectConfirm/Panel/Buy|Cancel|Text
-//   Canvas/MembershipToast, Canvas/NotEnoughGems
+//   Canvas/MembershipToast (too few gems opens the store's popup, Canvas/NotEnoughItem)
 #include "library/LibraryManager.h"
 #include "scenes/library/LibraryPages.h"
 

@@ -26,11 +26,11 @@ GameObject* AddCoverPage(GameObject& parent, std::string name, std::string title
 
 Button* AddIconButton(GameObject& parent, std::string name, std::string_view icon, float x, float y,
                       float size) {
-    Button* button =
-        AddButton(parent, std::move(name), "UI/button_round.png", "", palette::kPlum, x, y, size, size);
+    Button* button = AddButton(parent, std::move(name), "UI/button_round.png", "", palette::kPlum,
+                               x, y, size, size);
     const float glyph = size * 0.52f;
-    GameObject* box = AddBox(button->Object(), "Glyph", (size - glyph) / 2, (size - glyph) / 2 - 2,
-                             glyph, glyph);
+    GameObject* box =
+        AddBox(button->Object(), "Glyph", (size - glyph) / 2, (size - glyph) / 2 - 2, glyph, glyph);
     Image* image = AddImage(*box, icon, palette::kRose);
     image->raycastTarget = false;
     image->preserveAspect = true;

@@ -45,8 +45,8 @@ engine::Slider* AddProgressBar(engine::GameObject& parent, std::string name, flo
 engine::GameObject* AddToast(engine::GameObject& parent, std::string name, float y,
                              engine::Text** label);
 // The little ruby and the count of a price or a reward.
-engine::Text* AddGemAmount(engine::GameObject& parent, std::string name, float x, float y,
-                           float w, float h, engine::Color color);
+engine::Text* AddGemAmount(engine::GameObject& parent, std::string name, float x, float y, float w,
+                           float h, engine::Color color);
 
 // The three collection sub-pages and the picture viewer (on the canvas, over
 // everything).

@@ -6,7 +6,6 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "profile/ProfileShopManager.h"
-#include "story/LanguageDisplay.h"
 #include "scenes/library/ProfilePageParts.h"
 
 namespace scenes::profilepage {
@@ -47,8 +46,8 @@ void BuildShopTile(GameObject& root, const ShopPage& page) {
     slot->itemButton = button;
     const bool banner = page.kind == ProfileShopKind::Banner;
     const Vec2 pictureSize = banner ? Vec2{cell.x - 40, (cell.x - 40) * 192 / 512} : Vec2{210, 210};
-    GameObject* picture = AddBox(root, "Picture", (cell.x - pictureSize.x) / 2, 22, pictureSize.x,
-                                 pictureSize.y);
+    GameObject* picture =
+        AddBox(root, "Picture", (cell.x - pictureSize.x) / 2, 22, pictureSize.x, pictureSize.y);
     slot->itemImage = AddImage(*picture, "");
     slot->itemImage->preserveAspect = true;
     slot->itemImage->raycastTarget = false;
@@ -91,8 +90,8 @@ GameObject* BuildGrid(GameObject& shop, const ShopPage& page) {
     grid->spacing = {30, 30};
     grid->constraint = GridConstraint::FixedColumnCount;
     grid->constraintCount = page.columns;
-    const float used = static_cast<float>(page.columns) * page.cell.x +
-                       static_cast<float>(page.columns - 1) * 30;
+    const float used =
+        static_cast<float>(page.columns) * page.cell.x + static_cast<float>(page.columns - 1) * 30;
     grid->padding.left = static_cast<int>((kScreenW - used) / 2);
     grid->padding.top = 10;
     grid->padding.bottom = 60;
@@ -166,7 +165,8 @@ void BuildProfileShop(GameObject& pages, GameObject& canvas, ProfileShopManager&
     GameObject* indicators[3] = {};
     GameObject* grids[3] = {};
     for (int i = 0; i < 3; ++i) {
-        indicators[i] = BuildTab(*tabs, shop, kShopPages[i], static_cast<float>(i) * (tabW + 20), tabW);
+        indicators[i] =
+            BuildTab(*tabs, shop, kShopPages[i], static_cast<float>(i) * (tabW + 20), tabW);
         grids[i] = BuildGrid(*page, kShopPages[i]);
     }
     shop.profileShopNavAvatarIndicator = indicators[0];
@@ -192,9 +192,6 @@ void BuildProfileShop(GameObject& pages, GameObject& canvas, ProfileShopManager&
     shop.profileBannerList = catalogue.banners;
 
     BuildConfirmation(canvas, shop);
-    Text* label = nullptr;
-    shop.notEnoughGemsToast = AddToast(canvas, "NotEnoughGems", 1560, &label);
-    label->Object().AddComponent<LanguageDisplay>()->queryKey = "ProfileShop_NotEnoughGems";
     page->SetActive(false);
 }
 

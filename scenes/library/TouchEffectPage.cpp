@@ -44,8 +44,8 @@ void BuildEntry(GameObject& root) {
                                      palette::kCream, 756, 46, 180, 108);
     on(buy, &TouchEffectSlot::ButtonPurchase);
     slot->purchaseButton = buy;
-    Button* apply = AddButton(root, "Apply", "UI/button_primary.png", "", palette::kCream, 616, 46,
-                              320, 108);
+    Button* apply =
+        AddButton(root, "Apply", "UI/button_primary.png", "", palette::kCream, 616, 46, 320, 108);
     on(apply, &TouchEffectSlot::ButtonApply);
     slot->applyButton = apply;
     slot->applyButtonText = apply->Object().Find("Label")->GetComponent<Text>();

@@ -202,7 +202,7 @@ TEST_F(LibraryNavigationTest, EachPageShowsItsScreenAndItsIconAlone) {
     const Case cases[] = {{"Shop", 0, "Shop", nullptr, nullptr},  // a screen of its own
                           {"Gifts", 2, "Gifts", "Title/Text", "Free gifts"},
                           {"Missions", 3, "Missions", "Title/Text", "Missions"},
-                          {"Profile", 4, "Profile"},
+                          {"Profile", 4, "Profile", "Name", "Player"},
                           {"Settings", 5, "Settings"},
                           {"Library", 1, nullptr}};
     LibraryManager& library = game.Library();
@@ -215,7 +215,8 @@ TEST_F(LibraryNavigationTest, EachPageShowsItsScreenAndItsIconAlone) {
         EXPECT_EQ(game.Active("Canvas/LibraryPage"), c.screen == nullptr);
         for (const char* other : {"Shop", "Gifts", "Missions", "Profile", "Settings"})
             EXPECT_EQ(Shown(other), c.screen && std::string(other) == c.screen) << other;
-        // The pages still to come say so; the gift and mission pages have their titles.
+        // The pages still to come say so; the gift and mission pages have their titles,
+        // the profile the player's name.
         if (c.screen && c.label) {
             EXPECT_EQ(game.TextOf(std::string("Canvas/Pages/") + c.screen + "/" + c.label), c.text);
         }
