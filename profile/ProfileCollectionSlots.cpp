@@ -22,7 +22,7 @@ void ProfileCollectionPictureSlot::ShowState(engine::Button* button, engine::Ima
 }
 
 void ProfileCollectionPictureSlot::OpenViewer(engine::Image* image, const std::string& name,
-                                              const char* kind) const {
+                                              const char* kind, engine::Vec2 pictureSize) const {
     if (!collected) return;
     ProfileObjectDetailsManager* viewer = ProfileObjectDetailsManager::instance;
     if (!viewer) {
@@ -30,7 +30,9 @@ void ProfileCollectionPictureSlot::OpenViewer(engine::Image* image, const std::s
                            kind, name);
         return;
     }
-    viewer->EnableProfileObjectDetailsPanel(true, image ? image->sprite : std::nullopt);
+    std::optional<engine::Sprite> sprite = image ? image->sprite : std::nullopt;
+    if (sprite && sprite->pixelSize.x <= 0) sprite->pixelSize = pictureSize;
+    viewer->EnableProfileObjectDetailsPanel(true, sprite);
 }
 
 void ProfileCGSlot::AssignProfileCGSlot(int32_t _bookID, const std::string& _cgName) {
@@ -43,7 +45,7 @@ void ProfileCGSlot::AssignProfileCGSlot(int32_t _bookID, const std::string& _cgN
 }
 
 void ProfileCGSlot::ButtonViewCG() {
-    OpenViewer(cgSprite, cgName, "picture");
+    OpenViewer(cgSprite, cgName, "picture", kPictureSize);
 }
 
 void ProfileItemSlot::AssignProfileItemSlot(int32_t _bookID, const std::string& _itemName) {
@@ -55,7 +57,7 @@ void ProfileItemSlot::AssignProfileItemSlot(int32_t _bookID, const std::string& 
 }
 
 void ProfileItemSlot::ButtonViewItem() {
-    OpenViewer(itemSprite, itemName, "item");
+    OpenViewer(itemSprite, itemName, "item", kPictureSize);
 }
 
 void ProfileLoverSlot::AssignProfileLoverSlot(int32_t _bookID, const std::string& _characterName) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/ui/Geometry.h"
 #include "engine/ui/Sprite.h"
 
 namespace engine {
@@ -31,11 +32,17 @@ class ProfileCollectionPictureSlot : public engine::Behaviour {
   protected:
     // Shows the tile's state; `button` and `image` are the tile's own fields.
     void ShowState(engine::Button* button, engine::Image* image);
-    void OpenViewer(engine::Image* image, const std::string& name, const char* kind) const;
+    // Opens the viewer on the tile's picture. The story's pictures are drawn at one
+    // size per kind (`pictureSize`), which the viewer needs to keep their shape.
+    void OpenViewer(engine::Image* image, const std::string& name, const char* kind,
+                    engine::Vec2 pictureSize) const;
 };
 
 class ProfileCGSlot : public ProfileCollectionPictureSlot {
   public:
+    // The story's backgrounds.
+    static constexpr engine::Vec2 kPictureSize{1620, 1920};
+
     engine::Button* cgButton = nullptr;
     engine::Image* cgSprite = nullptr;
     std::string cgName;
@@ -48,6 +55,9 @@ class ProfileCGSlot : public ProfileCollectionPictureSlot {
 
 class ProfileItemSlot : public ProfileCollectionPictureSlot {
   public:
+    // The story's effect pictures cover the screen.
+    static constexpr engine::Vec2 kPictureSize{1080, 1920};
+
     engine::Button* itemButton = nullptr;
     engine::Image* itemSprite = nullptr;
     std::string itemName;

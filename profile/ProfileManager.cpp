@@ -90,7 +90,7 @@ void ProfileManager::UpdateProfileItemDisplay() {
                                      ? ProfileShopManager::instance->EquippedItemToShow(s.kind)
                                      : profileshop::ReadEquipped(s.kind);
         // A missing picture keeps the image's stand-in rather than going blank.
-        if (auto sprite = profileshop::ItemSprite(name)) s.image->sprite = *sprite;
+        if (auto sprite = profileshop::ItemSprite(name, s.kind)) s.image->sprite = *sprite;
     }
 }
 

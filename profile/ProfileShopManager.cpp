@@ -113,7 +113,8 @@ void ProfileShopManager::EnableProfileShopPanel(bool _stat, int32_t _mode) {
 void ProfileShopManager::RefreshPreviewItem(std::string_view _itemName) {
     if (!previewItemImage) return;
     SetScale(previewItemImage, currentShopPageMode == 1 ? kFramePreviewScale : 1);
-    if (auto sprite = profileshop::ItemSprite(_itemName)) previewItemImage->sprite = *sprite;
+    if (auto sprite = profileshop::ItemSprite(_itemName, PageKind()))
+        previewItemImage->sprite = *sprite;
 }
 
 void ProfileShopManager::RegisterConfirmationItem(ProfileShopAvatarSlot* _confirmAS) {
@@ -134,6 +135,12 @@ void ProfileShopManager::RegisterConfirmationItem(ProfileShopBannerSlot* _confir
     confirmBS = _confirmBS;
 }
 
+ProfileShopKind ProfileShopManager::PageKind() const {
+    return currentShopPageMode >= 0 && currentShopPageMode <= 2
+               ? static_cast<ProfileShopKind>(currentShopPageMode)
+               : ProfileShopKind::Avatar;
+}
+
 ProfileShopSlot* ProfileShopManager::ConfirmedSlot() const {
     if (ProfileShopAvatarSlot* a = confirmAS.Get()) return a;
     if (ProfileShopFrameSlot* f = confirmFS.Get()) return f;
@@ -149,7 +156,7 @@ void ProfileShopManager::EnableProfileShopConfirmationPanel(
              currentShopPageMode == 1 ? kFramePreviewScale : 1);
     confirmationItemData = _itemData;
     if (profileShopPurchaseConfirmationImage)
-        if (auto sprite = profileshop::ItemSprite(_itemData.itemName))
+        if (auto sprite = profileshop::ItemSprite(_itemData.itemName, PageKind()))
             profileShopPurchaseConfirmationImage->sprite = *sprite;
     if (profileShopPurchaseConfirmationText)
         profileShopPurchaseConfirmationText->text =

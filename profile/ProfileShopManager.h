@@ -96,6 +96,7 @@ class ProfileShopManager : public engine::SceneSingleton<ProfileShopManager> {
   private:
     const std::vector<profileShopItemStruct>& ListOf(ProfileShopKind kind) const;
     ProfileShopSlot* ConfirmedSlot() const;
+    ProfileShopKind PageKind() const;
     void RefreshTiles();
     void ShowShortage(const profileShopItemStruct& item);
 };

@@ -73,17 +73,26 @@ void SetEquipped(ProfileShopKind kind, std::string_view itemName) {
     }
 }
 
-std::optional<engine::Sprite> ItemSprite(std::string_view itemName) {
-    return ImageDatabase::instance ? ImageDatabase::instance->GetProfileShopItemSprite(itemName)
-                                   : std::nullopt;
+std::optional<engine::Sprite> ItemSprite(std::string_view itemName, ProfileShopKind kind) {
+    std::optional<engine::Sprite> sprite =
+        ImageDatabase::instance ? ImageDatabase::instance->GetProfileShopItemSprite(itemName)
+                                : std::nullopt;
+    if (sprite && sprite->pixelSize.x <= 0)
+        sprite->pixelSize =
+            kind == ProfileShopKind::Banner ? engine::Vec2{512, 192} : engine::Vec2{256, 256};
+    return sprite;
 }
 
 }  // namespace profileshop
 
+namespace {
+const engine::Color kLockedTint{0.45f, 0.45f, 0.5f, 1};
+}  // namespace
+
 void ProfileShopSlot::AssignItemData(const ProfileShopItemRecord& _itemData) {
     itemData = _itemData;
     if (itemImage) {
-        std::optional<engine::Sprite> sprite = profileshop::ItemSprite(itemData.itemName);
+        std::optional<engine::Sprite> sprite = profileshop::ItemSprite(itemData.itemName, kind);
         itemImage->sprite = sprite ? sprite : missingSprite;
     }
     if (priceTagText) priceTagText->text = std::to_string(itemData.gemCost);
@@ -94,6 +103,8 @@ void ProfileShopSlot::RefreshSlotStatus() {
     const bool owned = Owned();
     const bool forSale = !owned && itemData.isUnlockedWithGem;
     if (itemButton) itemButton->interactable = owned || forSale;
+    // What can be neither worn nor bought is shown in shadow under its lock.
+    if (itemImage) itemImage->color = owned || forSale ? engine::Color::White() : kLockedTint;
     if (statusLockIcon) statusLockIcon->SetActive(!owned && !forSale);
     if (statusGemIcon) statusGemIcon->SetActive(forSale);
     if (priceTagText) priceTagText->Object().SetActive(forSale);

@@ -35,8 +35,11 @@ bool Owned(std::string_view itemName);
 // The stored equipped item of the kind, and equipping one.
 std::string ReadEquipped(ProfileShopKind kind);
 void SetEquipped(ProfileShopKind kind, std::string_view itemName);
-// The item's picture, or nothing (logged by the picture catalogue).
-std::optional<engine::Sprite> ItemSprite(std::string_view itemName);
+// The item's picture, or nothing (logged by the picture catalogue). The shop's art is
+// drawn at fixed sizes (avatars and frames 256 x 256, banners 512 x 192); the sprite
+// carries that size so an image can keep its shape.
+std::optional<engine::Sprite> ItemSprite(std::string_view itemName,
+                                         ProfileShopKind kind = ProfileShopKind::Avatar);
 }  // namespace profileshop
 
 class ProfileShopSlot : public engine::Behaviour {

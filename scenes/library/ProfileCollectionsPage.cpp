@@ -20,7 +20,7 @@ using namespace engine;
 namespace {
 
 constexpr float kTileW = 250, kTileH = 297;
-constexpr float kLoverTileH = 390;
+constexpr float kLoverTileH = 360;
 constexpr float kRowTop = 190;
 constexpr const char* kMissingPicture = "Database/Collection/missing.png";
 
@@ -78,19 +78,24 @@ void BuildLoverTile(GameObject& root) {
     button->targetGraphic = back;
     button->colors.disabledColor = Color::White();
     slot->loverButton = button;
-    GameObject* portrait = AddBox(root, "Portrait", 10, 10, kTileW - 20, kTileW - 20);
+    // The panel's art has a soft edge of its own; the portrait sits inside it.
+    constexpr float kPortrait = kTileW - 50;
+    GameObject* portrait = AddBox(root, "Portrait", 25, 22, kPortrait, kPortrait);
     slot->loverSprite = AddImage(*portrait, "");
     slot->loverSprite->raycastTarget = false;
     slot->missingSprite = SpriteOf(kMissingPicture);
     GameObject* frame = AddFill(*portrait, "Frame");
     AddImage(*frame, "UI/cover_frame.png")->raycastTarget = false;
-    GameObject* name = AddBox(root, "Name", 14, kTileW - 2, kTileW - 28, 50);
+    GameObject* name = AddBox(root, "Name", 20, kPortrait + 30, kTileW - 40, 50);
     slot->loverNameText =
         AddText(*name, "", {32, palette::kCream, TextAnchor::MiddleCenter, FontStyle::Bold});
-    GameObject* heart = AddBox(root, "Heart", 16, kTileW + 60, 40, 40);
-    AddImage(*heart, "UI/Icons/heart.png", palette::kRose)->raycastTarget = false;
-    slot->loverProgressionSlider = AddProgressBar(root, "Bar", 64, kTileW + 64, 110, 30);
-    GameObject* percent = AddBox(root, "Percent", 176, kTileW + 56, 64, 46);
+    const float y = kPortrait + 90;
+    GameObject* heart = AddBox(root, "Heart", 24, y, 36, 36);
+    Image* icon = AddImage(*heart, "UI/Icons/heart.png");
+    icon->raycastTarget = false;
+    icon->preserveAspect = true;
+    slot->loverProgressionSlider = AddProgressBar(root, "Bar", 66, y + 5, 96, 26);
+    GameObject* percent = AddBox(root, "Percent", 164, y - 6, 66, 48);
     slot->loverProgressionText =
         AddText(*percent, "", {26, palette::kPink, TextAnchor::MiddleRight, FontStyle::Bold});
 }
