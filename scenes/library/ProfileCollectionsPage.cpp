@@ -29,8 +29,8 @@ float TileHeight(CollectionKind kind) {
 }
 
 // A collected picture or item: the picture in a frame, dark under a lock until it is
-// collected. Items are effect pictures the size of the screen with the thing in their
-// middle, so they are shown larger, cut to the tile.
+// collected. Items are effect pictures the shape of the screen: they stand whole in the
+// middle of the tile.
 template <typename Slot>
 void BuildPictureTile(GameObject& root, bool item) {
     EnsureRectTransform(root).sizeDelta = {kTileW, kTileH};
@@ -42,9 +42,7 @@ void BuildPictureTile(GameObject& root, bool item) {
     GameObject* window = AddFill(root, "Window", 6, 6, 6, 6);
     window->AddComponent<RectMask2D>();
     GameObject* picture = AddFill(*window, "Picture");
-    if (item)
-        EnsureRectTransform(*picture).Place({0.5f, 0.5f}, {0, 0},
-                                            {kTileW * 2, kTileW * 2 * 16 / 9});
+    if (item) EnsureRectTransform(*picture).Place({0.5f, 0.5f}, {0, 0}, {kTileH * 9 / 16, kTileH});
     Image* image = AddImage(*picture, "");
     image->preserveAspect = true;
     image->raycastTarget = false;
@@ -94,8 +92,8 @@ void BuildLoverTile(GameObject& root) {
     Image* icon = AddImage(*heart, "UI/Icons/heart.png");
     icon->raycastTarget = false;
     icon->preserveAspect = true;
-    slot->loverProgressionSlider = AddProgressBar(root, "Bar", 66, y + 5, 96, 26);
-    GameObject* percent = AddBox(root, "Percent", 164, y - 6, 66, 48);
+    slot->loverProgressionSlider = AddProgressBar(root, "Bar", 64, y + 5, 80, 26);
+    GameObject* percent = AddBox(root, "Percent", 146, y - 6, 84, 48);
     slot->loverProgressionText =
         AddText(*percent, "", {26, palette::kPink, TextAnchor::MiddleRight, FontStyle::Bold});
 }

@@ -125,7 +125,8 @@ void BuildConfirmation(GameObject& canvas, ProfileShopManager& shop) {
     GameObject* title = AddBox(*panel, "Title", 60, 80, w - 120, 100);
     AddLocalisedLabel(*title, "Text", "ProfileShop_Confirm_Title",
                       {54, palette::kPlum, TextAnchor::MiddleCenter, FontStyle::Normal, "title"});
-    GameObject* picture = AddBox(*panel, "Picture", (w - 440) / 2, 250, 440, 240);
+    // Frames show half as large again: the box leaves them room above the text.
+    GameObject* picture = AddBox(*panel, "Picture", (w - 440) / 2, 240, 440, 200);
     shop.profileShopPurchaseConfirmationImage = AddImage(*picture, "");
     shop.profileShopPurchaseConfirmationImage->preserveAspect = true;
     shop.profileShopPurchaseConfirmationImage->raycastTarget = false;

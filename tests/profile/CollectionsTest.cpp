@@ -96,7 +96,8 @@ TEST_F(CollectionsTest, ACompleteBookPaysItsRewardOnceEvenAcrossRestarts) {
     RowOf(kPictures, 1).ButtonClaimReward();
     EXPECT_EQ(game.Gems(), gems + 20);
     EXPECT_TRUE(game.W().Logs().ContainsAt(
-        LogLevel::Info, "ProfileCollectionBookSlot: the picture reward of book 1 is claimed already"));
+        LogLevel::Info,
+        "ProfileCollectionBookSlot: the picture reward of book 1 is claimed already"));
 
     game.Quit();
     OpenPictures();

@@ -32,8 +32,8 @@ TEST(ProfileContentTest, TheGamesOwnListsLoadWithoutAWord) {
     // Free, for gems and only granted, in each kind; and every granted item is given
     // by something the player can reach (a collection reward).
     std::vector<std::string> rewarded;
-    for (const auto* list : {&collections.pictureRewards, &collections.itemRewards,
-                             &collections.loveInterestRewards})
+    for (const auto* list :
+         {&collections.pictureRewards, &collections.itemRewards, &collections.loveInterestRewards})
         for (const auto& item : *list)
             if (!item.itemName.empty()) rewarded.push_back(item.itemName);
     for (const auto* list : {&shop.avatars, &shop.frames, &shop.banners}) {
@@ -102,7 +102,7 @@ TEST(ProfileContentTest, BadCollectionRowsAndRewardsAreLeftOut) {
                                  {"itemType": "Gold", "itemCount": 5},
                                  {"itemType": "ProfileFrame"},
                                  {"itemType": "TouchEffect", "itemID": 2}]}})",
-                                                             "c.json");
+                                                         "c.json");
     ASSERT_EQ(c.pictures.size(), 1u);
     EXPECT_EQ(c.pictures[0].names, (std::vector<std::string>{"a", "b"}));
     ASSERT_EQ(c.pictureRewards.size(), 2u);

@@ -55,7 +55,8 @@ TEST(ProfilePageTest, ANameIsKeptWithoutItsSpacesAndABadOneKeepsThePanelOpenSayi
         EXPECT_EQ(game.Store().ReadProfileName(), c.stored);
         if (c.placeholder) {
             EXPECT_TRUE(game.Active(kNamePanel)) << "the panel stays open";
-            EXPECT_EQ(game.W().Widget<engine::InputField>(std::string(kNamePanel) + "/Panel/Field")
+            EXPECT_EQ(game.W()
+                          .Widget<engine::InputField>(std::string(kNamePanel) + "/Panel/Field")
                           ->text(),
                       "");
             EXPECT_EQ(game.TextOf(std::string(kNamePanel) + "/Panel/Field/Placeholder"),
@@ -185,7 +186,8 @@ TEST(ProfilePageTest, TheBadgeShowsOnlyForMembersAndItsToastOnceAtATime) {
     ASSERT_TRUE(game.Active(badge));
     ASSERT_TRUE(game.W().Tap(badge));
     EXPECT_TRUE(game.Active("Canvas/MembershipToast"));
-    const std::string expiry = DateTimeManager::FormatShortDate(game.Store().ReadMembershipExpireTime());
+    const std::string expiry =
+        DateTimeManager::FormatShortDate(game.Store().ReadMembershipExpireTime());
     EXPECT_EQ(game.TextOf("Canvas/MembershipToast/Text"), "Membership active until " + expiry);
     game.W().StepSeconds(1);
     ASSERT_TRUE(game.W().Tap(badge));  // while it shows: nothing new
@@ -206,8 +208,8 @@ TEST(ProfilePageTest, LeavingTheProfileReturnsItToItsMainPage) {
     EXPECT_FALSE(game.Active(std::string(kPage) + "/Items"));
 
     game.Profile().ChangeProfileState(7);
-    EXPECT_TRUE(
-        game.W().Logs().ContainsAt(LogLevel::Warning, "ProfileManager: nav incorrect stat number: 7"));
+    EXPECT_TRUE(game.W().Logs().ContainsAt(LogLevel::Warning,
+                                           "ProfileManager: nav incorrect stat number: 7"));
     for (const char* page : {"Pictures", "Items", "LoveInterests"})
         EXPECT_FALSE(game.Active(std::string(kPage) + "/" + page));
 }

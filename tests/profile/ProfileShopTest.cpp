@@ -24,13 +24,15 @@ class ProfileShopTest : public ::testing::Test {
         ASSERT_TRUE(game.Active(kShop));
     }
     void Tab(const char* page) {
-        ASSERT_TRUE(game.W().Tap(std::string(kShop) + "/Tabs/" + page)) << game.W().LastInputError();
+        ASSERT_TRUE(game.W().Tap(std::string(kShop) + "/Tabs/" + page))
+            << game.W().LastInputError();
     }
     // Taps a tile for sale and confirms the purchase.
     void Buy(const char* page, const char* item) {
         ASSERT_TRUE(game.W().Tap(Tile(page, item))) << game.W().LastInputError();
         ASSERT_TRUE(game.Active("Canvas/ProfileShopConfirm"));
-        ASSERT_TRUE(game.W().Tap("Canvas/ProfileShopConfirm/Panel/Buy")) << game.W().LastInputError();
+        ASSERT_TRUE(game.W().Tap("Canvas/ProfileShopConfirm/Panel/Buy"))
+            << game.W().LastInputError();
     }
     float PreviewScale() {
         return engine::RectOf(*game.Find(std::string(kShop) + "/Preview/Item"))->localScale.x;
@@ -158,8 +160,9 @@ TEST_F(ProfileShopTest, AConfirmedItemThatIsOwnedOrNotForSaleIsNeverCharged) {
 
     // An edited list in which the tile's item stopped being for sale.
     ASSERT_TRUE(game.W().Tap(Tile("Avatars", "avatar3")));
-    game.Find(Tile("Avatars", "avatar3"))->GetComponent<ProfileShopSlot>()->itemData.isUnlockedWithGem =
-        false;
+    game.Find(Tile("Avatars", "avatar3"))
+        ->GetComponent<ProfileShopSlot>()
+        ->itemData.isUnlockedWithGem = false;
     game.Shop().confirmationItemData.isUnlockedWithGem = false;
     ASSERT_TRUE(game.W().Tap("Canvas/ProfileShopConfirm/Panel/Buy"));
     EXPECT_EQ(game.Gems(), gems);

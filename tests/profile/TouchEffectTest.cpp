@@ -24,12 +24,11 @@ std::string Entry(int id) {
 class TouchEffectTest : public ::testing::Test {
   protected:
     TouchEffectManager& Effects() { return *TouchEffectManager::instance; }
-    Vec2 EffectAt() {
-        return engine::RectOf(*Effects().touchEffectPos.Get())->WorldPosition();
-    }
+    Vec2 EffectAt() { return engine::RectOf(*Effects().touchEffectPos.Get())->WorldPosition(); }
     void OpenPage() {
         game.OpenProfile();
-        ASSERT_TRUE(game.W().Tap(std::string(kPage) + "/TouchEffects")) << game.W().LastInputError();
+        ASSERT_TRUE(game.W().Tap(std::string(kPage) + "/TouchEffects"))
+            << game.W().LastInputError();
         ASSERT_TRUE(game.Active(kEffects));
     }
     void GiveGems(int32_t gems) {
@@ -109,7 +108,8 @@ TEST_F(TouchEffectTest, BuyingEquipsAtOnceAndSwapsTheApplyButtons) {
     EXPECT_EQ(game.TextOf(Entry(1) + "/Name"), "Rose petals");
 
     ASSERT_TRUE(game.W().Tap(Entry(1) + "/Buy"));
-    EXPECT_EQ(game.TextOf("Canvas/TouchEffectConfirm/Panel/Text"), "Unlock Rose petals for 30 rubies?");
+    EXPECT_EQ(game.TextOf("Canvas/TouchEffectConfirm/Panel/Text"),
+              "Unlock Rose petals for 30 rubies?");
     ASSERT_TRUE(game.W().Tap("Canvas/TouchEffectConfirm/Panel/Buy"));
     EXPECT_EQ(game.Gems(), 70);
     EXPECT_TRUE(game.Store().ReadTouchEffectUnlocked(1));
@@ -166,7 +166,8 @@ TEST_F(TouchEffectTest, UnknownAndUnownedEffectsFallBackToEffectZero) {
         {-3, false,
          "TouchEffectManager: the equipped touch effect -3 is not in the catalogue; effect 0 is "
          "shown"},
-        {3, false, "TouchEffectManager: the equipped touch effect 3 is not owned; effect 0 is shown"},
+        {3, false,
+         "TouchEffectManager: the equipped touch effect 3 is not owned; effect 0 is shown"},
         {3, true, nullptr},
     };
     for (const Case& c : cases) {
@@ -177,8 +178,8 @@ TEST_F(TouchEffectTest, UnknownAndUnownedEffectsFallBackToEffectZero) {
         world.OpenLibrary();
         TouchEffectManager& effects = *TouchEffectManager::instance;
         const int32_t shown = c.warning ? 0 : c.stored;
-        EXPECT_EQ(effects.touchEffectTap.Get(), effects.touchEffectList[static_cast<size_t>(shown)]
-                                                     .touchEffectTap.Get());
+        EXPECT_EQ(effects.touchEffectTap.Get(),
+                  effects.touchEffectList[static_cast<size_t>(shown)].touchEffectTap.Get());
         if (c.warning) {
             EXPECT_TRUE(world.W().Logs().ContainsAt(LogLevel::Warning, c.warning));
         }
@@ -191,11 +192,12 @@ TEST_F(TouchEffectTest, UnknownAndUnownedEffectsFallBackToEffectZero) {
     Effects().ApplyCurrentTouchEffect(77);
     EXPECT_EQ(Effects().ReadCurrentTouchEffect(), 0);
     auto& logs = game.W().Logs();
-    EXPECT_TRUE(logs.ContainsAt(LogLevel::Warning,
-                                "TouchEffectManager: touch effect 4 is not owned; it is not applied"));
     EXPECT_TRUE(logs.ContainsAt(
-        LogLevel::Warning, "TouchEffectManager: touch effect 77 is not in the catalogue; it is not "
-                           "applied"));
+        LogLevel::Warning, "TouchEffectManager: touch effect 4 is not owned; it is not applied"));
+    EXPECT_TRUE(
+        logs.ContainsAt(LogLevel::Warning,
+                        "TouchEffectManager: touch effect 77 is not in the catalogue; it is not "
+                        "applied"));
     // Showing an unknown one stops the current effect and starts nothing.
     game.Finger(PointerPhase::Down, {300, 300});
     auto* trail = Effects().touchEffectTrail.Get();
