@@ -18,12 +18,23 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::Quote;
 
-constexpr const char* kShots[] = {
-    "01-profile",          "02-name-panel",         "03-pictures",           "04-pictures-claimed",
-    "05-viewer",           "06-viewer-zoomed",      "07-keepsakes",          "08-love-interests",
-    "09-shop-avatars",     "10-shop-confirm",       "11-shop-frame-bought",  "12-shop-banners",
-    "13-profile-new-frame", "14-touch-effects",     "15-touch-effect-confirm",
-    "16-touch-effect-bought", "17-library-trail"};
+constexpr const char* kShots[] = {"01-profile",
+                                  "02-name-panel",
+                                  "03-pictures",
+                                  "04-pictures-claimed",
+                                  "05-viewer",
+                                  "06-viewer-zoomed",
+                                  "07-keepsakes",
+                                  "08-love-interests",
+                                  "09-shop-avatars",
+                                  "10-shop-confirm",
+                                  "11-shop-frame-bought",
+                                  "12-shop-banners",
+                                  "13-profile-new-frame",
+                                  "14-touch-effects",
+                                  "15-touch-effect-confirm",
+                                  "16-touch-effect-bought",
+                                  "17-library-trail"};
 
 std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -83,11 +94,11 @@ TEST_F(ProfileEndToEndTest, AfterBookOneTheProfileCollectsDressesUpAndLeavesATra
     ASSERT_EQ(before["CGUnlock_Book1CGNamerooftop_night"], "1");
     ASSERT_EQ(before["ItemUnlock_Book1ItemNameletter"], "1");
 
-    auto run = testsupport::RunCommand(
-        Quote((build / "app/storygame/storygame").string()) + " --headless --clock " +
-        "2027-02-01T10:00:00 --data " + folder + " --input " +
-        Quote((source / "tests/e2e/profile.input").string()) + " --screenshot-dir " +
-        Quote(shots.string()) + " 2>&1");
+    auto run =
+        testsupport::RunCommand(Quote((build / "app/storygame/storygame").string()) +
+                                " --headless --clock " + "2027-02-01T10:00:00 --data " + folder +
+                                " --input " + Quote((source / "tests/e2e/profile.input").string()) +
+                                " --screenshot-dir " + Quote(shots.string()) + " 2>&1");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("[warning]"), std::string::npos) << run.output;
