@@ -157,9 +157,10 @@ std::optional<Item> ParseItem(simdjson::dom::element element, std::string& probl
     item.itemName = f.Text("itemName");
     const auto known = DefinitionManager::ItemTypeFromName(type);
     if (!known)
-        f.Fail(fmt::format("item type \"{}\" is not one of Gem, Key, Coin, TouchEffect, "
-                           "ProfileFrame, ProfileAvatar, ProfileBanner, Membership",
-                           type));
+        f.Fail(
+            fmt::format("item type \"{}\" is not one of Gem, Key, Coin, TouchEffect, "
+                        "ProfileFrame, ProfileAvatar, ProfileBanner, Membership",
+                        type));
     else
         item.itemType = *known;
     if (f.problem.empty()) {

@@ -13,7 +13,7 @@
 #include "profile/ProfileShopManager.h"
 #include "profile/ProfileText.h"
 #include "profile/TouchEffectDisplayManager.h"
-#include "profile/UserID.h"
+#include "rewards/MailboxManager.h"
 #include "story/LanguageManager.h"
 
 namespace {
@@ -24,8 +24,6 @@ constexpr int32_t kNoBook = -1;
 void ProfileManager::Start() {
     if (PlayerPrefManager* store = PlayerPrefManager::instance)
         if (profileNameText) profileNameText->text = ShownProfileName(store->ReadProfileName());
-    // The first visit to the library makes the player's ID.
-    UserID::RetrieveUserID();
     UpdateBookHistoryData();
     UpdateProfileItemDisplay();
 }
@@ -42,16 +40,25 @@ void ProfileManager::EnableProfilePanel(bool _stat) {
     if (TouchEffectDisplayManager::instance)
         TouchEffectDisplayManager::instance->EnableTouchEffectPanel(false);
     if (profileMainObj) profileMainObj->SetActive(_stat);
-    if (userIDText)
-        userIDText->text = LanguageManager::ReadText("Mail_UserID") + ": " +
-                           (PlayerPrefManager::instance ? PlayerPrefManager::instance->ReadUserID()
-                                                        : std::string());
+    if (userIDText) userIDText->text = LanguageManager::ReadText("Mail_UserID") + ": " + UserID();
     if (_stat) {
         UpdateMembershipStatus();
     } else {
         ChangeProfileState(0);
         EnableProfileNamePanel(false);
     }
+}
+
+std::string ProfileManager::UserID() const {
+    PlayerPrefManager* store = PlayerPrefManager::instance;
+    std::string id = store ? store->ReadUserID() : std::string();
+    // The mailbox makes the ID when the library starts; should the profile be asked
+    // first, the mailbox makes it now, by its own rule.
+    if (id.empty() && MailboxManager::instance) {
+        MailboxManager::instance->RetrieveUserID();
+        id = MailboxManager::instance->userID;
+    }
+    return id;
 }
 
 void ProfileManager::ChangeProfileState(int32_t _stat) {

@@ -92,5 +92,6 @@ class ProfileManager : public engine::SceneSingleton<ProfileManager> {
     void Start() override;
 
   private:
+    std::string UserID() const;
     engine::Routine IEMembershipExpireToast(std::string text);
 };

@@ -60,21 +60,7 @@ class ProfileEndToEndTest : public ::testing::Test {
         ASSERT_EQ(run.status, 0) << command << "\n" << run.output;
     }
     std::map<std::string, std::string> Stored(const fs::path& data) {
-        auto run = testsupport::RunCommand(Tool() + " prefs --data " + Quote(data.string()) +
-                                           " 2>/dev/null");
-        EXPECT_EQ(run.status, 0);
-        std::map<std::string, std::string> values;
-        std::istringstream lines(run.output);
-        std::string line;
-        while (std::getline(lines, line)) {
-            std::istringstream cells(line);
-            std::string key, type, value;
-            std::getline(cells, key, '\t');
-            std::getline(cells, type, '\t');
-            std::getline(cells, value);
-            values[key] = value;
-        }
-        return values;
+        return testsupport::StoredPreferences(Tool(), data.string());
     }
     fs::path build, source, shots;
 };

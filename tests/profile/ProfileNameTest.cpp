@@ -1,11 +1,7 @@
-// The profile-name rule and the user ID's form.
+// The profile-name rule.
 #include <gtest/gtest.h>
 
-#include <chrono>
-
-#include "engine/platform/LocalDateTime.h"
 #include "profile/ProfileName.h"
-#include "profile/UserID.h"
 
 namespace {
 
@@ -58,17 +54,6 @@ TEST(ProfileNameTest, NamesAreTrimmedCountedAsThePlatformDoesAndMadeOfWhatTheFon
               "it holds U+1F319, which the profile cannot show");
     EXPECT_EQ(ProfileName::Reason(ProfileName::Validate(" A ")),
               "it is 1 text unit long without the spaces around it (2 to 25 are taken)");
-}
-
-TEST(UserIDTest, TheLocalTimeToTheMillisecondAndSixRandomDigits) {
-    engine::LocalDateTime local{2027, 1, 5, 9, 4, 7};
-    const auto at = engine::FromLocal("Europe/Paris", local) + std::chrono::milliseconds(42);
-    EXPECT_EQ(UserID::Make(at, "Europe/Paris", 123456), "20270105090407042123456");
-    EXPECT_EQ(UserID::Make(at, "Asia/Tokyo", 123456), "20270105170407042123456");
-    // The random part stays six digits whatever it is given.
-    EXPECT_EQ(UserID::Make(at, "Europe/Paris", 7).substr(17), "100000");
-    EXPECT_EQ(UserID::Make(at, "Europe/Paris", 5000000).substr(17), "999998");
-    EXPECT_EQ(UserID::Make(at, "Europe/Paris", 999999).size(), 23u);
 }
 
 }  // namespace
