@@ -8,10 +8,10 @@
 // refuses); the copy it replaced hides its effect and removes itself on its next
 // frame, so one effect follows the finger.
 //
-// The effect is drawn on its own canvas above every screen and the loading screen;
-// it has no graphics, so touches go through it. A touch's position is already a
-// canvas position, so no camera conversion is needed: `targetPosition` is where the
-// finger was last.
+// The effect is drawn on its own canvas above every screen (the loading screen and the
+// stand-ins' ad and payment sheets included); it has no graphics, so touches go
+// through it. A touch's position is already a canvas position, so no camera
+// conversion is needed: `targetPosition` is where the finger was last.
 //
 // The equipped effect is stored under "CurrentTouchEffect" (0 when never set), in the
 // preference store only.
@@ -35,7 +35,7 @@ class TouchEffectManager : public engine::ReplacingSingleton<TouchEffectManager>
   public:
     static constexpr std::string_view kCurrentTouchEffectKey = "CurrentTouchEffect";
     static constexpr int32_t kFreeTouchEffect = 0;
-    static constexpr int kTouchEffectSortingOrder = 900;
+    static constexpr int kTouchEffectSortingOrder = 2000;
 
     struct touchEffect {
         std::string touchEffectName;  // text key of the name shown in the list
