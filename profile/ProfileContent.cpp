@@ -280,6 +280,39 @@ std::vector<TouchEffectRecord> ParseTouchEffects(std::string_view text, std::str
     return effects;
 }
 
+void CheckCollectionRewards(const ProfileCollections& collections, const ProfileShopCatalogue& shop,
+                            const std::vector<int32_t>& touchEffectIDs) {
+    auto listed = [&](const std::string& name) {
+        for (const auto* list : {&shop.avatars, &shop.frames, &shop.banners})
+            for (const ProfileShopItemRecord& item : *list)
+                if (item.itemName == name) return true;
+        return false;
+    };
+    const std::pair<const char*, const std::vector<Item>*> pages[] = {
+        {"pictures", &collections.pictureRewards},
+        {"items", &collections.itemRewards},
+        {"loveInterests", &collections.loveInterestRewards}};
+    for (const auto& [page, rewards] : pages)
+        for (const Item& item : *rewards) {
+            const bool profileItem = item.itemType == DefinitionManager::ItemType::ProfileAvatar ||
+                                     item.itemType == DefinitionManager::ItemType::ProfileFrame ||
+                                     item.itemType == DefinitionManager::ItemType::ProfileBanner;
+            if (profileItem && !listed(item.itemName))
+                engine::LogWarning(
+                    "Profile: {}: the {} reward gives \"{}\", which the profile shop does not "
+                    "list; "
+                    "it is given but never shown",
+                    kCollectionsFile, page, item.itemName);
+            if (item.itemType == DefinitionManager::ItemType::TouchEffect &&
+                std::find(touchEffectIDs.begin(), touchEffectIDs.end(), item.itemID) ==
+                    touchEffectIDs.end())
+                engine::LogWarning(
+                    "Profile: {}: the {} reward gives touch effect {}, which the effects list "
+                    "lacks; it is given but never shown",
+                    kCollectionsFile, page, item.itemID);
+        }
+}
+
 namespace {
 template <typename T, typename Parse>
 T ReadFile(const engine::ContentFolder* content, std::string_view path, std::string_view what,

@@ -100,6 +100,11 @@ ProfileCollections ParseProfileCollections(std::string_view text, std::string_vi
 std::vector<TouchEffectRecord> ParseTouchEffects(std::string_view text, std::string_view name,
                                                  const engine::ContentFolder* content = nullptr);
 
+// Warns of each reward that gives a profile item the shop does not list, or a touch
+// effect the effects list lacks: it would be given and never shown.
+void CheckCollectionRewards(const ProfileCollections& collections, const ProfileShopCatalogue& shop,
+                            const std::vector<int32_t>& touchEffectIDs);
+
 // The same from the content folder (nothing, logged, when the file is missing).
 ProfileShopCatalogue ReadProfileShopCatalogue(const engine::ContentFolder* content);
 ProfileCollections ReadProfileCollections(const engine::ContentFolder* content);

@@ -10,6 +10,7 @@
 #include "profile/ProfileObjectDetailsManager.h"
 #include "profile/ProfileShopManager.h"
 #include "profile/TouchEffectDisplayManager.h"
+#include "profile/TouchEffectManager.h"
 #include "scenes/common/StartHook.h"
 #include "scenes/library/ProfilePageParts.h"
 
@@ -213,6 +214,11 @@ LibraryScreen BuildProfilePage(GameObject& parent, const LibraryPageEntry& entry
     const ContentFolder* content = parent.GetWorld().services.content;
     const ProfileShopCatalogue catalogue = ReadProfileShopCatalogue(content);
     const ProfileCollections collections = ReadProfileCollections(content);
+    std::vector<int32_t> effectIDs;
+    if (TouchEffectManager::instance)
+        for (const auto& effect : TouchEffectManager::instance->touchEffectList)
+            effectIDs.push_back(effect.touchEffectID);
+    CheckCollectionRewards(collections, catalogue, effectIDs);
     GameObject& canvas = *parent.Parent();
 
     // The managers live on an object that is always active, so they start with the

@@ -124,6 +124,31 @@ TEST(ProfileContentTest, BadCollectionRowsAndRewardsAreLeftOut) {
             "out"}));
 }
 
+TEST(ProfileContentTest, ARewardTheShopOrTheEffectsListCannotShowIsReported) {
+    ProfileCollections c;
+    c.pictureRewards = {{ItemType::ProfileFrame, 0, 0, "frame1"},
+                        {ItemType::ProfileFrame, 0, 0, "frame99"}};
+    c.itemRewards = {{ItemType::TouchEffect, 0, 3, ""}, {ItemType::TouchEffect, 0, 9, ""}};
+    c.loveInterestRewards = {{ItemType::Gem, 30, 0, ""}};
+    ProfileShopCatalogue shop;
+    shop.frames = {{"frame1", false, 0}};
+    engine::LogCapture logs;
+    CheckCollectionRewards(c, shop, {0, 1, 2, 3});
+    EXPECT_EQ(logs.Messages(LogLevel::Warning),
+              (std::vector<std::string>{
+                  "Profile: Profile/collections.json: the pictures reward gives \"frame99\", which "
+                  "the profile shop does not list; it is given but never shown",
+                  "Profile: Profile/collections.json: the items reward gives touch effect 9, which "
+                  "the effects list lacks; it is given but never shown"}));
+    // The game's own lists meet.
+    logs.Clear();
+    CheckCollectionRewards(
+        ParseProfileCollections(ReadSource(std::string(kCollectionsFile)), kCollectionsFile),
+        ParseProfileShopCatalogue(ReadSource(std::string(kProfileShopFile)), kProfileShopFile),
+        {0, 1, 2, 3, 4});
+    EXPECT_TRUE(logs.Entries().empty());
+}
+
 TEST(ProfileContentTest, TouchEffectsNeedAnIDANameAndASensibleLook) {
     engine::LogCapture logs;
     const auto effects = ParseTouchEffects(R"({"touchEffects": [
