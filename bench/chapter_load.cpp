@@ -1,10 +1,13 @@
 // Loading a chapter: a generated 10,000-row script with all 12 language columns,
-// gzip-compressed. GetBookCommandJson beside plain gunzip of the same file and a
-// copy of the same bytes, measured in one run; then rows per second through the
-// interpreter for tag, jump and flag rows.
+// gzip-compressed. The gunzip, the parse into rows and the whole GetBookCommandJson,
+// each beside plain zlib gunzip of the same file measured in the same run (the
+// "pct_zlib_gunzip" column: 100 takes as long as that baseline); then rows per second
+// through the interpreter for tag, jump and flag rows.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -41,12 +44,37 @@ std::string ChapterText(int rows) {
     return out + "]";
 }
 
+// zlib's gunzip of the file: the baseline every figure is set beside.
+std::string ZlibGunzip(const std::string& gz) {
+    std::string error;
+    auto text = engine::Gunzip(gz, error);
+    if (!text) std::abort();
+    return std::move(*text);
+}
+
+template <typename Fn>
+double MedianSeconds(Fn&& fn) {
+    std::vector<double> runs;
+    for (int i = 0; i < 15; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        fn();
+        runs.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
+    return runs[runs.size() / 2];
+}
+
 struct Fixture {
     fs::path root = fs::temp_directory_path() / "storygame-bench-chapter";
     std::string gz;
+    std::string text;
+    double zlibGunzipSeconds = 0;  // the baseline: median of a few runs
     Fixture() {
         fs::create_directories(root / "Books/1");
-        gz = engine::GzipBytes(ChapterText(10000));
+        text = ChapterText(10000);
+        gz = engine::GzipBytes(text);
+        zlibGunzipSeconds = MedianSeconds([&] { ZlibGunzip(gz); });
         std::ofstream(root / "Books/1/chapter1.json.gz", std::ios::binary) << gz;
         std::ofstream(root / "Books/books.json")
             << R"({"books":[{"bookID":1,"chapters":["Books/1/chapter1.json.gz"],"records":[{"langID":0,"bookName":"Bench","bookAvailable":true,"bookDesc":["one"]}]}]})";
@@ -60,6 +88,26 @@ Fixture& Data() {
     return f;
 }
 
+// Times the measured parts of a benchmark, for the column beside the baseline.
+class Stopwatch {
+  public:
+    void Start() { start = std::chrono::steady_clock::now(); }
+    void Stop() {
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    // The time per iteration as a percentage of the zlib gunzip baseline.
+    void Report(benchmark::State& state) const {
+        if (state.iterations() == 0) return;
+        state.counters["pct_zlib_gunzip"] =
+            100 * seconds / static_cast<double>(state.iterations()) / Data().zlibGunzipSeconds;
+    }
+
+  private:
+    std::chrono::steady_clock::time_point start;
+    double seconds = 0;
+};
+
 void BM_CopyBytes(benchmark::State& state) {
     const std::string& gz = Data().gz;
     for (auto _ : state) {
@@ -70,15 +118,58 @@ void BM_CopyBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyBytes)->Unit(benchmark::kMillisecond);
 
+void BM_ZlibGunzip(benchmark::State& state) {
+    const std::string& gz = Data().gz;
+    Stopwatch watch;
+    watch.Start();
+    for (auto _ : state) {
+        std::string text = ZlibGunzip(gz);
+        benchmark::DoNotOptimize(text.data());
+    }
+    watch.Stop();
+    watch.Report(state);
+}
+BENCHMARK(BM_ZlibGunzip)->Unit(benchmark::kMillisecond);
+
 void BM_Gunzip(benchmark::State& state) {
     const std::string& gz = Data().gz;
+    Stopwatch watch;
+    watch.Start();
     for (auto _ : state) {
         std::string error;
         auto text = engine::Gunzip(gz, error);
         benchmark::DoNotOptimize(text->data());
     }
+    watch.Stop();
+    watch.Report(state);
 }
 BENCHMARK(BM_Gunzip)->Unit(benchmark::kMillisecond);
+
+// Parsing and building the rows from the inflated text, in the language of the argument.
+void BM_ParseChapter(benchmark::State& state) {
+    const int32_t language = static_cast<int32_t>(state.range(0));
+    Stopwatch watch;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The text as Gunzip leaves it, with room for the parser's padding.
+        std::string text;
+        text.reserve(Data().text.size() + 128);
+        text = Data().text;
+        state.ResumeTiming();
+        watch.Start();
+        std::string error;
+        auto chapter = BookDatabase::ParseChapter(std::move(text), language, error);
+        watch.Stop();
+        if (!chapter || chapter->commandLines.size() != 10000)
+            state.SkipWithError("the chapter did not parse");
+        benchmark::DoNotOptimize(chapter->commandLines.data());
+        state.PauseTiming();
+        chapter.reset();  // freeing the rows is not the parser's time
+        state.ResumeTiming();
+    }
+    watch.Report(state);
+}
+BENCHMARK(BM_ParseChapter)->Arg(0)->Arg(6)->Unit(benchmark::kMillisecond);
 
 void BM_GetBookCommandJson(benchmark::State& state) {
     engine::MemoryPreferenceStore prefs;
@@ -89,13 +180,17 @@ void BM_GetBookCommandJson(benchmark::State& state) {
     prefs.SetInt("LanguageIndex", static_cast<int32_t>(state.range(0)));
     world.CreateObject("Language")->AddComponent<LanguageManager>();
     auto* books = world.CreateObject("Books")->AddComponent<BookDatabase>();
+    Stopwatch watch;
+    watch.Start();
     for (auto _ : state) {
         auto chapter = books->GetBookCommandJson(1, 1);
         if (!chapter.ok || chapter.bookCommandJson.commandLines.size() != 10000)
             state.SkipWithError("the chapter did not load");
         benchmark::DoNotOptimize(chapter.bookCommandJson.commandLines.data());
     }
+    watch.Stop();
     state.counters["rows"] = 10000;
+    watch.Report(state);
 }
 BENCHMARK(BM_GetBookCommandJson)->Arg(0)->Arg(6)->Unit(benchmark::kMillisecond);
 
