@@ -47,7 +47,7 @@ std::string ChapterText(int rows) {
 // zlib's gunzip of the file: the baseline every figure is set beside.
 std::string ZlibGunzip(const std::string& gz) {
     std::string error;
-    auto text = engine::Gunzip(gz, error);
+    auto text = engine::GunzipWithZlib(gz, error);
     if (!text) std::abort();
     return std::move(*text);
 }

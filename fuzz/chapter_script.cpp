@@ -21,6 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ValidateChapterAsset("chapter.json.gz", bytes);
     ValidateChapterAsset("chapter.json", bytes);
 
+    // The fast decoder and zlib agree on every stream: the same bytes or the same message.
+    std::string fastError, zlibError;
+    auto fast = engine::Gunzip(bytes, fastError, size_t{1} << 20);
+    auto slow = engine::GunzipWithZlib(bytes, zlibError, size_t{1} << 20);
+    FUZZ_CHECK(fast == slow && fastError == zlibError);
+
     // What the content build compresses inflates to the same bytes, within a limit
     // exactly its size and not one byte short of it.
     std::string packed = engine::GzipBytes(bytes);

@@ -19,6 +19,10 @@ inline constexpr size_t kGunzipMaxBytes = size_t{64} << 20;
 // can pad it in place.
 std::optional<std::string> Gunzip(std::string_view gzip, std::string& error,
                                   size_t maxBytes = kGunzipMaxBytes);
+// The same answer from zlib alone, at about half the speed: what Gunzip falls back on
+// to say where a stream is broken, and the baseline its speed is measured against.
+std::optional<std::string> GunzipWithZlib(std::string_view gzip, std::string& error,
+                                          size_t maxBytes = kGunzipMaxBytes);
 
 // `bytes` as one gzip member (as the content build writes chapter scripts).
 std::string GzipBytes(std::string_view bytes, int level = 9);

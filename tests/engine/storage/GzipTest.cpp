@@ -57,5 +57,66 @@ TEST(GzipTest, TheLimitCountsEveryMemberAndAllowsAStreamThatEndsOnIt) {
     }
 }
 
+// One member whose header carries a CRC-16 (FHCRC), the CRC given or the right one.
+std::string WithHeaderCrc(std::string_view text, std::optional<uint16_t> crc = std::nullopt) {
+    std::string plain = GzipBytes(text);
+    std::string out = plain.substr(0, 10);
+    out[3] = static_cast<char>(out[3] | 0x02);
+    uint16_t value = crc.value_or(0);
+    if (!crc) {
+        // The low 16 bits of the CRC-32 of the header bytes before it.
+        uint32_t c = 0xFFFFFFFFu;
+        for (unsigned char b : out) {
+            c ^= b;
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        }
+        value = static_cast<uint16_t>(~c & 0xFFFFu);
+    }
+    out += static_cast<char>(value & 0xFF);
+    out += static_cast<char>(value >> 8);
+    return out + plain.substr(10);
+}
+
+// The fast decoder hands every stream it cannot take to zlib, so both give one answer:
+// the same bytes, or the same message.
+TEST(GzipTest, TheFastDecoderAndZlibGiveTheSameAnswer) {
+    const std::string text = "[{\"content\": \"Hello\"}]";
+    std::string damaged = GzipBytes(std::string(5000, 'x') + text);
+    damaged[damaged.size() / 2] ^= 0x55;
+    std::string badCrc = GzipBytes(text);
+    badCrc[badCrc.size() - 8] ^= 0x01;
+    struct Case {
+        std::string name;
+        std::string gzip;
+        size_t limit = kGunzipMaxBytes;
+    } cases[] = {
+        {"one member", GzipBytes(text)},
+        {"three members", GzipBytes(text) + GzipBytes("") + GzipBytes(text)},
+        {"empty", ""},
+        {"not gzip", text},
+        {"truncated", GzipBytes(text).substr(0, 20)},
+        {"trailer cut short", GzipBytes(text).substr(0, GzipBytes(text).size() - 1)},
+        {"damaged in the middle", damaged},
+        {"wrong CRC", badCrc},
+        {"bytes after the last member", GzipBytes(text) + "x"},
+        {"a header CRC that is right", WithHeaderCrc(text)},
+        {"a header CRC that is wrong", WithHeaderCrc(text, 0x1234)},
+        {"past a limit", GzipBytes(text) + GzipBytes(text), text.size() + 1},
+        {"a second member grows the output", GzipBytes("a") + GzipBytes(std::string(100000, 'b'))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string fastError, zlibError;
+        auto fast = Gunzip(c.gzip, fastError, c.limit);
+        auto zlib = GunzipWithZlib(c.gzip, zlibError, c.limit);
+        EXPECT_EQ(fast, zlib);
+        EXPECT_EQ(fastError, zlibError);
+    }
+    std::string error;
+    EXPECT_EQ(Gunzip(WithHeaderCrc(text), error), text);
+    EXPECT_EQ(Gunzip(WithHeaderCrc(text, 0x1234), error), std::nullopt);
+    EXPECT_EQ(error, "the gzip stream is damaged (header crc mismatch) at byte 12");
+}
+
 }  // namespace
 }  // namespace engine
