@@ -439,18 +439,14 @@ std::optional<std::string> BookDatabase::DecompressGzip(std::string_view gzip, s
 
 std::optional<BookCommandJson> BookDatabase::ParseChapter(std::string text, int32_t langIndex,
                                                           std::string& error) {
-    auto chapter = BookCommandJson::FromScriptText(std::move(text), error, langIndex);
+    // Languages 1 to 11 go straight into `content` as the rows are read.
+    const bool columnExists = langIndex >= 1 && langIndex <= 11;
+    auto chapter = BookCommandJson::FromScriptText(std::move(text), error, langIndex, columnExists);
     if (!chapter) return std::nullopt;
-    if (langIndex != 0) {
-        for (CommandLine& row : chapter->commandLines) {
-            std::string* translated = row.Lang(langIndex);
-            if (!translated) {
-                engine::LogError("Implement the language handling please");
-                continue;
-            }
-            // An empty translation keeps the language-0 text.
-            if (!translated->empty()) row.content = std::move(*translated);
-        }
+    if (langIndex != 0 && !columnExists) {
+        // No column for that language: every row keeps its language-0 text.
+        for (size_t row = 0; row < chapter->commandLines.size(); ++row)
+            engine::LogError("Implement the language handling please");
     }
     // Tags are found in the text the chapter will run with.
     chapter->BuildTagIndex();

@@ -44,8 +44,11 @@ struct BookCommandJson {
     // that a caller who moves it in saves a copy.
     // `onlyLanguage` 0 to 11 keeps just that language's text field (0: none; the others
     // stay empty, which saves most of the work on big chapters); -1 keeps them all.
+    // With `intoContent` (languages 1 to 11), that language's text replaces `content`
+    // where it has one and its own field stays empty: the rows as the chapter runs them.
     static std::optional<BookCommandJson> FromScriptText(std::string text, std::string& error,
-                                                         int onlyLanguage = -1);
+                                                         int onlyLanguage = -1,
+                                                         bool intoContent = false);
 
     // Index of the first "tag" row whose content equals the name, compared
     // lower-cased; -1 when there is none. Same answer as scanning the rows from the
