@@ -2,9 +2,9 @@
 
 #include <simdjson.h>
 
-#include <type_traits>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace engine {
 
@@ -489,8 +489,7 @@ bool JsonRowReader::Start(std::string& text) {
 
     auto e = s.parser->iterate(simdjson::padded_string_view(text.data(), s.length, text.size()))
                  .get(s.doc);
-    if (e == simdjson::UTF8_ERROR)
-        return fail(Problem::InvalidUtf8, 0, simdjson::error_message(e));
+    if (e == simdjson::UTF8_ERROR) return fail(Problem::InvalidUtf8, 0, simdjson::error_message(e));
     if (e == simdjson::UNESCAPED_CHARS) {
         if (auto control = FindUnescapedControl(written)) {
             failure.row = control->row;
@@ -512,10 +511,10 @@ bool JsonRowReader::Start(std::string& text) {
         return fail(Problem::NotAnArray, first == std::string_view::npos ? 0 : first,
                     simdjson::error_message(e));
     }
-    if (auto e = s.rows.begin().get(s.next)) return fail(Problem::NotAnArray, s.Offset(),
-                                                         simdjson::error_message(e));
-    if (auto e = s.rows.end().get(s.end)) return fail(Problem::NotAnArray, s.Offset(),
-                                                      simdjson::error_message(e));
+    if (auto e = s.rows.begin().get(s.next))
+        return fail(Problem::NotAnArray, s.Offset(), simdjson::error_message(e));
+    if (auto e = s.rows.end().get(s.end))
+        return fail(Problem::NotAnArray, s.Offset(), simdjson::error_message(e));
     s.reading = true;
     return true;
 }

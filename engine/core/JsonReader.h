@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -151,6 +152,32 @@ class JsonDocument {
     JsonValue root;
     std::string error;
 };
+
+template <typename T>
+std::optional<T> JsonValue::As() const {
+    if constexpr (std::is_same_v<T, bool>) {
+        return Bool();
+    } else if constexpr (std::is_same_v<T, int32_t>) {
+        return Int32();
+    } else if constexpr (std::is_same_v<T, int64_t>) {
+        return Int64();
+    } else if constexpr (std::is_same_v<T, float>) {
+        return Float();
+    } else if constexpr (std::is_same_v<T, double>) {
+        return Number();
+    } else if constexpr (std::is_same_v<T, std::string_view>) {
+        return Text();
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        auto text = Text();
+        if (!text) return std::nullopt;
+        return std::string(*text);
+    } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+        return TextList();
+    } else {
+        static_assert(std::is_same_v<T, std::vector<int32_t>>, "no JSON read of that type");
+        return Int32List();
+    }
+}
 
 // "list[3]" and "record.member": where a value sits, for messages. An empty path is the
 // root, so a member of it is just its name.
