@@ -1,11 +1,10 @@
 #include "story/BookDatabase.h"
 
 #include <fmt/format.h>
-#include <simdjson.h>
 
 #include <algorithm>
-#include <limits>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/storage/ContentFolder.h"
@@ -33,8 +32,10 @@ constexpr std::string_view kGzipSuffix = ".gz";
 
 namespace {
 
-using simdjson::dom::element;
-using simdjson::dom::object;
+using engine::JsonArray;
+using engine::JsonIndexPath;
+using engine::JsonObject;
+using engine::JsonValue;
 
 class CatalogueFile {
   public:
@@ -42,18 +43,15 @@ class CatalogueFile {
         : content(content), path(path) {}
 
     // The array under `member` of the file's root object, or nullopt (logged).
-    std::optional<simdjson::dom::array> Load(std::string_view member) {
+    std::optional<JsonArray> Load(std::string_view member) {
         auto text = content.ReadText(path);
         if (!text)
             return Problem(
                 fmt::format("the catalogue file {} is missing from the content folder", path));
-        simdjson::padded_string padded(*text);
-        element root;
-        if (auto e = parser.parse(padded).get(root))
-            return Problem(
-                fmt::format("{} is not valid JSON: {}", path, simdjson::error_message(e)));
-        simdjson::dom::array list;
-        if (root[member].get_array().get(list))
+        if (!document.Parse(*text))
+            return Problem(fmt::format("{} is not valid JSON: {}", path, document.Error()));
+        auto list = document.Root()[member].Array();
+        if (!list)
             return Problem(fmt::format("{} needs an object with an array \"{}\"", path, member));
         return list;
     }
@@ -66,11 +64,11 @@ class CatalogueFile {
         return text;
     }
 
-    void WarnUnknownKeys(object o, std::string_view where,
+    void WarnUnknownKeys(JsonObject o, std::string_view where,
                          std::initializer_list<std::string_view> known) const {
-        for (auto [key, value] : o) {
-            if (std::find(known.begin(), known.end(), key) == known.end())
-                Warn(where, fmt::format("unknown key \"{}\" ignored", key));
+        for (const engine::JsonMember& member : o) {
+            if (std::find(known.begin(), known.end(), member.key) == known.end())
+                Warn(where, fmt::format("unknown key \"{}\" ignored", member.key));
         }
     }
 
@@ -85,73 +83,18 @@ class CatalogueFile {
         return std::nullopt;
     }
 
-    simdjson::dom::parser parser;
+    engine::JsonDocument document;
 };
 
-// Typed reads of one member: true when the member is absent (value untouched) or of
-// the right type; false when it has the wrong type.
-bool ReadMember(object o, std::string_view key, int32_t& out) {
-    element e;
-    if (o[key].get(e)) return true;
-    int64_t v;
-    if (e.get_int64().get(v) || v < std::numeric_limits<int32_t>::min() ||
-        v > std::numeric_limits<int32_t>::max())
-        return false;
-    out = static_cast<int32_t>(v);
-    return true;
-}
-bool ReadMember(object o, std::string_view key, bool& out) {
-    element e;
-    if (o[key].get(e)) return true;
-    return !e.get_bool().get(out);
-}
-bool ReadMember(object o, std::string_view key, std::string& out) {
-    element e;
-    if (o[key].get(e)) return true;
-    std::string_view v;
-    if (e.get_string().get(v)) return false;
-    out = std::string(v);
-    return true;
-}
-template <typename T>
-bool ReadMember(object o, std::string_view key, std::vector<T>& out) {
-    element e;
-    if (o[key].get(e)) return true;
-    simdjson::dom::array list;
-    if (e.get_array().get(list)) return false;
-    out.clear();
-    for (element item : list) {
-        T value{};
-        if constexpr (std::is_same_v<T, std::string>) {
-            std::string_view v;
-            if (item.get_string().get(v)) return false;
-            value = std::string(v);
-        } else {
-            int64_t v;
-            if (item.get_int64().get(v) || v < std::numeric_limits<int32_t>::min() ||
-                v > std::numeric_limits<int32_t>::max())
-                return false;
-            value = static_cast<int32_t>(v);
-        }
-        out.push_back(std::move(value));
-    }
-    return true;
-}
-
-bool Has(object o, std::string_view key) {
-    element e;
-    return !o[key].get(e);
-}
-
 // One record of a book; nullopt (logged) when it cannot be used.
-std::optional<BookDataSO> ReadRecord(const CatalogueFile& file, element entry, int32_t bookID,
+std::optional<BookDataSO> ReadRecord(const CatalogueFile& file, JsonValue entry, int32_t bookID,
                                      const std::string& where) {
-    object o;
-    if (entry.get_object().get(o)) {
+    auto o = entry.Object();
+    if (!o) {
         file.Warn(where, "a record must be an object; the record is skipped");
         return std::nullopt;
     }
-    file.WarnUnknownKeys(o, where,
+    file.WarnUnknownKeys(*o, where,
                          {"langID", "bookName", "bookCoverMessage", "bookAvailable",
                           "isInteractiveStory", "bookHashTags", "bookDesc"});
     BookDataSO record;
@@ -160,19 +103,20 @@ std::optional<BookDataSO> ReadRecord(const CatalogueFile& file, element entry, i
         file.Warn(where, fmt::format("{}; the record is skipped", what));
         return std::nullopt;
     };
-    if (!Has(o, "langID") || !ReadMember(o, "langID", record.langID) || record.langID < 0)
-        return bad("\"langID\" must be a language index from 0");
-    if (!ReadMember(o, "bookName", record.bookName) || record.bookName.empty())
+    auto langID = entry["langID"].Int32();
+    if (!langID || *langID < 0) return bad("\"langID\" must be a language index from 0");
+    record.langID = *langID;
+    if (!entry.ReadOptional("bookName", record.bookName) || record.bookName.empty())
         return bad("\"bookName\" must be a non-empty text");
-    if (!ReadMember(o, "bookCoverMessage", record.bookCoverMessage))
+    if (!entry.ReadOptional("bookCoverMessage", record.bookCoverMessage))
         return bad("\"bookCoverMessage\" must be a text");
-    if (!ReadMember(o, "bookAvailable", record.bookAvailable))
+    if (!entry.ReadOptional("bookAvailable", record.bookAvailable))
         return bad("\"bookAvailable\" must be true or false");
-    if (!ReadMember(o, "isInteractiveStory", record.isInteractiveStory))
+    if (!entry.ReadOptional("isInteractiveStory", record.isInteractiveStory))
         return bad("\"isInteractiveStory\" must be true or false");
-    if (!ReadMember(o, "bookHashTags", record.bookHashTags))
+    if (!entry.ReadOptional("bookHashTags", record.bookHashTags))
         return bad("\"bookHashTags\" must be a list of texts");
-    if (!ReadMember(o, "bookDesc", record.bookDesc))
+    if (!entry.ReadOptional("bookDesc", record.bookDesc))
         return bad("\"bookDesc\" must be a list of texts");
     return record;
 }
@@ -182,20 +126,22 @@ void ReadBooks(CatalogueFile& file, std::vector<bookJsonStruct>& books,
     auto list = file.Load("books");
     if (!list) return;
     size_t index = 0;
-    for (element entry : *list) {
-        std::string where = fmt::format("books[{}]", index++);
-        object o;
-        if (entry.get_object().get(o)) {
+    for (JsonValue entry : *list) {
+        std::string where = JsonIndexPath("books", index++);
+        auto o = entry.Object();
+        if (!o) {
             file.Warn(where, "a book must be an object; the book is skipped");
             continue;
         }
         bookJsonStruct book;
-        if (!Has(o, "bookID") || !ReadMember(o, "bookID", book.bookID)) {
+        auto bookID = entry["bookID"].Int32();
+        if (!bookID) {
             file.Warn(where, "\"bookID\" must be a whole number; the book is skipped");
             continue;
         }
+        book.bookID = *bookID;
         where = fmt::format("{} (book {})", where, book.bookID);
-        file.WarnUnknownKeys(o, where, {"bookID", "chapters", "records"});
+        file.WarnUnknownKeys(*o, where, {"bookID", "chapters", "records"});
         if (std::any_of(books.begin(), books.end(),
                         [&](const bookJsonStruct& b) { return b.bookID == book.bookID; })) {
             file.Warn(where, "the book is listed twice; this entry is skipped");
@@ -204,7 +150,7 @@ void ReadBooks(CatalogueFile& file, std::vector<bookJsonStruct>& books,
         auto skip = [&](std::string_view what) {
             skipped.emplace(book.bookID, file.Warn(where, what));
         };
-        if (!ReadMember(o, "chapters", book.bookCommandJson)) {
+        if (!entry.ReadOptional("chapters", book.bookCommandJson)) {
             skip("\"chapters\" must be a list of asset paths; the book is skipped");
             continue;
         }
@@ -225,16 +171,16 @@ void ReadBooks(CatalogueFile& file, std::vector<bookJsonStruct>& books,
         }
         if (!pathsOk) continue;
 
-        simdjson::dom::array recordList;
-        if (o["records"].get_array().get(recordList)) {
+        auto recordList = entry["records"].Array();
+        if (!recordList) {
             skip("\"records\" must be a list of records; the book is skipped");
             continue;
         }
         std::vector<BookDataSO> bookRecords;
         size_t r = 0;
-        for (element recordEntry : recordList) {
+        for (JsonValue recordEntry : *recordList) {
             auto record = ReadRecord(file, recordEntry, book.bookID,
-                                     fmt::format("{} records[{}]", where, r++));
+                                     where + " " + JsonIndexPath("records", r++));
             if (!record) continue;
             if (record->bookAvailable && record->bookDesc.size() != book.bookCommandJson.size()) {
                 file.Warn(where, fmt::format("the language {} record describes {} chapters but "
@@ -259,31 +205,31 @@ void ReadBookshelves(CatalogueFile& file, const std::vector<BookDataSO>& records
     auto list = file.Load("bookshelves");
     if (!list) return;
     size_t index = 0;
-    for (element entry : *list) {
-        std::string where = fmt::format("bookshelves[{}]", index++);
-        object o;
-        if (entry.get_object().get(o)) {
+    for (JsonValue entry : *list) {
+        std::string where = JsonIndexPath("bookshelves", index++);
+        auto o = entry.Object();
+        if (!o) {
             file.Warn(where, "a shelf must be an object; the shelf is skipped");
             continue;
         }
-        file.WarnUnknownKeys(o, where, {"bookshelfName", "isBanner", "bookIDList"});
+        file.WarnUnknownKeys(*o, where, {"bookshelfName", "isBanner", "bookIDList"});
         bookshelfDataStruct shelf;
-        if (!ReadMember(o, "bookshelfName", shelf.bookshelfName) || shelf.bookshelfName.empty()) {
+        if (!entry.ReadOptional("bookshelfName", shelf.bookshelfName) ||
+            shelf.bookshelfName.empty()) {
             file.Warn(where,
                       "\"bookshelfName\" must be a non-empty list of texts (one per "
                       "language); the shelf is skipped");
             continue;
         }
         where = fmt::format("{} ({})", where, shelf.bookshelfName[0]);
-        std::vector<int32_t> ids;
-        if (!ReadMember(o, "isBanner", shelf.isBanner) || !Has(o, "bookIDList") ||
-            !ReadMember(o, "bookIDList", ids)) {
+        auto ids = entry["bookIDList"].Int32List();
+        if (!entry.ReadOptional("isBanner", shelf.isBanner) || !ids) {
             file.Warn(where,
                       "needs \"isBanner\" true or false and \"bookIDList\" a list of book "
                       "IDs; the shelf is skipped");
             continue;
         }
-        for (int32_t id : ids) {
+        for (int32_t id : *ids) {
             bool known = std::any_of(records.begin(), records.end(),
                                      [&](const BookDataSO& b) { return b.bookID == id; });
             if (known)

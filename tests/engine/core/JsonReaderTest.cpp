@@ -68,9 +68,9 @@ TEST(JsonReaderTest, OptionalMembersKeepTheirDefaultUnlessGivenRightly) {
 }
 
 TEST(JsonReaderTest, ListsAreWholeOrNothing) {
-    JsonDocument doc = Parsed(
-        R"({"texts": ["a", "b"], "mixed": ["a", 1], "ids": [1, -2], "big": [1, 4294967296],)"
-        R"( "none": []})");
+    JsonDocument doc =
+        Parsed(R"({"texts": ["a", "b"], "mixed": ["a", 1], "ids": [1, -2], "big": [1, 4294967296],)"
+               R"( "none": []})");
     JsonValue root = doc.Root();
     EXPECT_EQ(root["texts"].TextList(), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(root["mixed"].TextList(), std::nullopt);
