@@ -1,38 +1,10 @@
 #include "assets/SoundList.h"
 
-#include <simdjson.h>
-
 #include <string>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/storage/ContentFolder.h"
-
-namespace {
-
-// The value of an optional field; `fallback` when it is absent, nullopt when it has
-// the wrong type.
-template <typename T>
-std::optional<T> Field(simdjson::dom::object entry, std::string_view key, T fallback) {
-    simdjson::dom::element value;
-    if (entry[key].get(value)) return fallback;
-    if constexpr (std::is_same_v<T, bool>) {
-        bool b = false;
-        if (value.get_bool().get(b)) return std::nullopt;
-        return b;
-    } else {
-        double d = 0;
-        if (value.get_double().get(d)) return std::nullopt;
-        return static_cast<T>(d);
-    }
-}
-
-std::string Text(simdjson::dom::object entry, std::string_view key) {
-    std::string_view text;
-    if (entry[key].get_string().get(text)) return {};
-    return std::string(text);
-}
-
-}  // namespace
 
 SoundList ReadSoundList(const engine::ContentFolder& content, std::string_view path,
                         engine::AudioMixer& mixer) {
@@ -42,29 +14,27 @@ SoundList ReadSoundList(const engine::ContentFolder& content, std::string_view p
         engine::LogError("AudioManager: cannot read the sound list {}; no sounds loaded", path);
         return list;
     }
-    simdjson::dom::parser parser;
-    simdjson::padded_string padded(*text);
-    simdjson::dom::element doc;
-    simdjson::dom::array sounds;
-    if (parser.parse(padded).get(doc) || doc["sounds"].get_array().get(sounds)) {
+    engine::JsonDocument document;
+    std::optional<engine::JsonArray> sounds;
+    if (!document.Parse(*text) || !(sounds = document.Root()["sounds"].Array())) {
         engine::LogError("AudioManager: {} is not a list of sounds; no sounds loaded", path);
         return list;
     }
     size_t index = 0;
-    for (simdjson::dom::element element : sounds) {
+    for (engine::JsonValue entry : *sounds) {
         const size_t at = index++;
-        simdjson::dom::object entry;
-        if (element.get_object().get(entry)) {
+        if (!entry.Object()) {
             engine::LogWarning("AudioManager: {}: sound {} is not an object; skipped", path, at);
             continue;
         }
-        const std::string name = Text(entry, "name"), file = Text(entry, "file"),
-                          group = Text(entry, "group");
-        auto volume = Field<float>(entry, "volume", 1), pitch = Field<float>(entry, "pitch", 1);
-        auto loop = Field<bool>(entry, "loop", false),
-             playOnAwake = Field<bool>(entry, "playOnAwake", false);
-        if (file.empty() || (group != "bgm" && group != "sfx") || !volume || !pitch || !loop ||
-            !playOnAwake) {
+        const std::string name(entry["name"].Text().value_or("")),
+            file(entry["file"].Text().value_or("")), group(entry["group"].Text().value_or(""));
+        float volume = 1, pitch = 1;
+        bool loop = false, playOnAwake = false;
+        const bool typesOk =
+            entry.ReadOptional("volume", volume) && entry.ReadOptional("pitch", pitch) &&
+            entry.ReadOptional("loop", loop) && entry.ReadOptional("playOnAwake", playOnAwake);
+        if (file.empty() || (group != "bgm" && group != "sfx") || !typesOk) {
             engine::LogWarning(
                 "AudioManager: {}: sound {} ({}) needs a file, a group \"bgm\" or \"sfx\" and "
                 "numbers "
@@ -80,10 +50,10 @@ SoundList ReadSoundList(const engine::ContentFolder& content, std::string_view p
         sound.sClip = std::move(clip);
         sound.sAudioMixerGroup = music ? &mixer.MusicGroup() : &mixer.EffectsGroup();
         sound.sName = name;
-        sound.sVolume = *volume;
-        sound.sPitch = *pitch;
-        sound.sLoop = *loop;
-        sound.sPlayOnAwake = *playOnAwake;
+        sound.sVolume = volume;
+        sound.sPitch = pitch;
+        sound.sLoop = loop;
+        sound.sPlayOnAwake = playOnAwake;
         (music ? list.bgmSounds : list.sfxSounds).push_back(std::move(sound));
     }
     return list;
