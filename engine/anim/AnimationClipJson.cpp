@@ -1,33 +1,23 @@
 #include "engine/anim/AnimationClipJson.h"
 
-#include <simdjson.h>
-
 #include <string>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
 namespace {
 
-using simdjson::dom::element;
-
-std::optional<float> Number(element value) {
-    double d = 0;
-    if (value.get_double().get(d) == simdjson::SUCCESS) return static_cast<float>(d);
-    return std::nullopt;
-}
-
-std::optional<AnimValue> ReadValue(element value) {
-    bool flag = false;
-    if (value.get_bool().get(flag) == simdjson::SUCCESS) return AnimValue(flag);
-    if (auto n = Number(value)) return AnimValue(*n);
-    simdjson::dom::array array;
-    if (value.get_array().get(array) != simdjson::SUCCESS) return std::nullopt;
+std::optional<AnimValue> ReadValue(JsonValue value) {
+    if (auto flag = value.Bool()) return AnimValue(*flag);
+    if (auto n = value.Float()) return AnimValue(*n);
+    auto array = value.Array();
+    if (!array) return std::nullopt;
     float parts[4] = {0, 0, 0, 0};
     size_t count = 0;
-    for (element e : array) {
-        auto n = Number(e);
+    for (JsonValue e : *array) {
+        auto n = e.Float();
         if (!n || count == 4) return std::nullopt;
         parts[count++] = *n;
     }
@@ -37,41 +27,38 @@ std::optional<AnimValue> ReadValue(element value) {
 }
 
 // Reads one track; the message says what is wrong when it fails.
-bool ReadTrack(simdjson::dom::object object, AnimationTrack& track, std::string& message) {
-    std::string_view property;
-    if (object["property"].get_string().get(property) != simdjson::SUCCESS) {
+bool ReadTrack(JsonValue object, AnimationTrack& track, std::string& message) {
+    auto property = object["property"].Text();
+    if (!property) {
         message = "a track has no \"property\"";
         return false;
     }
-    auto parsed = AnimPropertyFromName(property);
+    auto parsed = AnimPropertyFromName(*property);
     if (!parsed) {
-        message = fmt::format("unknown property '{}'", property);
+        message = fmt::format("unknown property '{}'", *property);
         return false;
     }
     track.property = *parsed;
-    std::string_view path;
-    if (object["path"].get_string().get(path) == simdjson::SUCCESS) track.path = std::string(path);
-    simdjson::dom::array keys;
-    if (object["keys"].get_array().get(keys) != simdjson::SUCCESS) {
-        message = fmt::format("track '{}' has no \"keys\" list", property);
+    if (auto path = object["path"].Text()) track.path = std::string(*path);
+    auto keys = object["keys"].Array();
+    if (!keys) {
+        message = fmt::format("track '{}' has no \"keys\" list", *property);
         return false;
     }
-    for (element key : keys) {
-        element rawTime, rawValue;
-        std::optional<float> time;
+    for (JsonValue key : *keys) {
+        std::optional<float> time = key["time"].Float();
         std::optional<AnimValue> value;
-        if (key["time"].get(rawTime) == simdjson::SUCCESS) time = Number(rawTime);
-        if (key["value"].get(rawValue) == simdjson::SUCCESS) value = ReadValue(rawValue);
+        if (JsonValue raw = key["value"]; raw.Exists()) value = ReadValue(raw);
         if (!time || !value) {
-            message = fmt::format("a key of track '{}' needs a \"time\" and a \"value\"", property);
+            message =
+                fmt::format("a key of track '{}' needs a \"time\" and a \"value\"", *property);
             return false;
         }
         Ease ease = Ease::Linear;
-        std::string_view easeName;
-        if (key["ease"].get_string().get(easeName) == simdjson::SUCCESS) {
-            auto e = EaseFromName(easeName);
+        if (auto easeName = key["ease"].Text()) {
+            auto e = EaseFromName(*easeName);
             if (!e) {
-                message = fmt::format("unknown ease '{}'", easeName);
+                message = fmt::format("unknown ease '{}'", *easeName);
                 return false;
             }
             ease = *e;
@@ -84,32 +71,25 @@ bool ReadTrack(simdjson::dom::object object, AnimationTrack& track, std::string&
 }  // namespace
 
 std::optional<AnimationClip> ParseAnimationClip(std::string_view json, std::string_view source) {
-    simdjson::dom::parser parser;
-    simdjson::padded_string padded(json);
-    simdjson::dom::object root;
-    if (auto error = parser.parse(padded).get_object().get(root)) {
-        LogError("{}: not a valid animation clip ({})", source, simdjson::error_message(error));
+    JsonDocument document;
+    if (!document.ParseObject(json)) {
+        LogError("{}: not a valid animation clip ({})", source, document.Error());
         return std::nullopt;
     }
+    JsonValue root = document.Root();
     AnimationClip clip;
-    std::string_view name;
-    if (root["name"].get_string().get(name) == simdjson::SUCCESS) clip.name = std::string(name);
-    double length = 0;
-    if (root["length"].get_double().get(length) == simdjson::SUCCESS)
-        clip.length = static_cast<float>(length);
-    bool loop = false;
-    if (root["loop"].get_bool().get(loop) == simdjson::SUCCESS) clip.loop = loop;
-    simdjson::dom::array tracks;
-    if (root["tracks"].get_array().get(tracks) != simdjson::SUCCESS) {
+    if (auto name = root["name"].Text()) clip.name = std::string(*name);
+    if (auto length = root["length"].Float()) clip.length = *length;
+    if (auto loop = root["loop"].Bool()) clip.loop = *loop;
+    auto tracks = root["tracks"].Array();
+    if (!tracks) {
         LogError("{}: animation clip has no \"tracks\" list", source);
         return std::nullopt;
     }
-    for (element entry : tracks) {
-        simdjson::dom::object object;
+    for (JsonValue entry : *tracks) {
         std::string message = "a track is not an object";
         AnimationTrack track;
-        if (entry.get_object().get(object) != simdjson::SUCCESS ||
-            !ReadTrack(object, track, message)) {
+        if (!entry.Object() || !ReadTrack(entry, track, message)) {
             LogError("{}: {}", source, message);
             return std::nullopt;
         }

@@ -224,15 +224,33 @@ JsonDocument::~JsonDocument() = default;
 JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
 JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 
+namespace {
+
+bool ParseInto(simdjson::dom::parser& parser, std::string_view text, bool object,
+               simdjson::dom::element& root, std::string& error) {
+    auto parsed = parser.parse(text.data(), text.size());
+    simdjson::error_code e = parsed.get(root);
+    if (!e && object) e = root.get_object().error();
+    if (e) error = simdjson::error_message(e);
+    return !e;
+}
+
+}  // namespace
+
 bool JsonDocument::Parse(std::string_view text) {
+    return Parse(text, false);
+}
+
+bool JsonDocument::ParseObject(std::string_view text) {
+    return Parse(text, true);
+}
+
+bool JsonDocument::Parse(std::string_view text, bool object) {
     root = {};
     error.clear();
     if (!parser) parser = std::make_unique<Parser>();
     simdjson::dom::element element;
-    if (auto e = parser->parser.parse(text.data(), text.size()).get(element)) {
-        error = simdjson::error_message(e);
-        return false;
-    }
+    if (!ParseInto(parser->parser, text, object, element, error)) return false;
     root = JsonAccess::Value(element);
     return true;
 }

@@ -142,11 +142,15 @@ class JsonDocument {
 
     // false when the text is not valid JSON; Error() then has the parser's reason.
     bool Parse(std::string_view text);
+    // The same for a text whose root must be an object (the reason says so if it is not).
+    bool ParseObject(std::string_view text);
     const std::string& Error() const { return error; }
     // The root value (absent until a parse succeeded).
     JsonValue Root() const { return root; }
 
   private:
+    bool Parse(std::string_view text, bool object);
+
     struct Parser;
     std::unique_ptr<Parser> parser;
     JsonValue root;

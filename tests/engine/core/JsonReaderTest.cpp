@@ -113,6 +113,11 @@ TEST(JsonReaderTest, ABrokenTextGivesTheParsersReasonAndNoRoot) {
     EXPECT_TRUE(doc.Parse("[1]")) << "the same document parses again";
     EXPECT_TRUE(doc.Error().empty());
     EXPECT_EQ(doc.Root().Array()->Size(), 1u);
+
+    EXPECT_FALSE(doc.ParseObject("[1]")) << "valid JSON, but not an object";
+    EXPECT_EQ(doc.Error(), "The JSON element does not have the requested type.");
+    EXPECT_FALSE(doc.Root().Exists());
+    EXPECT_TRUE(doc.ParseObject(R"({"a": 1})"));
 }
 
 TEST(JsonReaderTest, PathsNameWhereAValueSits) {
