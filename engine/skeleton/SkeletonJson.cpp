@@ -1,11 +1,10 @@
 #include "engine/skeleton/SkeletonJson.h"
 
-#include <simdjson.h>
-
 #include <algorithm>
 #include <optional>
 #include <string>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/storage/SafePath.h"
 
@@ -13,27 +12,22 @@ namespace engine {
 
 namespace {
 
-using simdjson::dom::array;
-using simdjson::dom::element;
-using simdjson::dom::object;
-
-std::optional<float> Number(element value) {
-    double d = 0;
-    if (value.get_double().get(d) != simdjson::SUCCESS) return std::nullopt;
-    return static_cast<float>(d);
+std::optional<float> Number(JsonValue value) {
+    return value.Float();
 }
 
-std::optional<Vec2> ReadVec2(element value) {
-    array items;
-    if (value.get_array().get(items) != simdjson::SUCCESS || items.size() != 2) return std::nullopt;
-    auto x = Number(items.at(0).value_unsafe());
-    auto y = Number(items.at(1).value_unsafe());
+std::optional<Vec2> ReadVec2(JsonValue value) {
+    auto items = value.Array();
+    if (!items || items->Size() != 2) return std::nullopt;
+    auto item = items->begin();
+    auto x = (*item).Float();
+    auto y = (*++item).Float();
     if (!x || !y) return std::nullopt;
     return Vec2{*x, *y};
 }
 
 // "scale" may be one number for both axes.
-std::optional<Vec2> ReadScale(element value) {
+std::optional<Vec2> ReadScale(JsonValue value) {
     if (auto n = Number(value)) return Vec2{*n, *n};
     return ReadVec2(value);
 }
@@ -46,9 +40,10 @@ int HexDigit(char c) {
 }
 
 // "#RRGGBB" or "#RRGGBBAA".
-std::optional<Color> ReadColor(element value) {
-    std::string_view text;
-    if (value.get_string().get(text) != simdjson::SUCCESS) return std::nullopt;
+std::optional<Color> ReadColor(JsonValue value) {
+    auto written = value.Text();
+    if (!written) return std::nullopt;
+    std::string_view text = *written;
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return std::nullopt;
     float parts[4] = {1, 1, 1, 1};
     for (size_t i = 1, part = 0; i < text.size(); i += 2, ++part) {
@@ -60,19 +55,17 @@ std::optional<Color> ReadColor(element value) {
 }
 
 // A null or absent name empties the slot; anything else must be text.
-std::optional<std::string> ReadOptionalName(object o, std::string_view key) {
-    element value;
-    if (o[key].get(value) != simdjson::SUCCESS || value.is_null()) return std::string();
-    std::string_view text;
-    if (value.get_string().get(text) != simdjson::SUCCESS) return std::nullopt;
-    return std::string(text);
+std::optional<std::string> ReadOptionalName(JsonValue o, std::string_view key) {
+    JsonValue value = o[key];
+    if (!value.Exists() || value.IsNull()) return std::string();
+    return value.As<std::string>();
 }
 
 class Loader {
   public:
     Loader(std::string_view source, SkeletonData& data) : source(source), data(data) {}
 
-    void Load(object root) {
+    void Load(JsonValue root) {
         ReadHeader(root);
         ReadBones(root);
         ReadSlots(root);
@@ -90,46 +83,43 @@ class Loader {
     // Optional fields: absent keeps `out`; present with the wrong type is an error
     // (and keeps `out`), so a typo never turns silently into a default.
     template <typename T, typename ReadFn>
-    void Field(object o, std::string_view key, T& out, std::string_view entry, ReadFn read,
+    void Field(JsonValue o, std::string_view key, T& out, std::string_view entry, ReadFn read,
                std::string_view expected) {
-        element value;
-        if (o[key].get(value) != simdjson::SUCCESS) return;
+        JsonValue value = o[key];
+        if (!value.Exists()) return;
         if (auto v = read(value))
             out = *v;
         else
             Error("{}: \"{}\" is not {}", entry, key, expected);
     }
-    void NumberField(object o, std::string_view key, float& out, std::string_view entry) {
+    void NumberField(JsonValue o, std::string_view key, float& out, std::string_view entry) {
         Field(o, key, out, entry, Number, "a number");
     }
-    void Vec2Field(object o, std::string_view key, Vec2& out, std::string_view entry) {
+    void Vec2Field(JsonValue o, std::string_view key, Vec2& out, std::string_view entry) {
         Field(o, key, out, entry, ReadVec2, "a pair of numbers");
     }
 
     // The entry's "name": required, text, not empty.
-    std::optional<std::string> Name(element entry, std::string_view kind, size_t index) {
-        object o;
-        std::string_view name;
-        if (entry.get_object().get(o) != simdjson::SUCCESS ||
-            o["name"].get_string().get(name) != simdjson::SUCCESS || name.empty()) {
+    std::optional<std::string> Name(JsonValue entry, std::string_view kind, size_t index) {
+        auto name = entry["name"].Text();
+        if (!entry.Object() || !name || name->empty()) {
             Error("{} {} has no \"name\"; left out", kind, index + 1);
             return std::nullopt;
         }
-        return std::string(name);
+        return std::string(*name);
     }
 
-    void ReadHeader(object root) {
-        std::string_view text;
-        if (root["name"].get_string().get(text) == simdjson::SUCCESS && !text.empty())
-            data.name = std::string(text);
+    void ReadHeader(JsonValue root) {
+        auto name = root["name"].Text();
+        if (name && !name->empty())
+            data.name = std::string(*name);
         else
             data.name = DefaultName();
         Vec2Field(root, "size", data.size, "figure");
         Vec2Field(root, "pivot", data.pivot, "figure");
-        if (root["skin"].get_string().get(text) == simdjson::SUCCESS)
-            data.initialSkin = std::string(text);
-        if (root["animation"].get_string().get(text) == simdjson::SUCCESS)
-            data.initialAnimation = std::string(text);
+        if (auto skin = root["skin"].Text()) data.initialSkin = std::string(*skin);
+        if (auto animation = root["animation"].Text())
+            data.initialAnimation = std::string(*animation);
     }
 
     // "Characters/ivy/ivy.skel.json" → "ivy".
@@ -142,13 +132,12 @@ class Loader {
         return std::string(name);
     }
 
-    void ReadBones(object root) {
-        element value;
-        if (root["bones"].get(value) == simdjson::SUCCESS) {
-            array bones;
-            if (value.get_array().get(bones) == simdjson::SUCCESS) {
+    void ReadBones(JsonValue root) {
+        JsonValue value = root["bones"];
+        if (value.Exists()) {
+            if (auto bones = value.Array()) {
                 size_t index = 0;
-                for (element entry : bones) ReadBone(entry, index++);
+                for (JsonValue entry : *bones) ReadBone(entry, index++);
             } else {
                 Error("\"bones\" is not a list");
             }
@@ -156,19 +145,19 @@ class Loader {
         if (data.bones.empty()) data.bones.emplace_back().name = "root";
     }
 
-    void ReadBone(element entry, size_t index) {
-        auto name = Name(entry, "bone", index);
+    void ReadBone(JsonValue o, size_t index) {
+        auto name = Name(o, "bone", index);
         if (!name) return;
         std::string where = fmt::format("bone '{}'", *name);
         if (data.FindBone(*name) >= 0) {
             Error("{}: a bone of that name comes earlier; left out", where);
             return;
         }
-        object o = entry.get_object().value_unsafe();
         BoneData bone;
         bone.name = *name;
-        std::string_view parent;
-        bool hasParent = o["parent"].get_string().get(parent) == simdjson::SUCCESS;
+        auto written = o["parent"].Text();
+        const bool hasParent = written.has_value();
+        const std::string_view parent = written.value_or("");
         if (data.bones.empty()) {
             if (hasParent) Error("{}: the first bone is the root and has no parent", where);
         } else {
@@ -185,32 +174,30 @@ class Loader {
         data.bones.push_back(std::move(bone));
     }
 
-    void ReadSlots(object root) {
-        array slots;
-        if (root["slots"].get_array().get(slots) != simdjson::SUCCESS) {
+    void ReadSlots(JsonValue root) {
+        auto slots = root["slots"].Array();
+        if (!slots) {
             Error("there is no \"slots\" list");
             return;
         }
         size_t index = 0;
-        for (element entry : slots) ReadSlot(entry, index++);
+        for (JsonValue entry : *slots) ReadSlot(entry, index++);
     }
 
-    void ReadSlot(element entry, size_t index) {
-        auto name = Name(entry, "slot", index);
+    void ReadSlot(JsonValue o, size_t index) {
+        auto name = Name(o, "slot", index);
         if (!name) return;
         std::string where = fmt::format("slot '{}'", *name);
         if (data.FindSlot(*name) >= 0) {
             Error("{}: a slot of that name comes earlier; left out", where);
             return;
         }
-        object o = entry.get_object().value_unsafe();
         SlotData slot;
         slot.name = *name;
-        std::string_view bone;
-        if (o["bone"].get_string().get(bone) == simdjson::SUCCESS) {
-            slot.bone = data.FindBone(bone);
+        if (auto bone = o["bone"].Text()) {
+            slot.bone = data.FindBone(*bone);
             if (slot.bone < 0) {
-                Error("{}: no bone '{}'; left out", where, bone);
+                Error("{}: no bone '{}'; left out", where, *bone);
                 return;
             }
         }
@@ -223,19 +210,19 @@ class Loader {
         data.slots.push_back(std::move(slot));
     }
 
-    void ReadSkins(object root) {
+    void ReadSkins(JsonValue root) {
         data.skins.emplace_back().name = "default";
-        object skins;
-        element value;
-        if (root["skins"].get(value) != simdjson::SUCCESS) return;
-        if (value.get_object().get(skins) != simdjson::SUCCESS) {
+        JsonValue value = root["skins"];
+        if (!value.Exists()) return;
+        auto skins = value.Object();
+        if (!skins) {
             Error("\"skins\" is not an object");
             return;
         }
         // "default" first wherever the file puts it, so it always sits at index 0.
-        for (auto field : skins)
+        for (JsonMember field : *skins)
             if (field.key == "default") ReadSkin(data.skins.front(), field.value);
-        for (auto field : skins) {
+        for (JsonMember field : *skins) {
             if (field.key == "default") continue;
             std::string where = fmt::format("skin '{}'", field.key);
             if (field.key.empty() || data.FindSkin(field.key)) {
@@ -249,26 +236,26 @@ class Loader {
         }
     }
 
-    void ReadSkin(SkinData& skin, element value) {
+    void ReadSkin(SkinData& skin, JsonValue value) {
         skin.slots.resize(data.slots.size());
         std::string where = fmt::format("skin '{}'", skin.name);
-        object slots;
-        if (value.get_object().get(slots) != simdjson::SUCCESS) {
+        auto slots = value.Object();
+        if (!slots) {
             Error("{}: is not an object of slots", where);
             return;
         }
-        for (auto field : slots) {
+        for (JsonMember field : *slots) {
             int32_t slot = data.FindSlot(field.key);
             if (slot < 0) {
                 Error("{}: no slot '{}'; its attachments are left out", where, field.key);
                 continue;
             }
-            object attachments;
-            if (field.value.get_object().get(attachments) != simdjson::SUCCESS) {
+            auto attachments = field.value.Object();
+            if (!attachments) {
                 Error("{} slot '{}': is not an object of attachments", where, field.key);
                 continue;
             }
-            for (auto a : attachments) {
+            for (JsonMember a : *attachments) {
                 std::string entry =
                     fmt::format("{} slot '{}' attachment '{}'", where, field.key, a.key);
                 auto attachment = ReadAttachment(a.value, entry);
@@ -281,25 +268,24 @@ class Loader {
         }
     }
 
-    std::optional<AttachmentData> ReadAttachment(element value, const std::string& where) {
-        object o;
-        if (value.get_object().get(o) != simdjson::SUCCESS) {
+    std::optional<AttachmentData> ReadAttachment(JsonValue o, const std::string& where) {
+        if (!o.Object()) {
             Error("{}: is not an object; left out", where);
             return std::nullopt;
         }
         AttachmentData attachment;
-        std::string_view picture;
-        if (o["picture"].get_string().get(picture) != simdjson::SUCCESS) {
+        auto picture = o["picture"].Text();
+        if (!picture) {
             Error("{}: has no \"picture\"; left out", where);
             return std::nullopt;
         }
         // The path comes from data: keep it a plain name inside the content folder.
-        if (!ResolveInside({}, picture)) {
+        if (!ResolveInside({}, *picture)) {
             Error("{}: picture '{}' is not a plain path inside the content folder; left out", where,
-                  picture);
+                  *picture);
             return std::nullopt;
         }
-        attachment.picture = std::string(picture);
+        attachment.picture = std::string(*picture);
         NumberField(o, "width", attachment.size.x, where);
         NumberField(o, "height", attachment.size.y, where);
         if (attachment.size.x <= 0 || attachment.size.y <= 0) {
@@ -318,19 +304,18 @@ class Loader {
                            [&](const SkinData& s) { return s.Find(slot, attachment) != nullptr; });
     }
 
-    void ReadAnimations(object root) {
-        object animations;
-        element value;
-        if (root["animations"].get(value) != simdjson::SUCCESS) return;
-        if (value.get_object().get(animations) != simdjson::SUCCESS) {
+    void ReadAnimations(JsonValue root) {
+        JsonValue value = root["animations"];
+        if (!value.Exists()) return;
+        auto animations = value.Object();
+        if (!animations) {
             Error("\"animations\" is not an object");
             return;
         }
-        for (auto field : animations) {
+        for (JsonMember field : *animations) {
             std::string where = fmt::format("animation '{}'", field.key);
-            object o;
-            if (field.key.empty() || data.FindAnimation(field.key) ||
-                field.value.get_object().get(o) != simdjson::SUCCESS) {
+            JsonValue o = field.value;
+            if (field.key.empty() || data.FindAnimation(field.key) || !o.Object()) {
                 Error("{}: {}; left out", where,
                       field.key.empty()               ? "an animation needs a name"
                       : data.FindAnimation(field.key) ? "an animation of that name comes earlier"
@@ -342,12 +327,7 @@ class Loader {
             animation.duration = -1;  // until the file says
             NumberField(o, "duration", animation.duration, where);
             Field(
-                o, "loop", animation.loop, where,
-                [](element v) -> std::optional<bool> {
-                    bool b = false;
-                    if (v.get_bool().get(b) != simdjson::SUCCESS) return std::nullopt;
-                    return b;
-                },
+                o, "loop", animation.loop, where, [](JsonValue v) { return v.Bool(); },
                 "true or false");
             NumberField(o, "loopStart", animation.loopStart, where);
             ReadBoneTimelines(o, animation, where);
@@ -359,22 +339,17 @@ class Loader {
 
     // Reads the keys of one timeline, sorted by time; `readValue` gives the value of a key.
     template <typename Key, typename ReadKey>
-    std::vector<Key> ReadKeys(element value, const std::string& where, ReadKey readKey) {
+    std::vector<Key> ReadKeys(JsonValue value, const std::string& where, ReadKey readKey) {
         std::vector<Key> keys;
-        array list;
-        if (value.get_array().get(list) != simdjson::SUCCESS) {
+        auto list = value.Array();
+        if (!list) {
             Error("{}: is not a list of keys; left out", where);
             return keys;
         }
         size_t index = 0;
-        for (element entry : list) {
+        for (JsonValue o : *list) {
             std::string at = fmt::format("{} key {}", where, ++index);
-            object o;
-            element rawTime;
-            std::optional<float> time;
-            if (entry.get_object().get(o) == simdjson::SUCCESS &&
-                o["time"].get(rawTime) == simdjson::SUCCESS)
-                time = Number(rawTime);
+            std::optional<float> time = Number(o["time"]);
             if (!time || *time < 0) {
                 Error("{}: needs a \"time\" of 0 or more; left out", at);
                 continue;
@@ -390,23 +365,21 @@ class Loader {
 
     // A key with a value read by `read` and an optional "ease".
     template <typename T, typename ReadFn>
-    std::vector<TimelineKey<T>> ReadValueKeys(element value, const std::string& where, ReadFn read,
-                                              std::string_view expected) {
+    std::vector<TimelineKey<T>> ReadValueKeys(JsonValue value, const std::string& where,
+                                              ReadFn read, std::string_view expected) {
         return ReadKeys<TimelineKey<T>>(
-            value, where, [&](object o, TimelineKey<T>& key, const std::string& at) {
-                element raw;
+            value, where, [&](JsonValue o, TimelineKey<T>& key, const std::string& at) {
                 std::optional<T> v;
-                if (o["value"].get(raw) == simdjson::SUCCESS) v = read(raw);
+                if (JsonValue raw = o["value"]; raw.Exists()) v = read(raw);
                 if (!v) {
                     Error("{}: \"value\" is not {}; left out", at, expected);
                     return false;
                 }
                 key.value = *v;
-                std::string_view easeName;
-                if (o["ease"].get_string().get(easeName) == simdjson::SUCCESS) {
-                    auto ease = EaseFromName(easeName);
+                if (auto easeName = o["ease"].Text()) {
+                    auto ease = EaseFromName(*easeName);
                     if (!ease) {
-                        Error("{}: unknown ease '{}'; left out", at, easeName);
+                        Error("{}: unknown ease '{}'; left out", at, *easeName);
                         return false;
                     }
                     key.ease = *ease;
@@ -415,20 +388,20 @@ class Loader {
             });
     }
 
-    void ReadBoneTimelines(object o, AnimationData& animation, const std::string& where) {
-        object bones;
-        if (o["bones"].get_object().get(bones) != simdjson::SUCCESS) return;
-        for (auto field : bones) {
+    void ReadBoneTimelines(JsonValue o, AnimationData& animation, const std::string& where) {
+        auto bones = o["bones"].Object();
+        if (!bones) return;
+        for (JsonMember field : *bones) {
             std::string at = fmt::format("{} bone '{}'", where, field.key);
             BoneTimeline timeline;
             timeline.bone = data.FindBone(field.key);
-            object kinds;
-            if (timeline.bone < 0 || field.value.get_object().get(kinds) != simdjson::SUCCESS) {
+            auto kinds = field.value.Object();
+            if (timeline.bone < 0 || !kinds) {
                 Error("{}: {}; left out", at,
                       timeline.bone < 0 ? "no such bone" : "is not an object of timelines");
                 continue;
             }
-            for (auto kind : kinds) {
+            for (JsonMember kind : *kinds) {
                 std::string line = fmt::format("{} {}", at, kind.key);
                 if (kind.key == "rotate")
                     timeline.rotate = ReadValueKeys<float>(kind.value, line, Number, "a number");
@@ -445,20 +418,20 @@ class Loader {
         }
     }
 
-    void ReadSlotTimelines(object o, AnimationData& animation, const std::string& where) {
-        object slots;
-        if (o["slots"].get_object().get(slots) != simdjson::SUCCESS) return;
-        for (auto field : slots) {
+    void ReadSlotTimelines(JsonValue o, AnimationData& animation, const std::string& where) {
+        auto slots = o["slots"].Object();
+        if (!slots) return;
+        for (JsonMember field : *slots) {
             std::string at = fmt::format("{} slot '{}'", where, field.key);
             SlotTimeline timeline;
             timeline.slot = data.FindSlot(field.key);
-            object kinds;
-            if (timeline.slot < 0 || field.value.get_object().get(kinds) != simdjson::SUCCESS) {
+            auto kinds = field.value.Object();
+            if (timeline.slot < 0 || !kinds) {
                 Error("{}: {}; left out", at,
                       timeline.slot < 0 ? "no such slot" : "is not an object of timelines");
                 continue;
             }
-            for (auto kind : kinds) {
+            for (JsonMember kind : *kinds) {
                 std::string line = fmt::format("{} {}", at, kind.key);
                 if (kind.key == "attachment")
                     timeline.attachment = ReadAttachmentKeys(kind.value, timeline.slot, line);
@@ -472,10 +445,10 @@ class Loader {
         }
     }
 
-    std::vector<AttachmentKey> ReadAttachmentKeys(element value, int32_t slot,
+    std::vector<AttachmentKey> ReadAttachmentKeys(JsonValue value, int32_t slot,
                                                   const std::string& where) {
         return ReadKeys<AttachmentKey>(
-            value, where, [&](object o, AttachmentKey& key, const std::string& at) {
+            value, where, [&](JsonValue o, AttachmentKey& key, const std::string& at) {
                 auto name = ReadOptionalName(o, "name");
                 if (!name) {
                     Error("{}: \"name\" is not an attachment name or null; left out", at);
@@ -544,15 +517,13 @@ class Loader {
 
 std::shared_ptr<const SkeletonData> LoadSkeletonData(std::string_view json,
                                                      std::string_view sourceName) {
-    simdjson::dom::parser parser;
-    simdjson::padded_string padded(json);
-    object root;
-    if (auto error = parser.parse(padded).get_object().get(root)) {
-        LogError("{}: not a valid figure file ({})", sourceName, simdjson::error_message(error));
+    JsonDocument document;
+    if (!document.ParseObject(json)) {
+        LogError("{}: not a valid figure file ({})", sourceName, document.Error());
         return nullptr;
     }
     auto data = std::make_shared<SkeletonData>();
-    Loader(sourceName, *data).Load(root);
+    Loader(sourceName, *data).Load(document.Root());
     return data;
 }
 
