@@ -1,16 +1,14 @@
 #include "engine/assets/KeyRules.h"
 
 #include <fmt/format.h>
-#include <simdjson.h>
 
 #include <algorithm>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
-
-using simdjson::SUCCESS;
 
 bool MatchFrom(std::string_view p, std::string_view s, std::vector<std::string>& caps) {
     while (!p.empty()) {
@@ -108,57 +106,59 @@ bool CheckPlaceholders(const KeyRule& rule, std::string_view text, std::string& 
     });
 }
 
-std::optional<KeyRule> ReadRule(simdjson::dom::element element, std::string& error) {
+std::optional<KeyRule> ReadRule(JsonValue element, std::string& error) {
     KeyRule rule;
-    std::string_view text;
-    if (element["match"].get_string().get(text) != SUCCESS || text.empty()) {
+    auto match = element["match"].Text();
+    if (!match || match->empty()) {
         error = "has no \"match\"";
         return std::nullopt;
     }
-    rule.match = std::string(text);
-    if (element["name"].get_string().get(text) == SUCCESS) rule.name = std::string(text);
-    simdjson::dom::array keys;
-    if (element["keys"].get_array().get(keys) != SUCCESS || keys.size() == 0) {
+    rule.match = std::string(*match);
+    if (auto name = element["name"].Text()) rule.name = std::string(*name);
+    auto keys = element["keys"].Array();
+    if (!keys || keys->Size() == 0) {
         error = "has no \"keys\" list";
         return std::nullopt;
     }
-    for (auto key : keys) {
-        if (key.get_string().get(text) != SUCCESS || text.empty()) {
+    for (JsonValue key : *keys) {
+        auto text = key.Text();
+        if (!text || text->empty()) {
             error = "has a key that is not a non-empty text";
             return std::nullopt;
         }
-        rule.keys.emplace_back(text);
+        rule.keys.emplace_back(*text);
     }
-    auto type =
-        element["type"].get_string().get(text) == SUCCESS ? AssetTypeFromName(text) : std::nullopt;
+    auto typeName = element["type"].Text();
+    auto type = typeName ? AssetTypeFromName(*typeName) : std::nullopt;
     if (!type) {
         error = "has no \"type\" of image, skeleton, data or audio";
         return std::nullopt;
     }
     rule.type = *type;
-    if (element["lookup"].get_string().get(text) == SUCCESS) {
-        if (text != "name" && text != "folder" && text != "file") {
-            error = fmt::format("has \"lookup\" '{}', not name, folder or file", text);
+    if (auto lookup = element["lookup"].Text()) {
+        if (*lookup != "name" && *lookup != "folder" && *lookup != "file") {
+            error = fmt::format("has \"lookup\" '{}', not name, folder or file", *lookup);
             return std::nullopt;
         }
-        rule.lookup = std::string(text);
+        rule.lookup = std::string(*lookup);
     }
-    simdjson::dom::object values;
-    if (element["values"].get_object().get(values) == SUCCESS) {
-        for (auto [placeholder, table] : values) {
-            simdjson::dom::object rows;
-            if (table.get_object().get(rows) != SUCCESS) {
-                error = fmt::format("has \"values\" for '{}' that are not an object", placeholder);
+    if (auto values = element["values"].Object()) {
+        for (JsonMember placeholder : *values) {
+            auto rows = placeholder.value.Object();
+            if (!rows) {
+                error =
+                    fmt::format("has \"values\" for '{}' that are not an object", placeholder.key);
                 return std::nullopt;
             }
-            auto& out = rule.values[std::string(placeholder)];
-            for (auto [fileName, value] : rows) {
-                if (value.get_string().get(text) != SUCCESS) {
+            auto& out = rule.values[std::string(placeholder.key)];
+            for (JsonMember row : *rows) {
+                auto text = row.value.Text();
+                if (!text) {
                     error = fmt::format("has a value for '{}' of '{}' that is not a text",
-                                        placeholder, fileName);
+                                        placeholder.key, row.key);
                     return std::nullopt;
                 }
-                out[std::string(fileName)] = std::string(text);
+                out[std::string(row.key)] = std::string(*text);
             }
         }
     }
@@ -179,27 +179,25 @@ bool GlobMatch(std::string_view pattern, std::string_view path,
 }
 
 std::optional<KeyRules> ParseKeyRules(std::string_view json, std::string_view fileName) {
-    simdjson::dom::parser parser;
-    simdjson::dom::element root;
-    if (auto error = parser.parse(json.data(), json.size()).get(root); error != SUCCESS) {
-        LogError("KeyRules: {} is not valid JSON: {}", fileName, simdjson::error_message(error));
+    JsonDocument document;
+    if (!document.Parse(json)) {
+        LogError("KeyRules: {} is not valid JSON: {}", fileName, document.Error());
         return std::nullopt;
     }
-    simdjson::dom::array list;
-    if (root.get_array().get(list) != SUCCESS) {
+    auto list = document.Root().Array();
+    if (!list) {
         LogError("KeyRules: {} is not a list of rules", fileName);
         return std::nullopt;
     }
     KeyRules rules;
     size_t index = 0;
-    for (auto element : list) {
+    for (JsonValue element : *list) {
         std::string error;
         auto rule = ReadRule(element, error);
         if (!rule) {
-            std::string_view match;
-            std::string label = element["match"].get_string().get(match) == SUCCESS
-                                    ? fmt::format("rule {} ('{}')", index, match)
-                                    : fmt::format("rule {}", index);
+            auto match = element["match"].Text();
+            std::string label = match ? fmt::format("rule {} ('{}')", index, *match)
+                                      : fmt::format("rule {}", index);
             LogError("KeyRules: {}: {} {}", fileName, label, error);
             return std::nullopt;
         }
