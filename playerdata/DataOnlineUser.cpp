@@ -1,11 +1,9 @@
 #include "playerdata/DataOnlineUser.h"
 
-#include <simdjson.h>
-
 #include <concepts>
-#include <limits>
 #include <type_traits>
 
+#include "engine/core/JsonReader.h"
 #include "playerdata/JsonWriter.h"
 
 namespace {
@@ -222,60 +220,58 @@ void Write(JsonWriter& w, const T& value) {
 
 // Reads one value into `out`; false with `error` naming the path when the type is wrong.
 template <typename T>
-bool Read(simdjson::dom::element e, T& out, const std::string& path, std::string& error) {
+bool Read(engine::JsonValue e, T& out, const std::string& path, std::string& error) {
     if constexpr (std::is_same_v<T, bool>) {
-        auto v = e.get_bool();
-        if (v.error()) {
+        auto v = e.Bool();
+        if (!v) {
             error = path + " should be true or false";
             return false;
         }
-        out = v.value_unsafe();
+        out = *v;
     } else if constexpr (std::is_same_v<T, int32_t>) {
-        auto v = e.get_int64();
-        if (v.error() || v.value_unsafe() < std::numeric_limits<int32_t>::min() ||
-            v.value_unsafe() > std::numeric_limits<int32_t>::max()) {
+        auto v = e.Int32();
+        if (!v) {
             error = path + " should be a 32-bit integer";
             return false;
         }
-        out = static_cast<int32_t>(v.value_unsafe());
+        out = *v;
     } else if constexpr (std::is_same_v<T, std::string>) {
-        if (e.is_null()) {  // a missing text may have been written as null by other tools
+        if (e.IsNull()) {  // a missing text may have been written as null by other tools
             out.clear();
             return true;
         }
-        auto v = e.get_string();
-        if (v.error()) {
+        auto v = e.Text();
+        if (!v) {
             error = path + " should be a text";
             return false;
         }
-        out = std::string(v.value_unsafe());
+        out = std::string(*v);
     } else if constexpr (IsVector<T>::value) {
-        auto array = e.get_array();
-        if (array.error()) {
+        auto array = e.Array();
+        if (!array) {
             error = path + " should be an array";
             return false;
         }
         out.clear();
         size_t index = 0;
-        for (simdjson::dom::element item : array.value_unsafe()) {
+        for (engine::JsonValue item : *array) {
             typename T::value_type value{};
-            if (!Read(item, value, path + "[" + std::to_string(index) + "]", error)) return false;
+            if (!Read(item, value, engine::JsonIndexPath(path, index), error)) return false;
             out.push_back(std::move(value));
             ++index;
         }
     } else {
-        auto object = e.get_object();
-        if (object.error()) {
+        auto object = e.Object();
+        if (!object) {
             error = (path.empty() ? std::string("the save record") : path) + " should be an object";
             return false;
         }
         bool ok = true;
         Fields(out, [&](std::string_view name, auto& member) {
             if (!ok) return;
-            auto field = object.value_unsafe()[name];
-            if (field.error()) return;  // absent: keep the default
-            ok = Read(field.value_unsafe(), member,
-                      path.empty() ? std::string(name) : path + "." + std::string(name), error);
+            engine::JsonValue field = (*object)[name];
+            if (!field.Exists()) return;  // absent: keep the default
+            ok = Read(field, member, engine::JsonMemberPath(path, name), error);
         });
         return ok;
     }
@@ -291,14 +287,12 @@ std::string SerializeDataOnlineUser(const DataOnlineUser& record) {
 }
 
 std::optional<DataOnlineUser> ParseDataOnlineUser(std::string_view json, std::string& error) {
-    simdjson::dom::parser parser;
-    simdjson::padded_string padded(json);
-    auto root = parser.parse(padded);
-    if (root.error()) {
-        error = simdjson::error_message(root.error());
+    engine::JsonDocument document;
+    if (!document.Parse(json)) {
+        error = document.Error();
         return std::nullopt;
     }
     DataOnlineUser record;
-    if (!Read(root.value_unsafe(), record, "", error)) return std::nullopt;
+    if (!Read(document.Root(), record, "", error)) return std::nullopt;
     return record;
 }

@@ -1,8 +1,8 @@
 #include "playerdata/Utf8Text.h"
 
-#include <simdjson.h>
-
 #include <cstdint>
+
+#include "engine/core/JsonReader.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ size_t SequenceLength(std::string_view s, size_t i) {
 }  // namespace
 
 bool IsValidUtf8(std::string_view text) {
-    return simdjson::validate_utf8(text.data(), text.size());
+    return engine::IsValidUtf8(text);
 }
 
 std::string ReplaceInvalidUtf8(std::string_view text) {
