@@ -1,12 +1,12 @@
 #include "engine-sdl/FontCache.h"
 
 #include <SDL_ttf.h>
-#include <simdjson.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/storage/ContentFolder.h"
 #include "engine/storage/SafePath.h"
@@ -52,31 +52,27 @@ void FontCache::LoadRoles(const ContentFolder* content) {
     if (content) {
         contentRoot = content->Root();
         if (std::optional<std::string> text = content->ReadText(kFile)) {
-            simdjson::dom::parser parser;
-            simdjson::padded_string padded(*text);
-            simdjson::dom::element doc;
-            simdjson::dom::object fonts;
-            if (parser.parse(padded).get(doc) || doc["fonts"].get_object().get(fonts)) {
+            JsonDocument document;
+            std::optional<JsonObject> fonts;
+            if (!document.Parse(*text) || !(fonts = document.Root()["fonts"].Object())) {
                 LogWarning("Fonts: {} is not a font list; using the built-in fonts", kFile);
             } else {
-                std::string_view env;
-                if (!doc["bodyOverrideEnv"].get_string().get(env)) overrideEnv = std::string(env);
-                for (auto [role, entry] : fonts) {
+                if (auto env = document.Root()["bodyOverrideEnv"].Text())
+                    overrideEnv = std::string(*env);
+                for (JsonMember font : *fonts) {
                     std::vector<std::string> candidates;
-                    std::string_view p;
-                    if (!entry["path"].get_string().get(p)) candidates.emplace_back(p);
-                    simdjson::dom::array fallbacks;
-                    if (!entry["fallbacks"].get_array().get(fallbacks))
-                        for (auto f : fallbacks)
-                            if (!f.get_string().get(p)) candidates.emplace_back(p);
+                    if (auto p = font.value["path"].Text()) candidates.emplace_back(*p);
+                    if (auto fallbacks = font.value["fallbacks"].Array())
+                        for (JsonValue f : *fallbacks)
+                            if (auto p = f.Text()) candidates.emplace_back(*p);
                     bool found = false;
                     for (const std::string& c : candidates)
                         if (FileExists(c)) {
-                            roles[std::string(role)] = c;
+                            roles[std::string(font.key)] = c;
                             found = true;
                             break;
                         }
-                    if (!found) LogWarning("Fonts: no file of the {} font exists", role);
+                    if (!found) LogWarning("Fonts: no file of the {} font exists", font.key);
                 }
             }
         }
