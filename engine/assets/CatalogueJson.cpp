@@ -3,69 +3,70 @@
 #include "engine/core/JsonText.h"
 
 #include <fmt/format.h>
-#include <simdjson.h>
 
 #include <algorithm>
 #include <cctype>
 
 #include "engine/assets/Sha256.h"
+#include "engine/core/JsonReader.h"
 #include "engine/storage/SafePath.h"
 
 namespace engine {
 namespace {
 
-using simdjson::SUCCESS;
-
 // Reads one entry; on failure `problem` says what is wrong with it.
-std::optional<AssetEntry> ReadEntry(simdjson::dom::element element, std::string& problem) {
+std::optional<AssetEntry> ReadEntry(JsonValue element, std::string& problem) {
     AssetEntry entry;
-    std::string_view text;
-    if (element["name"].get_string().get(text) != SUCCESS || text.empty()) {
+    auto name = element["name"].Text();
+    if (!name || name->empty()) {
         problem = "has no \"name\"";
         return std::nullopt;
     }
-    entry.name = std::string(text);
-    simdjson::dom::array keys;
-    if (element["keys"].get_array().get(keys) != SUCCESS) {
+    entry.name = std::string(*name);
+    auto keys = element["keys"].Array();
+    if (!keys) {
         problem = "has no \"keys\" list";
         return std::nullopt;
     }
-    for (auto key : keys) {
-        if (key.get_string().get(text) != SUCCESS || text.empty()) {
+    for (JsonValue key : *keys) {
+        auto text = key.Text();
+        if (!text || text->empty()) {
             problem = "has a key that is not a non-empty text";
             return std::nullopt;
         }
-        if (!entry.HasKey(text)) entry.keys.emplace_back(text);
+        if (!entry.HasKey(*text)) entry.keys.emplace_back(*text);
     }
     if (entry.keys.empty()) {
         problem = "has no keys";
         return std::nullopt;
     }
-    if (element["file"].get_string().get(text) != SUCCESS) {
+    auto file = element["file"].Text();
+    if (!file) {
         problem = "has no \"file\"";
         return std::nullopt;
     }
     // Checked against an empty root: only the shape of the path matters here.
-    if (!ResolveInside({}, text)) {
-        problem = fmt::format("has file path '{}' that leaves the source folder", text);
+    if (!ResolveInside({}, *file)) {
+        problem = fmt::format("has file path '{}' that leaves the source folder", *file);
         return std::nullopt;
     }
-    entry.file = std::string(text);
-    int64_t size = 0;
-    if (element["size"].get_int64().get(size) != SUCCESS || size < 0) {
+    entry.file = std::string(*file);
+    auto size = element["size"].Int64();
+    if (!size || *size < 0) {
         problem = "has no \"size\" of zero or more bytes";
         return std::nullopt;
     }
-    entry.size = size;
-    if (element["sha256"].get_string().get(text) != SUCCESS || !IsSha256Hex(text)) {
+    entry.size = *size;
+    auto sha256 = element["sha256"].Text();
+    if (!sha256 || !IsSha256Hex(*sha256)) {
         problem = "has no \"sha256\" of 64 hex digits";
         return std::nullopt;
     }
-    entry.sha256 = std::string(text);
+    entry.sha256 = std::string(*sha256);
     std::transform(entry.sha256.begin(), entry.sha256.end(), entry.sha256.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    auto type =
-        element["type"].get_string().get(text) == SUCCESS ? AssetTypeFromName(text) : std::nullopt;
+    auto typeName = element["type"].Text();
+    auto type = typeName ? AssetTypeFromName(*typeName) : std::nullopt;
     if (!type) {
         problem = "has no \"type\" of image, skeleton, data or audio";
         return std::nullopt;
@@ -78,32 +79,28 @@ std::optional<AssetEntry> ReadEntry(simdjson::dom::element element, std::string&
 
 CatalogueParse ParseCatalogue(std::string_view json, std::string_view fileName) {
     CatalogueParse out;
-    simdjson::dom::parser parser;
-    simdjson::dom::element root;
-    if (auto error = parser.parse(json.data(), json.size()).get(root); error != SUCCESS) {
-        out.error =
-            fmt::format("{} is not valid JSON: {}", fileName, simdjson::error_message(error));
+    JsonDocument document;
+    if (!document.Parse(json)) {
+        out.error = fmt::format("{} is not valid JSON: {}", fileName, document.Error());
         return out;
     }
+    JsonValue root = document.Root();
     CatalogueContents contents;
-    std::string_view version;
-    if (root["version"].get_string().get(version) == SUCCESS)
-        contents.version = std::string(version);
-    simdjson::dom::array entries;
-    if (root["entries"].get_array().get(entries) != SUCCESS) {
+    if (auto version = root["version"].Text()) contents.version = std::string(*version);
+    auto entries = root["entries"].Array();
+    if (!entries) {
         out.error = fmt::format("{} has no \"entries\" list", fileName);
         return out;
     }
     size_t index = 0;
-    for (auto element : entries) {
+    for (JsonValue element : *entries) {
         std::string problem;
         if (auto entry = ReadEntry(element, problem)) {
             contents.entries.push_back(std::move(*entry));
         } else {
-            std::string_view name;
-            std::string label = element["name"].get_string().get(name) == SUCCESS
-                                    ? fmt::format("entry {} ('{}')", index, name)
-                                    : fmt::format("entry {}", index);
+            auto name = element["name"].Text();
+            std::string label = name ? fmt::format("entry {} ('{}')", index, *name)
+                                     : fmt::format("entry {}", index);
             out.warnings.push_back(fmt::format("{}: {} {}; skipped", fileName, label, problem));
         }
         ++index;
