@@ -146,9 +146,9 @@ std::optional<BookCommandJson> BookCommandJson::FromScriptText(std::string text,
     }
 
     BookCommandJson chapter;
-    // Rows are built in place; reserving for every brace in the text keeps them from
-    // moving as the list grows.
-    chapter.commandLines.reserve(reader.RowsAtMost());
+    // Rows are built in place; reserving room for them keeps them from moving as the
+    // list grows.
+    chapter.commandLines.reserve(reader.RowsExpected());
     while (reader.NextRow(values.data())) {
         CommandLine& row = chapter.commandLines.emplace_back();
         row.id = static_cast<int32_t>(chapter.commandLines.size() - 1);

@@ -592,14 +592,17 @@ bool JsonRowReader::NextRow(std::string_view* values) {
     return true;
 }
 
-size_t JsonRowReader::RowsAtMost() const {
+size_t JsonRowReader::RowsExpected() const {
     const State& s = *state;
     if (!s.base) return 0;
+    constexpr size_t kSample = size_t{256} << 10;
+    const size_t sample = std::min(s.length, kSample);
     size_t braces = 0;
-    for (const char *p = s.base, *end = s.base + s.length;
+    for (const char *p = s.base, *end = s.base + sample;
          (p = static_cast<const char*>(std::memchr(p, '{', static_cast<size_t>(end - p)))); ++p)
         ++braces;
-    return braces;
+    if (sample == s.length) return braces;
+    return braces * (s.length / sample + 1) * 5 / 4;
 }
 
 }  // namespace engine

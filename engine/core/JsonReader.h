@@ -237,8 +237,11 @@ class JsonRowReader {
     // leaves it out. false at the end of the rows, or on a problem (Fail() says).
     // `values` has one place per name; the views stay valid until the next Start.
     bool NextRow(std::string_view* values);
-    // The number of rows there can be at most (every row opens a brace), for reserving.
-    size_t RowsAtMost() const;
+    // About how many rows the text has, for reserving: every row opens a brace, and the
+    // braces of the first 256 KB, scaled to the whole text with a quarter to spare, stand
+    // for the rest (scanning all of a long chapter cost nearly a tenth of reading it).
+    // Exact for a shorter text.
+    size_t RowsExpected() const;
     const Failure& Fail() const { return failure; }
 
   private:

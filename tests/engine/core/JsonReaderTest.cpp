@@ -228,7 +228,20 @@ TEST(JsonRowReaderTest, TwoReadersAtOnceReadTheirOwnRows) {
     std::string seen;
     while (one.NextRow(&a) && two.NextRow(&b)) seen += std::string(a) + std::string(b);
     EXPECT_EQ(seen, "1x2y");
-    EXPECT_EQ(one.RowsAtMost(), 2u);
+    EXPECT_EQ(one.RowsExpected(), 2u);
+}
+
+TEST(JsonRowReaderTest, RoomIsExpectedForEveryRowOfALongText) {
+    for (size_t rows : {size_t{3}, size_t{100000}}) {
+        SCOPED_TRACE(rows);
+        std::string text = "[";
+        for (size_t i = 0; i < rows; ++i) text += (i ? "," : "") + std::string(R"({"a": "row"})");
+        text += "]";
+        JsonRowReader reader({"a"});
+        ASSERT_TRUE(reader.Start(text));
+        EXPECT_GE(reader.RowsExpected(), rows);
+        EXPECT_LE(reader.RowsExpected(), rows * 3 / 2);
+    }
 }
 
 }  // namespace
