@@ -2,6 +2,7 @@
 // every command's good forms and the exact message a bad line gets.
 #include "app/storygame/InputScript.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "app/storygame/AppOptions.h"

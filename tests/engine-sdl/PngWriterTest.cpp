@@ -2,6 +2,7 @@
 // threads; a standard decoder (SDL_image) must read back exactly the pixels given.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 // that draws everything.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <functional>

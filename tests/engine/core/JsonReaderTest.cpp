@@ -84,7 +84,9 @@ TEST(JsonReaderTest, ListsAreWholeOrNothing) {
 TEST(JsonReaderTest, ObjectsAndArraysAreWalkedInFileOrder) {
     JsonDocument doc = Parsed(R"({"z": 1, "a": [10, 20, 30], "m": {"k": "v"}})");
     std::vector<std::string> keys;
-    for (JsonMember member : *doc.Root().Object()) keys.emplace_back(member.key);
+    auto root = doc.Root().Object();
+    ASSERT_TRUE(root);
+    for (JsonMember member : *root) keys.emplace_back(member.key);
     EXPECT_EQ(keys, (std::vector<std::string>{"z", "a", "m"}));
 
     auto items = doc.Root()["a"].Array();

@@ -1,6 +1,10 @@
 #include "engine/storage/Gzip.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
 
 namespace engine {
 namespace {
