@@ -273,6 +273,16 @@ TEST(BookDatabaseScript, NumbersAndBooleansInTextFieldsKeepTheirWrittenForm) {
     EXPECT_EQ(chapter->commandLines[0], expected);
 }
 
+TEST(BookDatabaseScript, BytesThatAreNotUtf8ReadAsReplacementCharacters) {
+    std::string error;
+    auto chapter = BookDatabase::ParseChapter(
+        "[{\"content\": \"caf\xE9\", \"lang2\": \"ni\xF1o\"}, {\"content\": \"ok\"}]", 2, error);
+    ASSERT_TRUE(chapter.has_value()) << error;
+    ASSERT_EQ(chapter->commandLines.size(), 2u);
+    EXPECT_EQ(chapter->commandLines[0].content, "ni\xEF\xBF\xBDo");
+    EXPECT_EQ(chapter->commandLines[1].content, "ok");
+}
+
 TEST(BookDatabaseScript, TagIndexGivesTheFirstMatchingTagRowInAnyCase) {
     std::string error;
     auto chapter = BookDatabase::ParseChapter(
