@@ -26,6 +26,11 @@ struct JsonAccess {
         std::memcpy(bits, &value, N);
     }
 
+    template <typename Item>
+    static auto& Bits(JsonIterator<Item>& it) {
+        return it.bits;
+    }
+
     static simdjson::dom::element Element(const JsonValue& v) {
         return Load<simdjson::dom::element>(v.bits);
     }
@@ -145,36 +150,64 @@ JsonValue JsonValue::operator[](std::string_view key) const {
 
 // ------------------------------------------------------------------ arrays and objects
 
-size_t JsonArray::Size() const {
-    return JsonAccess::Load<simdjson::dom::array>(bits).size();
+namespace {
+
+// The parser's iterator behind each kind of JsonIterator, and what it yields.
+template <typename Item>
+struct NativeIterator;
+template <>
+struct NativeIterator<JsonValue> {
+    using type = simdjson::dom::array::iterator;
+    static JsonValue ItemAt(type it) { return JsonAccess::Value(*it); }
+};
+template <>
+struct NativeIterator<JsonMember> {
+    using type = simdjson::dom::object::iterator;
+    static JsonMember ItemAt(type it) { return {it.key(), JsonAccess::Value(it.value())}; }
+};
+
+template <typename Item, typename Native>
+JsonIterator<Item> IteratorAt(Native it) {
+    JsonIterator<Item> out;
+    JsonAccess::Store(JsonAccess::Bits(out), it);
+    return out;
 }
 
-JsonArray::Iterator JsonArray::begin() const {
-    Iterator it;
-    JsonAccess::Store(it.bits, JsonAccess::Load<simdjson::dom::array>(bits).begin());
-    return it;
+}  // namespace
+
+template <typename Item>
+Item JsonIterator<Item>::operator*() const {
+    using Native = NativeIterator<Item>;
+    return Native::ItemAt(JsonAccess::Load<typename Native::type>(bits));
 }
 
-JsonArray::Iterator JsonArray::end() const {
-    Iterator it;
-    JsonAccess::Store(it.bits, JsonAccess::Load<simdjson::dom::array>(bits).end());
-    return it;
-}
-
-JsonValue JsonArray::Iterator::operator*() const {
-    return JsonAccess::Value(*JsonAccess::Load<simdjson::dom::array::iterator>(bits));
-}
-
-JsonArray::Iterator& JsonArray::Iterator::operator++() {
-    auto it = JsonAccess::Load<simdjson::dom::array::iterator>(bits);
+template <typename Item>
+JsonIterator<Item>& JsonIterator<Item>::operator++() {
+    auto it = JsonAccess::Load<typename NativeIterator<Item>::type>(bits);
     ++it;
     JsonAccess::Store(bits, it);
     return *this;
 }
 
-bool JsonArray::Iterator::operator==(const Iterator& other) const {
-    return JsonAccess::Load<simdjson::dom::array::iterator>(bits) ==
-           JsonAccess::Load<simdjson::dom::array::iterator>(other.bits);
+template <typename Item>
+bool JsonIterator<Item>::operator==(const JsonIterator& other) const {
+    using Native = typename NativeIterator<Item>::type;
+    return JsonAccess::Load<Native>(bits) == JsonAccess::Load<Native>(other.bits);
+}
+
+template class JsonIterator<JsonValue>;
+template class JsonIterator<JsonMember>;
+
+size_t JsonArray::Size() const {
+    return JsonAccess::Load<simdjson::dom::array>(bits).size();
+}
+
+JsonArray::Iterator JsonArray::begin() const {
+    return IteratorAt<JsonValue>(JsonAccess::Load<simdjson::dom::array>(bits).begin());
+}
+
+JsonArray::Iterator JsonArray::end() const {
+    return IteratorAt<JsonValue>(JsonAccess::Load<simdjson::dom::array>(bits).end());
 }
 
 JsonValue JsonObject::operator[](std::string_view key) const {
@@ -184,32 +217,11 @@ JsonValue JsonObject::operator[](std::string_view key) const {
 }
 
 JsonObject::Iterator JsonObject::begin() const {
-    Iterator it;
-    JsonAccess::Store(it.bits, JsonAccess::Load<simdjson::dom::object>(bits).begin());
-    return it;
+    return IteratorAt<JsonMember>(JsonAccess::Load<simdjson::dom::object>(bits).begin());
 }
 
 JsonObject::Iterator JsonObject::end() const {
-    Iterator it;
-    JsonAccess::Store(it.bits, JsonAccess::Load<simdjson::dom::object>(bits).end());
-    return it;
-}
-
-JsonMember JsonObject::Iterator::operator*() const {
-    auto it = JsonAccess::Load<simdjson::dom::object::iterator>(bits);
-    return {it.key(), JsonAccess::Value(it.value())};
-}
-
-JsonObject::Iterator& JsonObject::Iterator::operator++() {
-    auto it = JsonAccess::Load<simdjson::dom::object::iterator>(bits);
-    ++it;
-    JsonAccess::Store(bits, it);
-    return *this;
-}
-
-bool JsonObject::Iterator::operator==(const Iterator& other) const {
-    return JsonAccess::Load<simdjson::dom::object::iterator>(bits) ==
-           JsonAccess::Load<simdjson::dom::object::iterator>(other.bits);
+    return IteratorAt<JsonMember>(JsonAccess::Load<simdjson::dom::object>(bits).end());
 }
 
 // ------------------------------------------------------------------ documents

@@ -67,9 +67,6 @@ class JsonValue {
     }
 
   private:
-    friend class JsonArray;
-    friend class JsonObject;
-    friend class JsonDocument;
     friend struct JsonAccess;
 
     // The parser's own handle on the value, kept opaque so that its header stays out
@@ -84,50 +81,43 @@ struct JsonMember {
     JsonValue value;
 };
 
+// Walks the items of an array (JsonValue) or the members of an object (JsonMember).
+template <typename Item>
+class JsonIterator {
+  public:
+    Item operator*() const;
+    JsonIterator& operator++();
+    bool operator==(const JsonIterator& other) const;
+
+  private:
+    friend struct JsonAccess;
+    alignas(8) unsigned char bits[16] = {};
+};
+extern template class JsonIterator<JsonValue>;
+extern template class JsonIterator<JsonMember>;
+
 class JsonArray {
   public:
-    class Iterator {
-      public:
-        JsonValue operator*() const;
-        Iterator& operator++();
-        bool operator==(const Iterator& other) const;
-
-      private:
-        friend class JsonArray;
-        friend struct JsonAccess;
-        alignas(8) unsigned char bits[16] = {};
-    };
+    using Iterator = JsonIterator<JsonValue>;
 
     size_t Size() const;
     Iterator begin() const;
     Iterator end() const;
 
   private:
-    friend class JsonValue;
     friend struct JsonAccess;
     alignas(8) unsigned char bits[16] = {};
 };
 
 class JsonObject {
   public:
-    class Iterator {
-      public:
-        JsonMember operator*() const;
-        Iterator& operator++();
-        bool operator==(const Iterator& other) const;
-
-      private:
-        friend class JsonObject;
-        friend struct JsonAccess;
-        alignas(8) unsigned char bits[16] = {};
-    };
+    using Iterator = JsonIterator<JsonMember>;
 
     JsonValue operator[](std::string_view key) const;
     Iterator begin() const;
     Iterator end() const;
 
   private:
-    friend class JsonValue;
     friend struct JsonAccess;
     alignas(8) unsigned char bits[16] = {};
 };
