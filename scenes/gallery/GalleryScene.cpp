@@ -16,10 +16,10 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
-#include "library/PageSnap.h"
 #include "scenes/common/StartHook.h"
 #include "scenes/common/Widgets.h"
 #include "scenes/gallery/GalleryAudio.h"
+#include "services/PageSnap.h"
 
 namespace scenes {
 

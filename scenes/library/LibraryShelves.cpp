@@ -10,9 +10,9 @@
 #include "library/LibraryBannerSlot.h"
 #include "library/LibraryBookSlot.h"
 #include "library/LibraryBookshelfSlot.h"
-#include "library/PageSnap.h"
-#include "library/ScrollRectEx.h"
 #include "scenes/common/Widgets.h"
+#include "services/PageSnap.h"
+#include "services/ScrollRectEx.h"
 
 namespace scenes {
 

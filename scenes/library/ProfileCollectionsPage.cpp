@@ -5,13 +5,13 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "library/ScrollRectEx.h"
 #include "playerdata/ItemObtainer.h"
 #include "profile/ProfileCollectionManager.h"
 #include "profile/ProfileCollectionSlots.h"
 #include "profile/ProfileManager.h"
 #include "profile/ProfileObjectDetailsManager.h"
 #include "scenes/library/ProfilePageParts.h"
+#include "services/ScrollRectEx.h"
 
 namespace scenes::profilepage {
 

@@ -10,9 +10,9 @@
 #include "library/LibraryBannerSlot.h"
 #include "library/LibraryBookSlot.h"
 #include "library/LibraryBookshelfSlot.h"
-#include "library/PageSnap.h"
 #include "playerdata/DataInventory.h"
 #include "playerdata/PlayerPrefManager.h"
+#include "services/PageSnap.h"
 #include "story/LanguageManager.h"
 #include "tests/library/LibraryTestWorld.h"
 

@@ -1,4 +1,4 @@
-#include "library/ScrollRectEx.h"
+#include "services/ScrollRectEx.h"
 
 #include <cmath>
 

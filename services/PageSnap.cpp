@@ -1,4 +1,4 @@
-#include "library/PageSnap.h"
+#include "services/PageSnap.h"
 
 #include <algorithm>
 #include <cmath>
