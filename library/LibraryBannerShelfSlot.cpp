@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "library/LibraryBannerSlot.h"
-#include "services/PageSnap.h"
+#include "services/ScrollRectSnapper.h"
 
 void LibraryBannerShelfSlot::AssignBookshelfData(const std::vector<int32_t>& _bookIDList) {
     if (!bannerslotPrefab) {

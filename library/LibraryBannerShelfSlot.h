@@ -6,14 +6,14 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 
-class PageSnap;
+class ScrollRectSnapper;
 
 class LibraryBannerShelfSlot : public engine::Behaviour {
   public:
     // Editor fields.
     engine::Template bannerslotPrefab;  // a LibraryBannerSlot
     engine::GameObject* bannerslotSpawnLoc = nullptr;
-    PageSnap* rectSnapper = nullptr;
+    ScrollRectSnapper* rectSnapper = nullptr;
 
     // One banner per ID in order; the snapper gets one page per ID.
     void AssignBookshelfData(const std::vector<int32_t>& _bookIDList);

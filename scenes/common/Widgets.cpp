@@ -3,6 +3,11 @@
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRuntime.h"
+#include "services/ScrollRectEx.h"
+#include "services/ScrollRectSnapper.h"
+#include "services/UIEffectButtonExpand.h"
+#include "services/UIEffectEnableExpand.h"
+#include "services/UIEffectSound.h"
 #include "story/LanguageDisplay.h"
 
 namespace scenes {
@@ -71,11 +76,26 @@ Text* AddLocalisedLabel(GameObject& parent, std::string name, std::string key,
     return text;
 }
 
+void AddButtonEffects(GameObject& object) {
+    if (!object.GetComponent<UIEffectButtonExpand>()) object.AddComponent<UIEffectButtonExpand>();
+    if (!object.GetComponent<UIEffectSound>()) object.AddComponent<UIEffectSound>();
+}
+
+Button* MakeButton(GameObject& object) {
+    auto* button = object.AddComponent<Button>();
+    AddButtonEffects(object);
+    return button;
+}
+
+void AddPanelEntrance(GameObject& panel) {
+    if (!panel.GetComponent<UIEffectEnableExpand>()) panel.AddComponent<UIEffectEnableExpand>();
+}
+
 Button* AddButton(GameObject& parent, std::string name, std::string_view sprite, std::string label,
                   Color labelColor, float x, float y, float w, float h) {
     GameObject* o = AddBox(parent, std::move(name), x, y, w, h);
     AddImage(*o, sprite);
-    auto* button = o->AddComponent<Button>();
+    Button* button = MakeButton(*o);
     // The glossy pictures carry a drop shadow at the bottom; centre the words on the face.
     GameObject* text = AddFill(*o, "Label", 16, 10, 16, 0);
     AddText(*text, std::move(label), {40, labelColor, TextAnchor::MiddleCenter, FontStyle::Bold});
@@ -96,6 +116,48 @@ void SetUpScroll(ScrollRect& scroll, GameObject& viewport, GameObject& content, 
     scroll.vertical = !horizontal;
 }
 
+Slider* AddSlider(GameObject& parent, std::string name, float x, float y, float w, float h) {
+    constexpr float kKnob = 72;
+    GameObject* o = AddBox(parent, std::move(name), x, y, w, h);
+    const float inset = (h - 40) / 2;
+    GameObject* track = AddFill(*o, "Track", 0, inset, 0, inset);
+    AddImage(*track, "UI/slider_track.png");
+    // The fill ends under the knob's centre at both ends of the track.
+    GameObject* fillArea = AddFill(*o, "FillArea", 0, inset, kKnob / 2, inset);
+    GameObject* fill = AddFill(*fillArea, "Fill");
+    AddImage(*fill, "UI/slider_fill.png");
+    GameObject* handleArea = AddFill(*o, "HandleArea", kKnob / 2, 0, kKnob / 2, 0);
+    GameObject* handle = handleArea->AddChild("Handle");
+    RectTransform& handleRect = EnsureRectTransform(*handle);
+    handleRect.sizeDelta = {kKnob, kKnob - h};  // the knob is as wide as it is tall
+    Image* knob = AddImage(*handle, "UI/slider_handle.png");
+
+    auto* slider = o->AddComponent<Slider>();
+    slider->fillRect = &EnsureRectTransform(*fill);
+    slider->handleRect = &handleRect;
+    slider->targetGraphic = knob;
+    slider->minValue = 0;
+    slider->maxValue = 1;
+    o->AddComponent<UIEffectSound>();
+    return slider;
+}
+
+ScrollRectSnapper* MakePagedRow(GameObject& row, GameObject& viewport, GameObject& content,
+                                float pageWidth, GameObject* dots) {
+    auto* scroll = row.AddComponent<ScrollRectEx>();
+    SetUpScroll(*scroll, viewport, content, true);
+    // Elastic: a swipe past either end pulls the row a little, and it springs back.
+    scroll->movementType = MovementType::Elastic;
+    auto* snapper = row.AddComponent<ScrollRectSnapper>();
+    snapper->elementSize = pageWidth;
+    if (dots) {
+        snapper->dotOn = SpriteOf("UI/page_dot_on.png");
+        snapper->dotOff = SpriteOf("UI/page_dot_off.png");
+        snapper->dotSpawnLoc = dots;
+    }
+    return snapper;
+}
+
 GameObject* AddModal(GameObject& canvas, std::string name, float panelH) {
     GameObject* modal = AddFill(canvas, std::move(name));
     AddImage(*modal, "", Color::FromHex(0x120A1C, 0.72f));
@@ -103,6 +165,7 @@ GameObject* AddModal(GameObject& canvas, std::string name, float panelH) {
     GameObject* panel =
         AddBox(*modal, "Panel", 70, (height - panelH) / 2, kReferenceResolution.x - 140, panelH);
     AddImage(*panel, "UI/chapter_end_frame.png");
+    AddPanelEntrance(*panel);
     return modal;
 }
 

@@ -11,7 +11,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+
+class ScrollRectSnapper;
 
 namespace scenes {
 
@@ -66,6 +69,15 @@ engine::Text* AddLabel(engine::GameObject& parent, std::string name, std::string
 engine::Text* AddLocalisedLabel(engine::GameObject& parent, std::string name, std::string key,
                                 const LabelStyle& style);
 
+// The feel of every button of the game: it shrinks a little while held and clicks
+// when tapped. The button builders below add it; a button made by hand gets it from
+// MakeButton. A full-screen "tap anywhere" area goes without it.
+void AddButtonEffects(engine::GameObject& object);
+// Makes the object a button with the game's feel.
+engine::Button* MakeButton(engine::GameObject& object);
+// Pops the panel in each time it is shown (AddModal's panels have it).
+void AddPanelEntrance(engine::GameObject& panel);
+
 // A button with a picture and a centred bold label child named "Label".
 engine::Button* AddButton(engine::GameObject& parent, std::string name, std::string_view sprite,
                           std::string label, engine::Color labelColor, float x, float y, float w,
@@ -88,8 +100,22 @@ void OnClick(engine::Button* button, Owner& owner, Fn fn) {
 void SetUpScroll(engine::ScrollRect& scroll, engine::GameObject& viewport,
                  engine::GameObject& content, bool horizontal);
 
+// A horizontal slider (track, fill and knob; children "Track", "FillArea/Fill",
+// "HandleArea/Handle") at (x, y), w x h, from 0 to 1; it clicks when pressed and let
+// go.
+engine::Slider* AddSlider(engine::GameObject& parent, std::string name, float x, float y, float w,
+                          float h);
+
+// Makes `row` a row of pages a swipe turns one at a time: `content` (inside the masked
+// `viewport`) holds the pages side by side, pageWidth apart, and scrolls sideways; a
+// mostly vertical swipe goes to the scroll views around the row. With `dots`, one page
+// dot per page is made there when the page count is set.
+ScrollRectSnapper* MakePagedRow(engine::GameObject& row, engine::GameObject& viewport,
+                                engine::GameObject& content, float pageWidth,
+                                engine::GameObject* dots = nullptr);
+
 // A dimmed overlay over the whole canvas with a framed panel (child "Panel", full width
-// less 70 on each side, panelH tall) in its middle.
+// less 70 on each side, panelH tall) in its middle. The panel pops in when shown.
 engine::GameObject* AddModal(engine::GameObject& canvas, std::string name, float panelH);
 
 // A currency pill (250 x 80) at (x, y): the icon in the round well on the left, the

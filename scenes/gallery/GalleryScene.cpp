@@ -19,7 +19,7 @@
 #include "scenes/common/StartHook.h"
 #include "scenes/common/Widgets.h"
 #include "scenes/gallery/GalleryAudio.h"
-#include "services/PageSnap.h"
+#include "services/ScrollRectSnapper.h"
 
 namespace scenes {
 
@@ -95,24 +95,7 @@ void BuildButtons(GameObject& canvas, GalleryAudio* audio) {
 void BuildSlider(GameObject& section, float y, GalleryAudio* audio) {
     GameObject* caption = AddBox(section, "SliderCaption", kPad, y, 190, 64);
     AddText(*caption, "Volume", {30, palette::kCream});
-    GameObject* o = AddBox(section, "Slider", kPad + 190, y, 600, 64);
-    GameObject* track = AddFill(*o, "Track", 0, 12, 0, 12);
-    AddImage(*track, "UI/slider_track.png");
-    // The fill ends under the knob's centre at both ends of the track.
-    GameObject* fillArea = AddFill(*o, "FillArea", 0, 12, 32, 12);
-    GameObject* fill = AddFill(*fillArea, "Fill");
-    AddImage(*fill, "UI/slider_fill.png");
-    GameObject* handleArea = AddFill(*o, "HandleArea", 32, 0, 32, 0);
-    GameObject* handle = handleArea->AddChild("Handle");
-    RectTransform& handleRect = EnsureRectTransform(*handle);
-    handleRect.sizeDelta = {72, 8};  // the area is 64 tall; the knob is 72
-    Image* knob = AddImage(*handle, "UI/slider_handle.png");
-
-    auto* slider = o->AddComponent<Slider>();
-    slider->fillRect = &EnsureRectTransform(*fill);
-    slider->handleRect = &handleRect;
-    slider->targetGraphic = knob;
-    slider->minValue = 0;
+    Slider* slider = AddSlider(section, "Slider", kPad + 190, y, 600, 64);
     slider->maxValue = 100;
     slider->wholeNumbers = true;
     slider->SetValueWithoutNotify(50);
@@ -233,13 +216,7 @@ void BuildPages(GameObject& canvas) {
                   88);
     }
 
-    auto* scroll = view->AddComponent<ScrollRect>();
-    SetUpScroll(*scroll, *viewport, *content, true);
-    scroll->movementType = MovementType::Clamped;
-    scroll->inertia = false;
-
-    auto* snap = view->AddComponent<PageSnap>();
-    snap->scroll = scroll;
+    ScrollRectSnapper* snap = MakePagedRow(*view, *viewport, *content, pageW);
     snap->contentElementCount = 3;
     snap->dotOn = SpriteOf("UI/page_dot_on.png");
     snap->dotOff = SpriteOf("UI/page_dot_off.png");

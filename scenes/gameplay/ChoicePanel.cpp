@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "scenes/common/Widgets.h"
+#include "services/UIEffectButtonExpand.h"
 #include "story/ChoiceManager.h"
 #include "story/ChoiceSlot.h"
 
@@ -256,6 +257,9 @@ ChoiceSlot* BuildSlot(GameObject& panel, int index) {
     slot->notEnoughItemObj->SetActive(false);
 
     auto* button = o->AddComponent<Button>();
+    // The press shrink of every button; the slot plays its own sounds (a click, the
+    // premium chime, the refusal).
+    o->AddComponent<UIEffectButtonExpand>();
     button->targetGraphic = slot->choiceBG;
     button->colors.pressedColor = Color::FromHex(0xD8CCE0);
     WireButton(*button, *slot);

@@ -117,7 +117,7 @@ MessengerChoiceSlot* BuildReply(GameObject& area, int index) {
     badge->SetActive(false);
     slot->choiceCostObj = badge;
 
-    auto* button = o->AddComponent<Button>();
+    auto* button = MakeButton(*o);
     button->interactable = false;
     slot->choiceBUtton = button;
     WeakRef<MessengerChoiceSlot> weak(slot);

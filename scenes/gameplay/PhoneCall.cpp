@@ -67,7 +67,7 @@ Button* AddCallButton(GameObject& parent, std::string name, std::string_view fac
                       float cy, float size, float glyphTurn) {
     GameObject* o = AddCentredBox(parent, std::move(name), cx, cy, size, size);
     AddImage(*o, face);
-    auto* button = o->AddComponent<Button>();
+    auto* button = MakeButton(*o);
     Image* glyph =
         AddPicture(*o, "Glyph", "UI/Icons/handset.png", size / 2, size / 2 - 6, size * 0.46f);
     // The hang-up handset lies on its side, as phones draw it.

@@ -30,7 +30,7 @@ void BuildChapterSlot(GameObject& root) {
     EnsureRectTransform(root).sizeDelta = {kSlotW, kSlotH};
     auto* slot = root.AddComponent<BookDetailsChapterSlot>();
     Image* back = AddImage(root, "UI/chapter_slot.png");
-    auto* button = root.AddComponent<Button>();
+    auto* button = MakeButton(root);
     button->targetGraphic = back;
     button->colors.disabledColor = Color::White().WithAlpha(0.6f);
     slot->chapterButton = button;
@@ -108,7 +108,7 @@ void AddTab(GameObject& tabs, BookDetailsManager& details, std::string name, std
     Image* offLook = AddImage(*off, "UI/tab_off.png");
     AddLocalisedLabel(*off, "Text", key,
                       {38, palette::kLavender, TextAnchor::MiddleCenter, FontStyle::Bold});
-    auto* button = off->AddComponent<Button>();
+    auto* button = MakeButton(*off);
     button->targetGraphic = offLook;
     OnClick(button, details, [](BookDetailsManager& d) { d.ButtonToggleInfoPage(); });
     // The description view's group holds its own tab's "On" and the other's "Off".

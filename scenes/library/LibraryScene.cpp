@@ -36,7 +36,7 @@ constexpr float kPageY = kTopBarH, kPageH = kScreenH - kTopBarH - kNavBarH;
 Text* AddShopPill(GameObject& bar, LibraryManager& library, std::string name, std::string_view icon,
                   float x, bool isGem) {
     Text* count = AddCurrencyPill(bar, std::move(name), icon, x, 20);
-    auto* button = count->Object().Parent()->AddComponent<Button>();
+    auto* button = MakeButton(*count->Object().Parent());
     button->targetGraphic = count->Object().Parent()->GetComponent<Image>();
     button->targetGraphic->raycastTarget = true;
     OnClick(button, library, [isGem](LibraryManager& l) { l.ButtonShop(isGem); });
@@ -102,7 +102,7 @@ void BuildNavBar(GameObject& canvas, LibraryManager& library) {
         GameObject* slot =
             AddBox(*bar, entry.name, w * static_cast<float>(i), 26, w, kNavBarH - 26);
         Image* hit = AddImage(*slot, "", Color::Clear());
-        auto* button = slot->AddComponent<Button>();
+        auto* button = MakeButton(*slot);
         button->targetGraphic = hit;
         GameObject* icon = AddBox(*slot, "Icon", (w - 100) / 2, 6, 100, 100);
         Image* image = AddImage(*icon, std::string("UI/Nav/") + entry.icon + ".png");

@@ -11,8 +11,8 @@
 #include "library/LibraryBookSlot.h"
 #include "library/LibraryBookshelfSlot.h"
 #include "scenes/common/Widgets.h"
-#include "services/PageSnap.h"
 #include "services/ScrollRectEx.h"
+#include "services/ScrollRectSnapper.h"
 
 namespace scenes {
 
@@ -76,7 +76,7 @@ void BuildBannerSlot(GameObject& root) {
     auto* slot = root.AddComponent<LibraryBannerSlot>();
     GameObject* cover = AddBox(root, "Cover", (kScreenW - kBannerW) / 2, 4, kBannerW, kBannerH);
     slot->bannerCoverImage = AddImage(*cover, "");
-    auto* button = cover->AddComponent<Button>();
+    auto* button = MakeButton(*cover);
     button->colors.disabledColor = Color::White();
     slot->bannerSlotButton = button;
     GameObject* frame = AddFill(*cover, "Frame");
@@ -99,21 +99,10 @@ void BuildBannerShelf(GameObject& root) {
     auto* row = content->AddComponent<HorizontalLayoutGroup>();
     row->childForceExpandWidth = row->childForceExpandHeight = false;
     content->AddComponent<ContentSizeFitter>()->horizontalFit = FitMode::PreferredSize;
-    auto* scroll = root.AddComponent<ScrollRectEx>();
-    SetUpScroll(*scroll, *viewport, *content, true);
-    scroll->movementType = MovementType::Clamped;
-    scroll->inertia = false;
-
     GameObject* dots = AddBox(root, "Dots", 0, kBannerViewH + 16, kScreenW, 40);
-    auto* snap = root.AddComponent<PageSnap>();
-    snap->scroll = scroll;
-    snap->dotOn = SpriteOf("UI/page_dot_on.png");
-    snap->dotOff = SpriteOf("UI/page_dot_off.png");
-    snap->dotSpawnLoc = dots;
-
     shelf->bannerslotPrefab = BuildBannerSlot;
     shelf->bannerslotSpawnLoc = content;
-    shelf->rectSnapper = snap;
+    shelf->rectSnapper = MakePagedRow(root, *viewport, *content, kScreenW, dots);
 }
 
 void BuildBookSlot(GameObject& root) {
@@ -122,7 +111,7 @@ void BuildBookSlot(GameObject& root) {
     GameObject* cover = AddBox(root, "Cover", 0, 0, kCoverW, kCoverH);
     slot->bookCoverImage = AddImage(*cover, "");
     slot->missingCoverSprite = SpriteOf("UI/cover_placeholder.png");
-    auto* button = cover->AddComponent<Button>();
+    auto* button = MakeButton(*cover);
     // The cover's own tint says the book is coming soon; the button must not add to it.
     button->colors.disabledColor = Color::White();
     slot->bookSlotButton = button;

@@ -12,7 +12,7 @@
 #include "library/LibraryBookshelfSlot.h"
 #include "playerdata/DataInventory.h"
 #include "playerdata/PlayerPrefManager.h"
-#include "services/PageSnap.h"
+#include "services/ScrollRectSnapper.h"
 #include "story/LanguageManager.h"
 #include "tests/library/LibraryTestWorld.h"
 
@@ -40,7 +40,8 @@ TEST(LibraryShelvesTest, ShelvesFollowTheCatalogueInOrder) {
     EXPECT_NE(shelves->Child(0)->GetComponent<LibraryBannerShelfSlot>(), nullptr);
     EXPECT_NE(shelves->Child(1)->GetComponent<LibraryBookshelfSlot>(), nullptr);
 
-    auto* snap = game.Find("Canvas/LibraryPage/Viewport/Content/Shelf1")->GetComponent<PageSnap>();
+    auto* snap =
+        game.Find("Canvas/LibraryPage/Viewport/Content/Shelf1")->GetComponent<ScrollRectSnapper>();
     EXPECT_EQ(snap->contentElementCount, 4) << "a banner shelf with 4 books has 4 pages";
     EXPECT_EQ(game.Find("Canvas/LibraryPage/Viewport/Content/Shelf1/Dots")->ChildCount(), 4u);
     EXPECT_EQ(LibraryBannerSlot::libraryBannerSlots.size(), 4u);
