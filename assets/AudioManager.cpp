@@ -158,7 +158,19 @@ float AudioManager::VolumeToDecibels(float volume) {
 
 float AudioManager::ReadVolume(std::string_view key) const {
     const engine::PreferenceStore* prefs = GetWorld().services.prefs;
-    return prefs ? prefs->GetFloat(key, 1) : 1;
+    const float stored = prefs ? prefs->GetFloat(key, 1) : 1;
+    // An edited store can hold anything; the mixer gets a level it can take.
+    if (!std::isfinite(stored)) {
+        engine::LogWarning("AudioManager: the stored {} is not a number; full volume is used", key);
+        return 1;
+    }
+    if (stored < 0 || stored > 1) {
+        const float clamped = std::clamp(stored, 0.0f, 1.0f);
+        engine::LogWarning("AudioManager: the stored {} {} is outside 0 to 1; {} is used", key,
+                           stored, clamped);
+        return clamped;
+    }
+    return stored;
 }
 
 void AudioManager::StoreVolume(std::string_view key, float value) {

@@ -6,6 +6,7 @@
 //
 // Without a sound output (a headless tool) every play is a quiet no-op: nothing is
 // ever playing, while the bookkeeping lists still follow what was asked.
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -72,4 +73,6 @@ class AudioManager : public engine::PersistentSingleton<AudioManager> {
     void StoreVolume(std::string_view key, float value);
 
     engine::AudioMixer ownMixer;
+    // Keys whose stored volume made no sense, already logged.
+    mutable std::set<std::string> warnedVolumeKeys;
 };

@@ -31,15 +31,15 @@ engine::Routine UIEffectEnableExpand::IEExpand() {
     float timer = 0;
     const float half = totalDuration * 0.5f;
     while (timer < half) {
-        SetEffectScale(Target(), minScale + std::clamp(timer / half, 0.0f, 1.0f) *
-                                                (maxScale - minScale));
+        SetEffectScale(Target(),
+                       minScale + std::clamp(timer / half, 0.0f, 1.0f) * (maxScale - minScale));
         timer += clock.unscaledDeltaTime;
         co_await engine::NextFrame();
     }
     // The second stage runs on the same timer: with the defaults it starts at 1.025.
     while (timer < totalDuration) {
-        SetEffectScale(Target(), maxScale + std::clamp(timer / totalDuration, 0.0f, 1.0f) *
-                                                (1 - maxScale));
+        SetEffectScale(Target(),
+                       maxScale + std::clamp(timer / totalDuration, 0.0f, 1.0f) * (1 - maxScale));
         timer += clock.unscaledDeltaTime;
         co_await engine::NextFrame();
     }

@@ -21,6 +21,20 @@ constexpr int32_t kNoStoredLanguage = -1;
 void LanguageManager::Awake() {
     LoadLanguagePreference();
     LoadTable();
+    CheckLanguageHasColumn();
+}
+
+void LanguageManager::CheckLanguageHasColumn() {
+    // Any entry tells how many languages the table has.
+    if (translationDatabase.empty()) return;
+    const auto languages = static_cast<int32_t>(translationDatabase.begin()->second.content.size());
+    if (langIndex >= 0 && langIndex < languages) return;
+    // An edited save or a language taken out of the table: the index stays as stored
+    // (a later table may have it), and every text reads language 0 meanwhile.
+    engine::LogWarning(
+        "LanguageManager: the language {} has no column in the text table; its texts show "
+        "language 0",
+        langIndex);
 }
 
 void LanguageManager::LoadLanguagePreference() {

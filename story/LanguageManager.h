@@ -74,6 +74,7 @@ class LanguageManager : public engine::PersistentSingleton<LanguageManager> {
   private:
     void LoadLanguagePreference();
     void LoadTable();
+    void CheckLanguageHasColumn();
 
     std::vector<engine::WeakRef<LanguageDisplay>> displayObjectList;
     struct Listener {

@@ -11,6 +11,7 @@
 #include "scenes/common/CoreManagers.h"
 #include "scenes/common/RateUsPopup.h"
 #include "scenes/common/ShopPanel.h"
+#include "scenes/common/SettingsPanel.h"
 #include "scenes/common/Widgets.h"
 #include "scenes/gameplay/AffectionGauge.h"
 #include "scenes/gameplay/Backdrop.h"
@@ -26,6 +27,7 @@
 #include "scenes/gameplay/TopBar.h"
 #include "store/PopupNotEnoughItem.h"
 #include "store/ShopManager.h"
+#include "services/SettingsManager.h"
 #include "story/AffectionManager.h"
 #include "story/BackgroundManager.h"
 #include "story/ChoiceManager.h"
@@ -212,6 +214,9 @@ void BuildGameplayScene(GameObject& root) {
     managers->AddComponent<ProgressionManager>();
     BuildChapterEnd(*canvasObject, *story);
     BuildChapterError(*canvasObject, *story);
+    // Over the chapter and its top bar, which opens it.
+    BuildSettingsPanel(*canvasObject, *canvasObject, *managers->AddComponent<SettingsManager>(),
+                       SettingsPlace::Chapter);
     // Over the chapter-end panel, which it follows after chapter 1.
     BuildRateUsPopup(*canvasObject);
     // Over everything of the chapter: the popup leads to the shop, the shop covers all.

@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "playerdata/WalletDisplay.h"
 #include "scenes/common/Widgets.h"
+#include "services/SettingsManager.h"
 #include "story/GameplaySystemCanvasManager.h"
 
 namespace scenes {
@@ -35,6 +36,15 @@ void BuildTopBar(GameObject& canvas, GameplaySystemCanvasManager& bar) {
     WeakRef<GameplaySystemCanvasManager> manager(&bar);
     shop->onClick.AddListener([manager] {
         if (manager) manager->ButtonShop();
+    });
+
+    // The settings over the chapter (the scene's SettingsManager, built after the bar).
+    Button* settings = AddButton(*root, "Settings", "UI/button_round.png", "", palette::kPlum,
+                                 kScreenW - 28 - 100 - 24 - 100, (kBarH - 100) / 2 - 6, 100, 100);
+    GameObject* gear = AddBox(settings->Object(), "Glyph", 22, 18, 56, 56);
+    AddImage(*gear, "UI/Icons/settings.png", palette::kRose)->raycastTarget = false;
+    settings->onClick.AddListener([] {
+        if (SettingsManager::instance) SettingsManager::instance->ButtonEnableSettings();
     });
 
     auto* wallet = root->AddComponent<WalletDisplay>();

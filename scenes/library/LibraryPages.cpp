@@ -9,6 +9,7 @@
 #include "scenes/library/MailboxScreen.h"
 #include "scenes/library/MissionPage.h"
 #include "scenes/library/ProfilePage.h"
+#include "scenes/library/SettingsPage.h"
 #include "scenes/library/ShopPage.h"
 
 namespace scenes {
@@ -25,7 +26,7 @@ const LibraryPageEntry kPages[] = {
     {LibraryManager::kGiftPage, "Gifts", "Nav_Gifts", "gift", BuildGiftPage},
     {LibraryManager::kMissionPage, "Missions", "Nav_Missions", "missions", BuildMissionPage},
     {LibraryManager::kProfilePage, "Profile", "Nav_Profile", "profile", BuildProfilePage},
-    {LibraryManager::kSettingsPage, "Settings", "Nav_Settings", "settings", BuildComingSoonPage},
+    {LibraryManager::kSettingsPage, "Settings", "Nav_Settings", "settings", BuildSettingsPage},
 };
 const LibraryPageEntry kMailbox = {-1, "Mailbox", "Nav_Mailbox", "mail", BuildMailboxScreen};
 

@@ -204,7 +204,7 @@ TEST_F(LibraryNavigationTest, EachPageShowsItsScreenAndItsIconAlone) {
                           {"Gifts", 2, "Gifts", "Title/Text", "Free gifts"},
                           {"Missions", 3, "Missions", "Title/Text", "Missions"},
                           {"Profile", 4, "Profile", "Name", "Player"},
-                          {"Settings", 5, "Settings"},
+                          {"Settings", 5, "Settings", "Title/Text", "Settings"},
                           {"Library", 1, nullptr}};
     LibraryManager& library = game.Library();
     EXPECT_EQ(library.currentPageIndex, 1);

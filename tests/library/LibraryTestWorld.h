@@ -71,12 +71,14 @@ class LibraryTestWorld {
         // The game's rewards, missions and coin-exchange offers.
         std::filesystem::copy(std::filesystem::path(source ? source : ".") / "content/Rewards",
                               folder.Path() / "Rewards");
-        // The title and library music, and an empty remote catalogue.
+        // The title and library music, and the click of buttons.
         Write(
             "Sounds/sounds.json",
             R"({"sounds": [{"name": "foreplay", "file": "Sounds/bgm/foreplay.ogg", )"
-            R"("group": "bgm", "volume": 0.7, "pitch": 1.0, "loop": true, "playOnAwake": false}]})");
+            R"("group": "bgm", "volume": 0.7, "pitch": 1.0, "loop": true, "playOnAwake": false}, )"
+            R"({"name": "uiclick", "file": "Sounds/sfx/uiclick.ogg", "group": "sfx"}]})");
         Write("Sounds/bgm/foreplay.ogg", "ogg");
+        Write("Sounds/sfx/uiclick.ogg", "ogg");
         // The remote catalogue holds the start-up's data object alone (its mails empty).
         const std::string dataObject = R"({"versionCode": "1.0", "mailList": []})";
         Write("remote/data/AssetsPrefab.json", dataObject);

@@ -57,8 +57,8 @@ TEST(SceneEffectsTest, EveryButtonOfTheLibraryShrinksAndClicksAndItsPopupsPopIn)
     ExpectEffects(w, "library");
     for (const char* panel : {"Canvas/TutorialOffer/Panel", "Canvas/RestartDialog/Panel"})
         EXPECT_NE(w.Find(panel)->GetComponent<UIEffectEnableExpand>(), nullptr) << panel;
-    auto* banners = w.Find("Canvas/LibraryPage/Viewport/Content/Shelf1")
-                        ->GetComponent<ScrollRectSnapper>();
+    auto* banners =
+        w.Find("Canvas/LibraryPage/Viewport/Content/Shelf1")->GetComponent<ScrollRectSnapper>();
     ASSERT_NE(banners, nullptr) << "the banner shelf turns pages";
     EXPECT_EQ(banners->contentElementCount, 2);
 }

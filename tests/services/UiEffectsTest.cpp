@@ -46,10 +46,9 @@ class EffectsWorld {
 
     HeadlessWorld& W() { return *headless; }
     int Clicks() const {
-        return static_cast<int>(std::count_if(backend.Calls().begin(), backend.Calls().end(),
-                                              [](const std::string& c) {
-                                                  return c.starts_with("PlaySound");
-                                              }));
+        return static_cast<int>(
+            std::count_if(backend.Calls().begin(), backend.Calls().end(),
+                          [](const std::string& c) { return c.starts_with("PlaySound"); }));
     }
     Vec2 Centre(std::string_view path) { return *W().TapPointOf(path); }
     void Press(Vec2 at) { Pointer(PointerPhase::Down, at); }
@@ -77,8 +76,8 @@ TEST(UiEffectsTest, AButtonShrinksWhileHeldOnlyWhenItTakesPresses) {
     } cases[] = {{"an interactable button", true, 0.95f}, {"a disabled button", false, 1}};
     for (const Case& c : cases) {
         EffectsWorld world([&](GameObject& canvas) {
-            Button* b = scenes::AddButton(canvas, "Button", "", "Go", Color::White(), 100, 200, 300,
-                                          120);
+            Button* b =
+                scenes::AddButton(canvas, "Button", "", "Go", Color::White(), 100, 200, 300, 120);
             b->interactable = c.interactable;
         });
         const Vec2 at = world.Centre("Canvas/Button");
@@ -153,9 +152,8 @@ TEST(UiEffectsTest, APanelPopsInEachTimeItIsShownEvenWhilePaused) {
 }
 
 TEST(UiEffectsTest, ASliderClicksWhenPressedAndWhenLetGo) {
-    EffectsWorld world([](GameObject& canvas) {
-        scenes::AddSlider(canvas, "Slider", 100, 400, 800, 64);
-    });
+    EffectsWorld world(
+        [](GameObject& canvas) { scenes::AddSlider(canvas, "Slider", 100, 400, 800, 64); });
     const Vec2 at = world.Centre("Canvas/Slider");
     world.Press(at);
     EXPECT_EQ(world.Clicks(), 1);
@@ -233,8 +231,8 @@ TEST_F(PagedRowTest, ASwipeSettlesOnOnePage) {
         EXPECT_EQ(snapper->targetIndex, c.page) << c.name;
         EXPECT_FLOAT_EQ(pages->anchoredPosition.x, -kPageW * static_cast<float>(c.page)) << c.name;
         EXPECT_FALSE(snapper->isIESnapping) << c.name;
-        auto* on = world.W().Widget<Image>(
-            "Canvas/List/Viewport/Content/Dots/Dot" + std::to_string(c.page + 1));
+        auto* on = world.W().Widget<Image>("Canvas/List/Viewport/Content/Dots/Dot" +
+                                           std::to_string(c.page + 1));
         EXPECT_EQ(on->sprite, snapper->dotOn) << c.name << ": the page's dot is lit";
     }
 }

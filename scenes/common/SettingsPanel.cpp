@@ -1,0 +1,253 @@
+#include "scenes/common/SettingsPanel.h"
+
+#include <string>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "scenes/common/ReleaseHook.h"
+#include "scenes/common/Widgets.h"
+#include "services/SettingsManager.h"
+#include "story/LanguageSettingsSlot.h"
+
+namespace scenes {
+
+using namespace engine;
+
+namespace {
+
+constexpr float kScreenW = 1080;
+constexpr float kEdge = 60;
+constexpr float kCardW = kScreenW - 2 * kEdge;
+constexpr float kRowH = 108, kRowPitch = 122;
+constexpr float kPanelW = kScreenW - 140;  // AddModal's panel
+
+// A picture that takes no touches, tinted.
+void AddGlyph(GameObject& parent, std::string_view icon, float x, float y, float size,
+              Color tint = palette::kPink) {
+    GameObject* box = AddBox(parent, "Glyph", x, y, size, size);
+    Image* image = AddImage(*box, icon, tint);
+    image->raycastTarget = false;
+    image->preserveAspect = true;
+}
+
+// One volume: its name and percentage over a slider.
+void AddVolumeRow(GameObject& card, SettingsManager& settings, const char* name,
+                  const char* key, std::string_view icon, float y, bool music) {
+    GameObject* row = AddBox(card, name, 0, y, kCardW, 140);
+    AddGlyph(*row, icon, 40, 4, 56);
+    GameObject* label = AddBox(*row, "Label", 116, 0, 560, 64);
+    AddLocalisedLabel(*label, "Text", key, {36, palette::kCream, TextAnchor::MiddleLeft,
+                                            FontStyle::Bold});
+    GameObject* value = AddBox(*row, "Value", kCardW - 40 - 200, 0, 200, 64);
+    Text* percent = AddText(*value, "100%", {34, palette::kPink, TextAnchor::MiddleRight,
+                                             FontStyle::Bold});
+    Slider* slider = AddSlider(*row, "Slider", 40, 70, kCardW - 80, 64);
+    WeakRef<SettingsManager> manager(&settings);
+    slider->onValueChanged.AddListener([manager, music](float v) {
+        if (!manager) return;
+        if (music)
+            manager->SliderBGM(v);
+        else
+            manager->SliderSFX(v);
+    });
+    slider->Object().AddComponent<ReleaseHook>()->onRelease = [manager] {
+        if (manager) manager->SliderReleased();
+    };
+    (music ? settings.bgmSlider : settings.sfxSlider) = slider;
+    (music ? settings.bgmValueText : settings.sfxValueText) = percent;
+}
+
+// One row of the options list: a glyph and a text-table label on a dark card.
+Button* AddOptionRow(GameObject& list, const char* name, const char* key, std::string_view icon,
+                     int index) {
+    Button* row = AddButton(list, name, "UI/chapter_slot.png", "", palette::kCream, 0,
+                            static_cast<float>(index) * kRowPitch, kCardW, kRowH);
+    AddGlyph(row->Object(), icon, 34, (kRowH - 60) / 2, 60);
+    GameObject* label = AddBox(row->Object(), "Text", 124, 0, 560, kRowH);
+    AddLocalisedLabel(*label, "Text", key, {36, palette::kCream, TextAnchor::MiddleLeft,
+                                            FontStyle::Bold});
+    return row;
+}
+
+GameObject* BuildOptions(GameObject& screen, SettingsManager& settings, SettingsPlace place,
+                         float y) {
+    GameObject* list = AddBox(screen, "Options", kEdge, y, kCardW, 7 * kRowPitch);
+    int index = 0;
+    Button* language =
+        AddOptionRow(*list, "Language", "Settings_Language", "UI/Icons/globe.png", index++);
+    GameObject* current = AddBox(language->Object(), "Current", kCardW - 40 - 360, 0, 360, kRowH);
+    settings.currentLanguageText =
+        AddText(*current, "", {32, palette::kLavender, TextAnchor::MiddleRight});
+    OnClick(language, settings, [](SettingsManager& s) { s.ButtonLanguage(); });
+
+    Button* tutorial = AddOptionRow(*list, "Tutorial", "Settings_ReplayTutorial",
+                                    "UI/Icons/replay.png", index++);
+    OnClick(tutorial, settings, [](SettingsManager& s) { s.ButtonReplayTutorial(); });
+
+    Button* rate = AddOptionRow(*list, "RateUs", "Settings_RateUs", "UI/Icons/star.png", index++);
+    GameObject* gift = AddBox(rate->Object(), "Gift", kCardW - 40 - 170, (kRowH - 64) / 2, 170, 64);
+    AddImage(*gift, "UI/rose_badge.png")->raycastTarget = false;
+    AddGlyph(*gift, "UI/Icons/ruby.png", 14, 8, 48, Color::White());
+    GameObject* amount = AddBox(*gift, "Amount", 66, 0, 90, 64);
+    AddText(*amount, "+" + std::to_string(SettingsManager::kRateGiftGems),
+            {32, palette::kCream, TextAnchor::MiddleCenter, FontStyle::Bold});
+    settings.rateGiftObj = gift;
+    OnClick(rate, settings, [](SettingsManager& s) { s.ButtonRateUs(); });
+
+    Button* support =
+        AddOptionRow(*list, "Support", "Settings_Support", "UI/Icons/mail.png", index++);
+    OnClick(support, settings, [](SettingsManager& s) { s.ButtonEmail(); });
+    Button* terms =
+        AddOptionRow(*list, "Terms", "Settings_Terms", "UI/Icons/document.png", index++);
+    OnClick(terms, settings, [](SettingsManager& s) { s.ButtonTerms(); });
+    Button* verify =
+        AddOptionRow(*list, "Verify", "Settings_VerifyFiles", "UI/Icons/shield.png", index++);
+    OnClick(verify, settings, [](SettingsManager& s) { s.ButtonEnableVerifyFiles(true); });
+    if (place == SettingsPlace::Chapter) {
+        Button* library =
+            AddOptionRow(*list, "ToLibrary", "Settings_ToLibrary", "UI/Icons/library.png", index++);
+        OnClick(library, settings, [](SettingsManager& s) { s.ButtonToLibrary(); });
+    }
+    EnsureRectTransform(*list).sizeDelta.y = static_cast<float>(index) * kRowPitch;
+    return list;
+}
+
+void BuildSocial(GameObject& screen, SettingsManager& settings, float y) {
+    GameObject* social = AddBox(screen, "Social", kEdge, y, kCardW, 180);
+    GameObject* label = AddBox(*social, "Label", 0, 0, kCardW, 56);
+    AddLocalisedLabel(*label, "Text", "Settings_FollowUs",
+                      {34, palette::kLavender, TextAnchor::MiddleLeft, FontStyle::Bold});
+    struct Page {
+        const char* name;
+        const char* icon;
+        void (SettingsManager::*open)();
+    };
+    const Page pages[] = {{"Microblog", "UI/Icons/chat.png", &SettingsManager::ButtonTwitter},
+                          {"SocialNetwork", "UI/Icons/people.png", &SettingsManager::ButtonFacebook},
+                          {"PhotoSharing", "UI/Icons/camera.png", &SettingsManager::ButtonInstagram}};
+    float x = 0;
+    for (const Page& page : pages) {
+        Button* b = AddButton(*social, page.name, "UI/button_round.png", "", palette::kPlum, x, 66,
+                              110, 110);
+        AddGlyph(b->Object(), page.icon, 25, 22, 60, palette::kRose);
+        OnClick(b, settings, [open = page.open](SettingsManager& s) { (s.*open)(); });
+        x += 140;
+    }
+    Button* share = AddLocalisedButton(*social, "Share", "UI/button_primary.png", "Settings_Share",
+                                       palette::kCream, kCardW - 420, 64, 420, 114);
+    OnClick(share, settings, [](SettingsManager& s) { s.ButtonTwitterShare(); });
+}
+
+// A popup's title and its close button at the bottom; returns the panel.
+GameObject* AddPopup(GameObject& canvas, const char* name, const char* titleKey, float panelH) {
+    GameObject* modal = AddModal(canvas, name, panelH);
+    GameObject* panel = modal->Find("Panel");
+    GameObject* title = AddBox(*panel, "Title", 60, 80, kPanelW - 120, 100);
+    AddLocalisedLabel(*title, "Text", titleKey,
+                      {58, palette::kPlum, TextAnchor::MiddleCenter, FontStyle::Normal, "title"});
+    modal->SetActive(false);
+    return panel;
+}
+
+void BuildLanguagePopup(GameObject& canvas, SettingsManager& settings) {
+    GameObject* panel = AddPopup(canvas, "SettingsLanguage", "Settings_Language", 960);
+    GameObject* grid = AddBox(*panel, "Languages", 60, 210, kPanelW - 120, 520);
+    const float w = (kPanelW - 120 - 30) / 2;
+    for (int32_t i = 0; i < SettingsManager::kLanguageCount; ++i) {
+        const float x = static_cast<float>(i % 2) * (w + 30);
+        const float y = static_cast<float>(i / 2) * 130;
+        Button* b = AddButton(*grid, "Language" + std::to_string(i), "UI/button_secondary.png",
+                              std::string(SettingsManager::LanguageName(i)), palette::kCream, x, y,
+                              w, 110);
+        b->Object().Find("Label")->GetComponent<Text>()->fontSize = 34;
+        GameObject* mark = AddBox(b->Object(), "Mark", w - 76, 26, 48, 48);
+        AddImage(*mark, "UI/Icons/check.png", palette::kCream)->raycastTarget = false;
+        auto* slot = b->Object().AddComponent<LanguageSettingsSlot>();
+        slot->languageIndex = i;
+        slot->selectedImage = mark;
+        settings.AddLanguageSettingsSlot(slot);
+        WeakRef<LanguageSettingsSlot> weak(slot);
+        OnClick(b, settings, [weak](SettingsManager& s) {
+            if (!weak) return;
+            weak->ButtonChangeLanguageIndex();
+            s.ChangeLanguage();
+        });
+    }
+    Button* close = AddLocalisedButton(*panel, "Close", "UI/button_secondary.png", "Common_Close",
+                                       palette::kCream, (kPanelW - 420) / 2, 770, 420, 114);
+    OnClick(close, settings, [](SettingsManager& s) { s.ButtonCloseLanguage(); });
+    settings.languagePanel = panel->Parent();
+}
+
+void BuildTermsPopup(GameObject& canvas, SettingsManager& settings) {
+    GameObject* panel = AddPopup(canvas, "SettingsTerms", "Settings_Terms", 1360);
+    GameObject* body = AddBox(*panel, "Content", 80, 210, kPanelW - 160, 900);
+    Text* text = AddLocalisedLabel(*body, "Text", "Settings_Terms_Content",
+                                   {30, palette::kMuted, TextAnchor::UpperLeft});
+    text->lineSpacing = 1.12f;
+    Button* close = AddLocalisedButton(*panel, "Close", "UI/button_secondary.png", "Common_Close",
+                                       palette::kCream, (kPanelW - 420) / 2, 1150, 420, 114);
+    OnClick(close, settings, [](SettingsManager& s) { s.ButtonCloseTerms(); });
+    settings.termsPanel = panel->Parent();
+}
+
+void BuildVerifyPopup(GameObject& canvas, SettingsManager& settings) {
+    GameObject* panel = AddPopup(canvas, "SettingsVerify", "Settings_VerifyFiles", 720);
+    GameObject* body = AddBox(*panel, "Content", 90, 210, kPanelW - 180, 200);
+    AddLocalisedLabel(*body, "Text", "Settings_Verify_Content",
+                      {36, palette::kMuted, TextAnchor::UpperCenter})
+        ->lineSpacing = 1.12f;
+    Button* check = AddLocalisedButton(*panel, "Check", "UI/button_primary.png",
+                                       "Settings_Verify_Check", palette::kCream, 70, 480, 380, 114);
+    OnClick(check, settings, [](SettingsManager& s) { s.ButtonVerifyFiles(); });
+    Button* cancel =
+        AddLocalisedButton(*panel, "Cancel", "UI/button_secondary.png", "Common_Cancel",
+                           palette::kCream, kPanelW - 70 - 380, 480, 380, 114);
+    OnClick(cancel, settings, [](SettingsManager& s) { s.ButtonEnableVerifyFiles(false); });
+    settings.verifyPanel = panel->Parent();
+}
+
+}  // namespace
+
+GameObject* BuildSettingsPanel(GameObject& parent, GameObject& canvas, SettingsManager& settings,
+                               SettingsPlace place) {
+    const bool chapter = place == SettingsPlace::Chapter;
+    GameObject* screen = AddFill(parent, "Settings");
+    // Takes the touches the screen below would otherwise get.
+    AddImage(*screen, "UI/library_background.png");
+    const float top = chapter ? 60 : 40;
+    GameObject* title = AddBox(*screen, "Title", kEdge + 100, top, kCardW - 200, 100);
+    AddLocalisedLabel(*title, "Text", "Settings_Title",
+                      {72, palette::kCream, TextAnchor::MiddleCenter, FontStyle::Normal, "title"});
+    if (chapter) {
+        Button* close = AddButton(*screen, "Close", "UI/button_round.png", "", palette::kPlum,
+                                  kScreenW - 40 - 100, top, 100, 100);
+        AddGlyph(close->Object(), "UI/Icons/close.png", 24, 24, 52, palette::kRose);
+        OnClick(close, settings, [](SettingsManager& s) { s.ButtonCloseSettings(); });
+    }
+
+    GameObject* volume = AddBox(*screen, "Volume", kEdge, top + 130, kCardW, 300);
+    AddImage(*volume, "UI/panel_dark.png")->raycastTarget = false;
+    AddVolumeRow(*volume, settings, "Music", "Settings_Music", "UI/Icons/music.png", 10, true);
+    AddVolumeRow(*volume, settings, "Sound", "Settings_Sound", "UI/Icons/sound_on.png", 150,
+                 false);
+
+    GameObject* options = BuildOptions(*screen, settings, place, top + 460);
+    const float optionsEnd = top + 460 + EnsureRectTransform(*options).sizeDelta.y;
+    BuildSocial(*screen, settings, optionsEnd + 10);
+    GameObject* footer = AddBox(*screen, "Footer", kEdge, optionsEnd + 210, kCardW, 50);
+    settings.versionText =
+        AddText(*footer, "", {26, palette::kMuted, TextAnchor::MiddleCenter});
+
+    BuildLanguagePopup(canvas, settings);
+    BuildTermsPopup(canvas, settings);
+    BuildVerifyPopup(canvas, settings);
+
+    settings.settingsPanel = screen;
+    screen->SetActive(false);
+    return screen;
+}
+
+}  // namespace scenes

@@ -1,0 +1,257 @@
+#include "services/SettingsManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "assets/AudioManager.h"
+#include "assets/ImageDatabase.h"
+#include "characters/SpineCharacterDatabase.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/DeviceServices.h"
+#include "engine/ui/Slider.h"
+#include "library/BookDetailsManager.h"
+#include "library/SceneController.h"
+#include "playerdata/DataInventory.h"
+#include "playerdata/ParticlePlayer.h"
+#include "playerdata/PlayerPrefManager.h"
+#include "engine/ui/Text.h"
+#include "story/LanguageManager.h"
+#include "story/LanguageSettingsSlot.h"
+
+namespace {
+
+// The mixer's parameters (and the stored keys) of the two volumes.
+constexpr std::string_view kMusicParameter = "BGMVolume";
+constexpr std::string_view kSoundParameter = "SFXVolume";
+
+constexpr std::string_view kLanguageNames[SettingsManager::kLanguageCount] = {
+    "English", "Português", "Español", "Français",
+    "Italiano", "Deutsch", "Русский", "Bahasa Indonesia"};
+
+std::string Percent(float value) {
+    return fmt::format("{}%", static_cast<int>(std::lround(value * 100)));
+}
+
+void ShowPercent(engine::Text* text, float value) {
+    if (text) text->text = Percent(value);
+}
+
+}  // namespace
+
+std::string_view SettingsManager::LanguageName(int32_t _index) {
+    if (_index < 0 || _index >= kLanguageCount) return {};
+    return kLanguageNames[_index];
+}
+
+void SettingsManager::Awake() {
+    if (AudioManager* audio = AudioManager::instance) {
+        if (bgmSlider) bgmSlider->SetValueWithoutNotify(audio->ReadBGMVolumeFloat());
+        if (sfxSlider) sfxSlider->SetValueWithoutNotify(audio->ReadSFXVolumeFloat());
+    }
+    if (bgmSlider) ShowPercent(bgmValueText, bgmSlider->value());
+    if (sfxSlider) ShowPercent(sfxValueText, sfxSlider->value());
+    if (LanguageManager* languages = LanguageManager::instance) {
+        engine::WeakRef<SettingsManager> self(this);
+        languageListener = languages->AddLanguageChangedListener([self] {
+            if (self) self->ChangeLanguage();
+        });
+    }
+    RefreshTexts();
+}
+
+void SettingsManager::OnDestroy() {
+    SliderReleased();
+    if (languageListener != 0 && LanguageManager::instance)
+        LanguageManager::instance->RemoveLanguageChangedListener(languageListener);
+    languageListener = 0;
+}
+
+void SettingsManager::RefreshTexts() {
+    const LanguageManager* languages = LanguageManager::instance;
+    if (currentLanguageText)
+        // A language without a name of its own shows its texts in language 0.
+        currentLanguageText->text = std::string(
+            LanguageName(languages && !LanguageName(languages->ReadLangIndex()).empty()
+                             ? languages->ReadLangIndex()
+                             : 0));
+    if (rateGiftObj) {
+        const PlayerPrefManager* prefs = PlayerPrefManager::instance;
+        rateGiftObj->SetActive(prefs && !prefs->ReadGiftRateUsDone());
+    }
+    if (versionText) {
+        const engine::DeviceServices* device = GetWorld().services.device;
+        std::string line = "v" + (device ? device->ApplicationVersion() : std::string());
+        const PlayerPrefManager* prefs = PlayerPrefManager::instance;
+        const std::string userID = prefs ? prefs->ReadUserID() : std::string();
+        if (!userID.empty()) line += "   " + LanguageManager::ReadText("Mail_UserID") + ": " + userID;
+        versionText->text = line;
+    }
+}
+
+// ---------------------------------------------------------------- panels
+
+void SettingsManager::EnableSettingsPanel(bool _stat) {
+    if (settingsPanel) settingsPanel->SetActive(_stat);
+    if (_stat) RefreshTexts();
+    EnableSubPanel(termsPanel, false);
+    EnableSubPanel(languagePanel, false);
+    EnableSubPanel(verifyPanel, false);
+    // A finger may still be on a slider when the screen goes.
+    if (!_stat) SliderReleased();
+}
+
+void SettingsManager::EnableSubPanel(engine::GameObject* panel, bool stat) {
+    if (!panel) return;
+    // A popup opens over everything, the bars the scene built after it included.
+    if (stat) panel->SetAsLastSibling();
+    panel->SetActive(stat);
+}
+
+// ---------------------------------------------------------------- volumes
+
+void SettingsManager::SliderBGM(float _value) {
+    pendingBGM = std::clamp(_value, 0.0f, 1.0f);
+    PreviewVolume(kMusicParameter, pendingBGM);
+    ShowPercent(bgmValueText, pendingBGM);
+}
+
+void SettingsManager::SliderSFX(float _value) {
+    pendingSFX = std::clamp(_value, 0.0f, 1.0f);
+    PreviewVolume(kSoundParameter, pendingSFX);
+    ShowPercent(sfxValueText, pendingSFX);
+}
+
+void SettingsManager::PreviewVolume(std::string_view parameter, float value) {
+    if (AudioManager* audio = AudioManager::instance)
+        audio->masterMixer->SetFloat(parameter, AudioManager::VolumeToDecibels(value));
+}
+
+void SettingsManager::SliderReleased() {
+    AudioManager* audio = AudioManager::instance;
+    if (!audio) return;
+    if (pendingBGM >= 0) audio->ChangeBGMVolume(pendingBGM);
+    if (pendingSFX >= 0) audio->ChangeSFXVolume(pendingSFX);
+    pendingBGM = pendingSFX = -1;
+}
+
+// ---------------------------------------------------------------- language
+
+void SettingsManager::AddLanguageSettingsSlot(LanguageSettingsSlot* _lst) {
+    languageSettingsSlotList.emplace_back(_lst);
+}
+
+void SettingsManager::ChangeLanguage() {
+    for (const auto& slot : languageSettingsSlotList)
+        if (slot) slot->RefreshSelected();
+    RefreshTexts();
+}
+
+// ---------------------------------------------------------------- files, chapters
+
+void SettingsManager::ButtonVerifyFiles() {
+    // Later: AddressableManager::instance->CheckGameFileIntegrity(), once the check of
+    // the downloaded files exists.
+    engine::LogInfo("SettingsManager: the game's files are all built in; nothing to check");
+    EnableVerifyPanel(false);
+}
+
+void SettingsManager::ButtonReplayTutorial() {
+    BookDetailsManager::OverrideStartStory(kTutorialBookID, 1);
+}
+
+void SettingsManager::ButtonToLibrary() {
+    if (SpineCharacterDatabase::instance) SpineCharacterDatabase::instance->ReleaseMemory();
+    if (ImageDatabase::instance) ImageDatabase::instance->ReleaseMemory();
+    if (!SceneController::instance) {
+        engine::LogError("SettingsManager: no SceneController; cannot return to the library");
+        return;
+    }
+    SceneController::instance->LoadScene("Library");
+}
+
+// ---------------------------------------------------------------- links
+
+void SettingsManager::OpenURL(std::string_view url) {
+    if (engine::DeviceServices* device = GetWorld().services.device) device->OpenURL(url);
+}
+
+void SettingsManager::ButtonRateUs() {
+    PlayerPrefManager* prefs = engine::Required<PlayerPrefManager>(
+        "SettingsManager: no PlayerPrefManager, the rating gift is not known");
+    if (prefs && !prefs->ReadGiftRateUsDone()) {
+        if (DataInventory::instance) DataInventory::instance->AddGem(kRateGiftGems);
+        if (ParticlePlayer::instance) ParticlePlayer::instance->PlayGemEffect(kRateGiftGems);
+    }
+    if (prefs) prefs->GiftRateUsDone();
+    RefreshTexts();
+    const engine::DeviceServices* device = GetWorld().services.device;
+    OpenURL("market://details?id=" + (device ? device->ApplicationIdentifier() : std::string()));
+}
+
+void SettingsManager::ButtonTwitter() {
+    OpenURL(kMicroblogPage);
+}
+
+void SettingsManager::ButtonFacebook() {
+    OpenURL(kSocialNetworkPage);
+}
+
+void SettingsManager::ButtonInstagram() {
+    OpenURL(kPhotoSharingPage);
+}
+
+void SettingsManager::ButtonTwitterShare() {
+    OpenURL(ShareUrl());
+}
+
+void SettingsManager::Email() {
+    OpenURL(SupportMailUrl());
+}
+
+std::string SettingsManager::FormEncode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') ||
+                           (u >= '0' && u <= '9') || c == '*' || c == '-' || c == '.' ||
+                           c == '_';
+        if (plain)
+            out += c;
+        else if (c == ' ')
+            out += '+';
+        else
+            out += fmt::format("%{:02X}", u);
+    }
+    return out;
+}
+
+std::string SettingsManager::SupportMailUrl() const {
+    const engine::DeviceServices* device = GetWorld().services.device;
+    const std::string version = device ? device->ApplicationVersion() : std::string();
+    const PlayerPrefManager* prefs = PlayerPrefManager::instance;
+    // The user ID is given out with the profile; until then it is empty.
+    const std::string userID = prefs ? prefs->ReadUserID() : std::string();
+    const std::string subject =
+        "Nimora: Customer support (Android - V" + version + ") (User:" + userID + ")";
+    // A mail program reads "+" as a plus sign, so the spaces go as %20. A "+" of the
+    // text itself was already %2B.
+    auto encode = [](std::string_view text) {
+        std::string s = FormEncode(text);
+        std::string out;
+        for (char c : s) out += c == '+' ? std::string("%20") : std::string(1, c);
+        return out;
+    };
+    return "mailto:" + std::string(kSupportAddress) + "?subject=" + encode(subject) +
+           "&body=" + encode("");
+}
+
+std::string SettingsManager::ShareUrl() const {
+    return std::string(kShareIntent) + "?text=" + FormEncode(kShareText) +
+           "&url=" + FormEncode(kShortLink) + "&related=" + FormEncode("") +
+           "&lang=" + FormEncode("en");
+}
