@@ -13,12 +13,12 @@
 #include "engine/core/World.h"
 #include "engine/platform/DeviceServices.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "library/BookDetailsManager.h"
 #include "library/SceneController.h"
 #include "playerdata/DataInventory.h"
 #include "playerdata/ParticlePlayer.h"
 #include "playerdata/PlayerPrefManager.h"
-#include "engine/ui/Text.h"
 #include "story/LanguageManager.h"
 #include "story/LanguageSettingsSlot.h"
 
@@ -29,8 +29,8 @@ constexpr std::string_view kMusicParameter = "BGMVolume";
 constexpr std::string_view kSoundParameter = "SFXVolume";
 
 constexpr std::string_view kLanguageNames[SettingsManager::kLanguageCount] = {
-    "English", "Português", "Español", "Français",
-    "Italiano", "Deutsch", "Русский", "Bahasa Indonesia"};
+    "English",  "Português", "Español", "Français",
+    "Italiano", "Deutsch",   "Русский", "Bahasa Indonesia"};
 
 std::string Percent(float value) {
     return fmt::format("{}%", static_cast<int>(std::lround(value * 100)));
@@ -74,10 +74,10 @@ void SettingsManager::RefreshTexts() {
     const LanguageManager* languages = LanguageManager::instance;
     if (currentLanguageText)
         // A language without a name of its own shows its texts in language 0.
-        currentLanguageText->text = std::string(
-            LanguageName(languages && !LanguageName(languages->ReadLangIndex()).empty()
-                             ? languages->ReadLangIndex()
-                             : 0));
+        currentLanguageText->text =
+            std::string(LanguageName(languages && !LanguageName(languages->ReadLangIndex()).empty()
+                                         ? languages->ReadLangIndex()
+                                         : 0));
     if (rateGiftObj) {
         const PlayerPrefManager* prefs = PlayerPrefManager::instance;
         rateGiftObj->SetActive(prefs && !prefs->ReadGiftRateUsDone());
@@ -87,7 +87,8 @@ void SettingsManager::RefreshTexts() {
         std::string line = "v" + (device ? device->ApplicationVersion() : std::string());
         const PlayerPrefManager* prefs = PlayerPrefManager::instance;
         const std::string userID = prefs ? prefs->ReadUserID() : std::string();
-        if (!userID.empty()) line += "   " + LanguageManager::ReadText("Mail_UserID") + ": " + userID;
+        if (!userID.empty())
+            line += "   " + LanguageManager::ReadText("Mail_UserID") + ": " + userID;
         versionText->text = line;
     }
 }
@@ -218,8 +219,7 @@ std::string SettingsManager::FormEncode(std::string_view text) {
     for (char c : text) {
         const auto u = static_cast<unsigned char>(c);
         const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') ||
-                           (u >= '0' && u <= '9') || c == '*' || c == '-' || c == '.' ||
-                           c == '_';
+                           (u >= '0' && u <= '9') || c == '*' || c == '-' || c == '.' || c == '_';
         if (plain)
             out += c;
         else if (c == ' ')

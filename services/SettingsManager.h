@@ -28,8 +28,10 @@ class SettingsManager : public engine::SceneSingleton<SettingsManager> {
     // Where the links go. The studio's own accounts and address.
     static constexpr std::string_view kSupportAddress = "support@moonlitstories.example";
     static constexpr std::string_view kMicroblogPage = "https://twitter.com/MoonlitStories";
-    static constexpr std::string_view kSocialNetworkPage = "https://www.facebook.com/MoonlitStories";
-    static constexpr std::string_view kPhotoSharingPage = "https://www.instagram.com/moonlitstories";
+    static constexpr std::string_view kSocialNetworkPage =
+        "https://www.facebook.com/MoonlitStories";
+    static constexpr std::string_view kPhotoSharingPage =
+        "https://www.instagram.com/moonlitstories";
     static constexpr std::string_view kShareIntent = "https://twitter.com/intent/tweet";
     static constexpr std::string_view kShortLink = "https://moonlitstories.example/play";
     static constexpr std::string_view kShareText =

@@ -33,16 +33,16 @@ void AddGlyph(GameObject& parent, std::string_view icon, float x, float y, float
 }
 
 // One volume: its name and percentage over a slider.
-void AddVolumeRow(GameObject& card, SettingsManager& settings, const char* name,
-                  const char* key, std::string_view icon, float y, bool music) {
+void AddVolumeRow(GameObject& card, SettingsManager& settings, const char* name, const char* key,
+                  std::string_view icon, float y, bool music) {
     GameObject* row = AddBox(card, name, 0, y, kCardW, 140);
     AddGlyph(*row, icon, 40, 4, 56);
     GameObject* label = AddBox(*row, "Label", 116, 0, 560, 64);
-    AddLocalisedLabel(*label, "Text", key, {36, palette::kCream, TextAnchor::MiddleLeft,
-                                            FontStyle::Bold});
+    AddLocalisedLabel(*label, "Text", key,
+                      {36, palette::kCream, TextAnchor::MiddleLeft, FontStyle::Bold});
     GameObject* value = AddBox(*row, "Value", kCardW - 40 - 200, 0, 200, 64);
-    Text* percent = AddText(*value, "100%", {34, palette::kPink, TextAnchor::MiddleRight,
-                                             FontStyle::Bold});
+    Text* percent =
+        AddText(*value, "100%", {34, palette::kPink, TextAnchor::MiddleRight, FontStyle::Bold});
     Slider* slider = AddSlider(*row, "Slider", 40, 70, kCardW - 80, 64);
     WeakRef<SettingsManager> manager(&settings);
     slider->onValueChanged.AddListener([manager, music](float v) {
@@ -66,8 +66,8 @@ Button* AddOptionRow(GameObject& list, const char* name, const char* key, std::s
                             static_cast<float>(index) * kRowPitch, kCardW, kRowH);
     AddGlyph(row->Object(), icon, 34, (kRowH - 60) / 2, 60);
     GameObject* label = AddBox(row->Object(), "Text", 124, 0, 560, kRowH);
-    AddLocalisedLabel(*label, "Text", key, {36, palette::kCream, TextAnchor::MiddleLeft,
-                                            FontStyle::Bold});
+    AddLocalisedLabel(*label, "Text", key,
+                      {36, palette::kCream, TextAnchor::MiddleLeft, FontStyle::Bold});
     return row;
 }
 
@@ -82,8 +82,8 @@ GameObject* BuildOptions(GameObject& screen, SettingsManager& settings, Settings
         AddText(*current, "", {32, palette::kLavender, TextAnchor::MiddleRight});
     OnClick(language, settings, [](SettingsManager& s) { s.ButtonLanguage(); });
 
-    Button* tutorial = AddOptionRow(*list, "Tutorial", "Settings_ReplayTutorial",
-                                    "UI/Icons/replay.png", index++);
+    Button* tutorial =
+        AddOptionRow(*list, "Tutorial", "Settings_ReplayTutorial", "UI/Icons/replay.png", index++);
     OnClick(tutorial, settings, [](SettingsManager& s) { s.ButtonReplayTutorial(); });
 
     Button* rate = AddOptionRow(*list, "RateUs", "Settings_RateUs", "UI/Icons/star.png", index++);
@@ -124,9 +124,10 @@ void BuildSocial(GameObject& screen, SettingsManager& settings, float y) {
         const char* icon;
         void (SettingsManager::*open)();
     };
-    const Page pages[] = {{"Microblog", "UI/Icons/chat.png", &SettingsManager::ButtonTwitter},
-                          {"SocialNetwork", "UI/Icons/people.png", &SettingsManager::ButtonFacebook},
-                          {"PhotoSharing", "UI/Icons/camera.png", &SettingsManager::ButtonInstagram}};
+    const Page pages[] = {
+        {"Microblog", "UI/Icons/chat.png", &SettingsManager::ButtonTwitter},
+        {"SocialNetwork", "UI/Icons/people.png", &SettingsManager::ButtonFacebook},
+        {"PhotoSharing", "UI/Icons/camera.png", &SettingsManager::ButtonInstagram}};
     float x = 0;
     for (const Page& page : pages) {
         Button* b = AddButton(*social, page.name, "UI/button_round.png", "", palette::kPlum, x, 66,
@@ -158,9 +159,9 @@ void BuildLanguagePopup(GameObject& canvas, SettingsManager& settings) {
     for (int32_t i = 0; i < SettingsManager::kLanguageCount; ++i) {
         const float x = static_cast<float>(i % 2) * (w + 30);
         const float y = static_cast<float>(i / 2) * 130;
-        Button* b = AddButton(*grid, "Language" + std::to_string(i), "UI/button_secondary.png",
-                              std::string(SettingsManager::LanguageName(i)), palette::kCream, x, y,
-                              w, 110);
+        Button* b =
+            AddButton(*grid, "Language" + std::to_string(i), "UI/button_secondary.png",
+                      std::string(SettingsManager::LanguageName(i)), palette::kCream, x, y, w, 110);
         b->Object().Find("Label")->GetComponent<Text>()->fontSize = 34;
         GameObject* mark = AddBox(b->Object(), "Mark", w - 76, 26, 48, 48);
         AddImage(*mark, "UI/Icons/check.png", palette::kCream)->raycastTarget = false;
@@ -231,15 +232,13 @@ GameObject* BuildSettingsPanel(GameObject& parent, GameObject& canvas, SettingsM
     GameObject* volume = AddBox(*screen, "Volume", kEdge, top + 130, kCardW, 300);
     AddImage(*volume, "UI/panel_dark.png")->raycastTarget = false;
     AddVolumeRow(*volume, settings, "Music", "Settings_Music", "UI/Icons/music.png", 10, true);
-    AddVolumeRow(*volume, settings, "Sound", "Settings_Sound", "UI/Icons/sound_on.png", 150,
-                 false);
+    AddVolumeRow(*volume, settings, "Sound", "Settings_Sound", "UI/Icons/sound_on.png", 150, false);
 
     GameObject* options = BuildOptions(*screen, settings, place, top + 460);
     const float optionsEnd = top + 460 + EnsureRectTransform(*options).sizeDelta.y;
     BuildSocial(*screen, settings, optionsEnd + 10);
     GameObject* footer = AddBox(*screen, "Footer", kEdge, optionsEnd + 210, kCardW, 50);
-    settings.versionText =
-        AddText(*footer, "", {26, palette::kMuted, TextAnchor::MiddleCenter});
+    settings.versionText = AddText(*footer, "", {26, palette::kMuted, TextAnchor::MiddleCenter});
 
     BuildLanguagePopup(canvas, settings);
     BuildTermsPopup(canvas, settings);

@@ -64,7 +64,8 @@ TEST_F(SettingsTest, AVolumeIsHeardWhileDraggedAndStoredOnceTheSliderIsLetGo) {
     EXPECT_EQ(game.TextOf(std::string(kScreen) + "/Volume/Music/Value"), "50%");
 
     Pointer(engine::PointerPhase::Down, OnMusicTrack(0.5f));
-    for (float f : {0.45f, 0.35f, 0.25f, 0.2f}) Pointer(engine::PointerPhase::Move, OnMusicTrack(f));
+    for (float f : {0.45f, 0.35f, 0.25f, 0.2f})
+        Pointer(engine::PointerPhase::Move, OnMusicTrack(f));
     EXPECT_NEAR(MixerLevel("BGMVolume"), AudioManager::VolumeToDecibels(0.2f), 0.05f)
         << "the music follows the finger";
     EXPECT_FLOAT_EQ(game.prefs.GetFloat("BGMVolume", -1), 0.5f) << "nothing stored mid-drag";
@@ -121,7 +122,8 @@ TEST_F(SettingsTest, TheSupportMailNamesVersionAndUserWithSpacesAsPercentTwenty)
         const char* userID;
         const char* subject;  // as it stands in the link
     } cases[] = {
-        {"1.0.0", "", "Nimora%3A%20Customer%20support%20%28Android%20-%20V1.0.0%29%20%28User%3A%29"},
+        {"1.0.0", "",
+         "Nimora%3A%20Customer%20support%20%28Android%20-%20V1.0.0%29%20%28User%3A%29"},
         {"2.1 beta", "ab c+d&cc=x",
          "Nimora%3A%20Customer%20support%20%28Android%20-%20V2.1%20beta%29%20%28User%3Aab%20c%2Bd%"
          "26cc%3Dx%29"},
