@@ -11,6 +11,8 @@
 #include "engine/ui/Utf8.h"
 #include "playerdata/LowerCase.h"
 #include "playerdata/PlayerPrefManager.h"
+#include "services/DebugController.h"
+#include "services/DebugManager.h"
 #include "story/AffectionManager.h"
 #include "story/BackgroundManager.h"
 #include "story/ChapterRoad.h"
@@ -47,6 +49,7 @@ void DialogueManager::RunStoryCommand(CommandLine& r) {
     StartRoutine(IERefreshLayout());
     const std::string word = ToLowerText(r.command);
     if (word == "choiceq") {
+        if (DebugController::instance) DebugController::instance->PlanChangeToCommand(r.id - 2);
         ShowLineBox(r);
         NudgeBackground(r.commandValue);
         StartWriting(dialogueText, r.content, true);
@@ -124,7 +127,8 @@ engine::Routine DialogueManager::IEWrite(engine::Text* target, std::string conte
                                          bool advanceAfter) {
     writing = true;
     std::string shownText;
-    if (!HasRichTags(content)) {
+    const bool debugMode = DebugManager::instance && DebugManager::instance->ReadDebugMode();
+    if (!HasRichTags(content) && !debugMode) {
         // One character every dialogueAnimationSpeed seconds. A frame is usually longer
         // than that, so each frame catches up with the characters that are due, which
         // keeps the writing speed the same at any frame rate. Each step walks on from

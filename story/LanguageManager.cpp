@@ -160,6 +160,10 @@ bool LanguageManager::HasContent(std::string_view key) const {
 }
 
 std::string LanguageManager::ReadContent(std::string_view value) const {
+    return ReadContentIn(value, langIndex);
+}
+
+std::string LanguageManager::ReadContentIn(std::string_view value, int32_t language) const {
     auto it = translationDatabase.find(std::string(value));
     if (it == translationDatabase.end()) {
         engine::LogError("MultiLanguageManager: no queryKey [ {} ] in the dict, pls fix", value);
@@ -167,8 +171,8 @@ std::string LanguageManager::ReadContent(std::string_view value) const {
     }
     const std::vector<std::string>& content = it->second.content;
     if (content.empty()) return {};
-    bool hasColumn = langIndex >= 0 && static_cast<size_t>(langIndex) < content.size();
-    const std::string& raw = hasColumn ? content[static_cast<size_t>(langIndex)] : content[0];
+    bool hasColumn = language >= 0 && static_cast<size_t>(language) < content.size();
+    const std::string& raw = hasColumn ? content[static_cast<size_t>(language)] : content[0];
     std::string out;
     out.reserve(raw.size());
     for (size_t i = 0; i < raw.size(); ++i) {

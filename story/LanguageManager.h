@@ -40,6 +40,8 @@ class LanguageManager : public engine::PersistentSingleton<LanguageManager> {
     // empty (with an error) for an unknown key. A language the table has no column
     // for reads the language-0 text.
     std::string ReadContent(std::string_view value) const;
+    // The same in a given language (a reminder whose text lacks a translation).
+    std::string ReadContentIn(std::string_view value, int32_t language) const;
     // ReadContent on the manager; the key itself in a scene without one.
     static std::string ReadText(std::string_view key);
     // Whether the table has the key (no error is logged when it does not).

@@ -18,6 +18,7 @@
 #include "playerdata/PlayerPrefManager.h"
 #include "rewards/AchievementManager.h"
 #include "rewards/DailyMissionManager.h"
+#include "services/DebugController.h"
 #include "store/RateUsPopUp.h"
 #include "store/RewardedAdManager.h"
 #include "story/BookDatabase.h"
@@ -196,6 +197,8 @@ void StoryCommandManager::NextCommand() {
 
 void StoryCommandManager::RunRow(CommandLine& r) {
     LogInfo("Command ID: {} : {} : {}", r.id, r.command, r.commandValue);
+    if (DebugController::instance)
+        DebugController::instance->UpdateCurrentLineNumber(bookChapterNumber, currentCommandID);
     if (ApplyTextTags(r)) ++changes;
     const std::string word = ToLowerText(r.command);
     auto* prefs = PlayerPrefManager::instance;

@@ -42,6 +42,8 @@ Options:
   --clock YYYY-MM-DDTHH:MM:SS
                         start the device clock at this local time (years 1970 to
                         2199); it runs on from there. Without it: the system clock
+  --debug               debug mode: the ` key (left of 1) opens the debug console in
+                        every scene, and dialogue lines show at once
   --help                show this text
 
 Script commands (--input):
@@ -62,8 +64,9 @@ nearest second. A headless run with --input uses a fixed frame time of 1/60 s an
 runs as fast as it can; its clock runs with that game time.
 
 Keys: Space or Enter advance a chapter's dialogue as a tap does; F11 toggles full
-screen. The window opens at the size it was left at (kept in settings/window.txt in
-the data folder) when that fits the display.
+screen; ` (backquote, left of 1) opens and closes the debug console with --debug.
+The window opens at the size it was left at (kept in settings/window.txt in the
+data folder) when that fits the display.
 
 Exit status: 0 done, 1 a script step failed, 2 bad arguments or unknown scene.
 )";
@@ -109,6 +112,8 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--debug") {
+            o.debug = true;
         } else if (a == "--scene") {
             if (!value(o.scene)) return std::nullopt;
         } else if (a == "--input") {

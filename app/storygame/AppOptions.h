@@ -27,6 +27,7 @@ struct AppOptions {
     std::optional<int32_t> chapter;          // --chapter (default 1 with --book)
     // --clock: the device clock starts at this local time (else it is the system's)
     std::optional<engine::LocalDateTime> clock;
+    bool debug = false;  // --debug: debug mode (the debug console)
     bool help = false;
 
     // Parses argv; on a bad argument answers nullopt and sets `error`. Fills the

@@ -44,6 +44,7 @@
 #include "scenes/SceneRegistry.h"
 #include "scenes/common/AdStandInScreens.h"
 #include "scenes/gameplay/GameplayScene.h"
+#include "services/DebugManager.h"
 #include "story/StoryCommandManager.h"
 
 namespace storygame {
@@ -188,6 +189,8 @@ int StoryGameApp::Start() {
     // A fast run's game time is not the wall's: the date moves with the frames.
     if (FastMode()) device->Clock().RunWith([w = world.get()] { return w->clock.unscaledTime; });
 
+    DebugManager::debugModeAtStart = options.debug;
+    if (options.debug) engine::LogInfo("Debug mode: ` opens the debug console");
     sceneNames = scenes::RegisterScenes(*world);
     std::string scene =
         options.scene.empty() && !sceneNames.empty() ? sceneNames.front() : options.scene;

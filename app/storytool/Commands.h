@@ -12,5 +12,6 @@ int Validate(const Args& args);
 int Prefs(const Args& args);
 int Play(const Args& args);
 int Keygen(const Args& args);
+int Notifications(const Args& args);
 
 }  // namespace storytool

@@ -20,6 +20,7 @@ void Usage() {
         "  prefs --data DIR [--set KEY int|float|text VALUE]... [--delete KEY]...\n"
         "                                       change the player's data for a test (not while\n"
         "                                       the game has the folder)\n"
+        "  notifications --data DIR             the reminders scheduled on the player's device\n"
         "  publish FOLDER RULES OUT [VERSION] [--sign KEY] [--files]\n"
         "                                       write the remote asset catalogue of a content\n"
         "                                       folder; --sign also writes OUT.sig with the\n"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     if (command == "publish") return storytool::Publish(args);
     if (command == "keygen") return storytool::Keygen(args);
     if (command == "orders") return storytool::Orders(args);
+    if (command == "notifications") return storytool::Notifications(args);
     if (command == "--help" || command == "help") {
         Usage();
         return 0;

@@ -17,6 +17,9 @@
 #include "rewards/DailyMissionManager.h"
 #include "rewards/RewardContent.h"
 #include "scenes/common/LoadingScreen.h"
+#include "scenes/common/NotificationBanner.h"
+#include "services/DebugManager.h"
+#include "services/MobileNotificationManager.h"
 #include "store/IAPManager.h"
 #include "store/IAPStoreController.h"
 #include "store/RewardedAdManager.h"
@@ -99,6 +102,13 @@ const CoreManager kCoreManagers[] = {
      }},
     // The player's touch effect, over everything; a new copy takes over from the last.
     {Present<TouchEffectManager>, [](GameObject& r) { TouchEffectManager::Build(r); }},
+    // Reads the texts, so after the text table's manager.
+    {Present<MobileNotificationManager>,
+     [](GameObject& r) {
+         GameObject* object = r.AddChild("MobileNotificationManager");
+         BuildNotificationBanner(*object, *object->AddComponent<MobileNotificationManager>());
+     }},
+    {Present<DebugManager>, [](GameObject& r) { AddPlain<DebugManager>(r, "DebugManager"); }},
 };
 
 }  // namespace

@@ -9,9 +9,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "scenes/common/CoreManagers.h"
+#include "scenes/common/DebugPanel.h"
 #include "scenes/common/RateUsPopup.h"
-#include "scenes/common/ShopPanel.h"
 #include "scenes/common/SettingsPanel.h"
+#include "scenes/common/ShopPanel.h"
 #include "scenes/common/Widgets.h"
 #include "scenes/gameplay/AffectionGauge.h"
 #include "scenes/gameplay/Backdrop.h"
@@ -25,9 +26,9 @@
 #include "scenes/gameplay/Stage.h"
 #include "scenes/gameplay/Tips.h"
 #include "scenes/gameplay/TopBar.h"
+#include "services/SettingsManager.h"
 #include "store/PopupNotEnoughItem.h"
 #include "store/ShopManager.h"
-#include "services/SettingsManager.h"
 #include "story/AffectionManager.h"
 #include "story/BackgroundManager.h"
 #include "story/ChoiceManager.h"
@@ -222,6 +223,7 @@ void BuildGameplayScene(GameObject& root) {
     // Over everything of the chapter: the popup leads to the shop, the shop covers all.
     BuildNotEnoughItemPopup(*canvasObject, *managers->AddComponent<PopupNotEnoughItem>());
     BuildShopPanel(*canvasObject, *managers->AddComponent<ShopManager>(), {});
+    BuildDebugPanel(root);
 }
 
 }  // namespace scenes

@@ -12,6 +12,7 @@
 #include "library/LibraryManager.h"
 #include "playerdata/WalletDisplay.h"
 #include "scenes/common/CoreManagers.h"
+#include "scenes/common/DebugPanel.h"
 #include "scenes/common/ShopPanel.h"
 #include "scenes/common/Widgets.h"
 #include "scenes/library/BookPage.h"
@@ -192,6 +193,7 @@ void BuildLibraryScene(GameObject& root) {
     // Over the book page, whose locked chapters open it.
     BuildNotEnoughItemPopup(*canvasObject, *managers->AddComponent<PopupNotEnoughItem>());
     BuildRewardPanels(root, *canvasObject);
+    BuildDebugPanel(root);
 }
 
 }  // namespace scenes

@@ -7,6 +7,7 @@
 #include "library/LoginScene.h"
 #include "scenes/common/AssetPanels.h"
 #include "scenes/common/CoreManagers.h"
+#include "scenes/common/DebugPanel.h"
 #include "scenes/common/StartHook.h"
 #include "scenes/common/Widgets.h"
 
@@ -62,6 +63,7 @@ void BuildStartupScene(GameObject& root) {
     auto* login = scene->AddComponent<LoginScene>();
     login->SplashScreen = background;
     BuildTapToStart(*canvasObject, *login);
+    BuildDebugPanel(root);
 }
 
 }  // namespace scenes

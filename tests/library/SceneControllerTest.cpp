@@ -179,11 +179,18 @@ TEST_F(SceneControllerTest, ALaterStartUpSceneMakesNoSecondCopiesOfItsManagers) 
     game.W().LoadScene(scenes::kStartupSceneName);
     EXPECT_EQ(SceneController::instance, controller);
     EXPECT_EQ(Screen(), screen) << "the loading screen survived with its controller";
-    for (const char* message :
-         {"[SceneLoader] already exists, destory object",
-          "UnitPrefabAddressableManager already exists, destory object",
-          "AudioManager already exists, destory object", "[DataInventory] already exsist, destory"})
-        EXPECT_EQ(game.W().Logs().Count(message), 1) << message;
+    struct Duplicate {
+        const char* message;
+        int copies;
+    } duplicates[] = {
+        {"[SceneLoader] already exists, destory object", 1},
+        {"UnitPrefabAddressableManager already exists, destory object", 1},
+        {"AudioManager already exists, destory object", 1},
+        {"[DataInventory] already exsist, destory", 1},
+        {"NotificationManager already exists, destory object", 1},
+    };
+    for (const Duplicate& d : duplicates)
+        EXPECT_EQ(game.W().Logs().Count(d.message), d.copies) << d.message;
     game.W().Step();
     EXPECT_EQ(game.W().world().PersistentRoot().Find("SceneController"), &controller->Object());
 }

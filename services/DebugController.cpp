@@ -1,0 +1,124 @@
+#include "services/DebugController.h"
+
+#include <charconv>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "playerdata/DataInventory.h"
+#include "playerdata/PlayerPrefManager.h"
+#include "services/DebugManager.h"
+#include "services/MobileNotificationManager.h"
+#include "story/DialogueManager.h"
+#include "story/StoryCommandManager.h"
+
+namespace {
+
+// A test button whose service this build does not have yet.
+void NotInThisBuild(std::string_view what) {
+    engine::LogInfo("DebugController: {} is not in this build", what);
+}
+
+}  // namespace
+
+bool DebugController::DebugMode() {
+    return DebugManager::instance && DebugManager::instance->ReadDebugMode();
+}
+
+void DebugController::Start() {
+    const bool on = DebugMode();
+    for (engine::GameObject* o : debugPanel)
+        if (o) o->SetActive(on);
+    if (autoStoryButton)
+        autoStoryButton->SetActive(on && DebugManager::instance->ReadAutoStoryButton());
+    if (consolePanel) consolePanel->SetActive(false);
+}
+
+void DebugController::ToggleConsole() {
+    if (!consolePanel || !DebugMode()) return;
+    consolePanel->SetActive(!consolePanel->activeSelf());
+}
+
+void DebugController::UpdateCurrentLineNumber(int32_t _chNum, int32_t _lineVal) {
+    if (currentLineNumberText)
+        currentLineNumberText->text = std::to_string(_chNum) + "-" + std::to_string(_lineVal);
+}
+
+void DebugController::PlanChangeToCommand(int32_t _number) {
+    if (debugInputField) debugInputField->SetTextWithoutNotify(std::to_string(_number));
+}
+
+// ---------------------------------------------------------------- wallet
+
+void DebugController::ButtonAddGem(int32_t _amount) {
+    if (DataInventory::instance) DataInventory::instance->AddGem(_amount);
+}
+
+void DebugController::ButtonAddKey(int32_t _amount) {
+    if (DataInventory::instance) DataInventory::instance->AddKey(_amount);
+}
+
+void DebugController::ButtonAddCoin(int32_t _val) {
+    if (DataInventory::instance) DataInventory::instance->AddCoin(_val);
+}
+
+// ---------------------------------------------------------------- chapter
+
+void DebugController::ButtonChangeToCommand() {
+    if (!debugInputField || !StoryCommandManager::instance) return;
+    const std::string& text = debugInputField->text();
+    int32_t row = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, row);
+    if (text.empty() || ec != std::errc() || ptr != end) return;
+    StoryCommandManager::instance->ChangeCommandIndex(row);
+}
+
+void DebugController::ButtonJumpToLast() {
+    if (StoryCommandManager::instance) StoryCommandManager::instance->JumpToLastCommand();
+}
+
+void DebugController::ButtonAutoDIalogue(bool _auto) {
+    if (DialogueManager::instance) DialogueManager::instance->AutoPlayDialogue(_auto);
+}
+
+// ---------------------------------------------------------------- other services
+
+void DebugController::ButtonResetTouchEffect() {
+    // Later: TouchEffectManager::instance->ButtonResetTouchEffectPurchase().
+    NotInThisBuild("the touch-effect reset");
+}
+
+void DebugController::ButtonPushNotification() {
+    if (MobileNotificationManager::instance)
+        MobileNotificationManager::instance->ButtonAddNotification();
+}
+
+void DebugController::ButtonShowAllMail() {
+    // Later: MailboxManager::instance->DebugOverrideShowAllMail().
+    NotInThisBuild("the mailbox");
+}
+
+void DebugController::ButtonClearIAPPurchase() {
+    // Later: IAPItems::DebugClearPurchaseRecord().
+    NotInThisBuild("the store's purchase record");
+}
+
+void DebugController::ButtonClearDailyMission() {
+    // Later: DailyMissionManager::instance->DebugResetDailyMission().
+    NotInThisBuild("the daily missions");
+}
+
+void DebugController::ButtonResetMembership() {
+    PlayerPrefManager* prefs = PlayerPrefManager::instance;
+    if (!prefs) return;
+    prefs->DebugClearMembershipExpireDate();
+    prefs->UpdateMembershipRewardLastObtainDate("");
+}
+
+void DebugController::ButtonAdInspector() {
+    // Later: RewardedAdManager::instance->OnClickOpenInspector().
+    NotInThisBuild("the ad inspector");
+}
