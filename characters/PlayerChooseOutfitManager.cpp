@@ -17,6 +17,7 @@
 #include "playerdata/PlayerPrefManager.h"
 #include "rewards/AchievementManager.h"
 #include "rewards/DailyMissionManager.h"
+#include "services/AnalyticsManager.h"
 #include "store/PopupNotEnoughItem.h"
 #include "story/ChapterRoad.h"
 #include "story/LanguageManager.h"
@@ -330,7 +331,8 @@ void PlayerChooseOutfitManager::ButtonConfirmOutfit() {
         if (price > 0 && AchievementManager::instance)
             AchievementManager::instance->Achievement_Set_UnlockPremiumOutfit();
         if (prefs) prefs->SavePlayerOutfitBinding(book, outfitBindingTag, name);
-        // Later: AnalyticsManager::AnalyticsPremiumOutfit(book, name, price), every confirmation.
+        if (AnalyticsManager::instance)
+            AnalyticsManager::instance->AnalyticsPremiumOutfit(book, name, price);
         EnableChooseOutfitPanel(false);
         if (premium && AudioManager::instance) AudioManager::instance->PlayPremiumButtonSFX();
         if (DailyMissionManager::instance)

@@ -15,6 +15,7 @@
 #include "library/UiText.h"
 #include "playerdata/DataInventory.h"
 #include "playerdata/PlayerPrefManager.h"
+#include "services/AnalyticsManager.h"
 #include "store/PopupNotEnoughItem.h"
 #include "story/StoryCommandManager.h"
 
@@ -250,7 +251,7 @@ void BookDetailsManager::StartStory(int32_t bookID, int32_t chapter) {
     if (PlayerPrefManager::instance) PlayerPrefManager::instance->UpdateBookReadHistory(bookID);
     StoryCommandManager::bookID = bookID;
     StoryCommandManager::bookChapterNumber = chapter;
-    // The analytics of reading a book (AnalyticsReadBook) are reported here once they exist.
+    if (AnalyticsManager::instance) AnalyticsManager::instance->AnalyticsReadBook(bookID, chapter);
     if (!SceneController::instance) {
         engine::LogError("BookDetailsManager: no SceneController; the chapter cannot load");
         return;

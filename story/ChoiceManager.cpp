@@ -11,6 +11,7 @@
 #include "playerdata/PlayerPrefManager.h"
 #include "rewards/AchievementManager.h"
 #include "rewards/DailyMissionManager.h"
+#include "services/AnalyticsManager.h"
 #include "store/PopupNotEnoughItem.h"
 #include "story/ChapterRoad.h"
 #include "story/ChoiceSlot.h"
@@ -121,7 +122,12 @@ void ChoiceManager::ChoiceSelected(int32_t _slotIndex, bool _playPremiumAudio) {
     }
     if (!choiceItemCost[s]) return;
 
-    // Later, when an option of the group costs gems: AnalyticsManager::AnalyticsPremiumChoice.
+    const bool groupOffersPaid =
+        std::any_of(choiceCost.begin(), choiceCost.begin() + activeChoiceSlot,
+                    [](int32_t cost) { return cost > 0; });
+    if (groupOffersPaid && AnalyticsManager::instance)
+        AnalyticsManager::instance->AnalyticsPremiumChoice(ChapterRoad::bookID, choiceItemTag[s],
+                                                           choiceCost[s]);
     if (wallet) wallet->AddGem(-choiceCost[s]);
 
     auto* prefs = engine::Required<PlayerPrefManager>(kNoStore);

@@ -18,6 +18,7 @@
 #include "playerdata/PlayerPrefManager.h"
 #include "rewards/AchievementManager.h"
 #include "rewards/DailyMissionManager.h"
+#include "services/AnalyticsManager.h"
 #include "services/DebugController.h"
 #include "store/RateUsPopUp.h"
 #include "store/RewardedAdManager.h"
@@ -322,6 +323,7 @@ void StoryCommandManager::CompleteChapter() {
             RateUsPopUp::instance->EnableRateUsPopup(true);
     } else {
         prefs->SaveBookProgress(bookID, bookChapterNumber);
+        if (AnalyticsManager::instance) AnalyticsManager::instance->AnalyticsCompleteBook(bookID);
         if (AchievementManager::instance)
             AchievementManager::instance->Achievement_Set_CompleteBook(bookID);
     }

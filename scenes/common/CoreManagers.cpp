@@ -18,8 +18,11 @@
 #include "rewards/RewardContent.h"
 #include "scenes/common/LoadingScreen.h"
 #include "scenes/common/NotificationBanner.h"
+#include "services/AnalyticsBackendManager.h"
+#include "services/AnalyticsManager.h"
 #include "services/DebugManager.h"
 #include "services/MobileNotificationManager.h"
+#include "services/SocialSdkManager.h"
 #include "store/IAPManager.h"
 #include "store/IAPStoreController.h"
 #include "store/RewardedAdManager.h"
@@ -102,6 +105,14 @@ const CoreManager kCoreManagers[] = {
      }},
     // The player's touch effect, over everything; a new copy takes over from the last.
     {Present<TouchEffectManager>, [](GameObject& r) { TouchEffectManager::Build(r); }},
+    // Reports go out from the first frame: the second analytics service and the social
+    // SDK start at once, the first with the first chapter.
+    {Present<AnalyticsManager>,
+     [](GameObject& r) { AddPlain<AnalyticsManager>(r, "AnalyticsManager"); }},
+    {Present<AnalyticsBackendManager>,
+     [](GameObject& r) { AddPlain<AnalyticsBackendManager>(r, "AnalyticsBackendManager"); }},
+    {Present<SocialSdkManager>,
+     [](GameObject& r) { AddPlain<SocialSdkManager>(r, "SocialSdkManager"); }},
     // Reads the texts, so after the text table's manager.
     {Present<MobileNotificationManager>,
      [](GameObject& r) {

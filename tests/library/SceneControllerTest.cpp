@@ -184,10 +184,12 @@ TEST_F(SceneControllerTest, ALaterStartUpSceneMakesNoSecondCopiesOfItsManagers) 
         int copies;
     } duplicates[] = {
         {"[SceneLoader] already exists, destory object", 1},
-        {"UnitPrefabAddressableManager already exists, destory object", 1},
+        // The asset manager's copy and the second analytics service's say the same.
+        {"UnitPrefabAddressableManager already exists, destory object", 2},
         {"AudioManager already exists, destory object", 1},
         {"[DataInventory] already exsist, destory", 1},
         {"NotificationManager already exists, destory object", 1},
+        {"[IAPManager] already exsist, destory", 1},
     };
     for (const Duplicate& d : duplicates)
         EXPECT_EQ(game.W().Logs().Count(d.message), d.copies) << d.message;
