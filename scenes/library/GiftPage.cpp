@@ -31,7 +31,7 @@ Image* AddIcon(GameObject& parent, std::string name, std::string_view sprite, fl
 Button* AddCard(GameObject& page, std::string name, float x, float y, float w, float h) {
     GameObject* card = AddBox(page, std::move(name), x, y, w, h);
     Image* face = AddImage(*card, "UI/panel_light.png");
-    auto* button = card->AddComponent<Button>();
+    auto* button = MakeButton(*card);
     button->targetGraphic = face;
     button->colors.disabledColor = Color::FromHex(0xB8ADC4);
     return button;

@@ -34,7 +34,7 @@ void BuildMailRow(GameObject& root) {
     slot->mailTitle->verticalOverflow = VerticalWrapMode::Truncate;
     GameObject* limit = AddBox(root, "Limit", 140, 78, kRowW - 180, 44);
     slot->timeLimit = AddText(*limit, "", {28, palette::kLavender});
-    auto* button = root.AddComponent<Button>();
+    auto* button = MakeButton(root);
     OnClick(button, *slot, [](MailboxSlot& s) { s.ButtonReadMail(); });
 }
 
