@@ -13,6 +13,7 @@
 #include "playerdata/LowerCase.h"
 #include "playerdata/PlayerPrefManager.h"
 #include "rewards/MailboxSlot.h"
+#include "services/DebugManager.h"
 #include "story/LanguageManager.h"
 
 namespace {
@@ -85,7 +86,8 @@ void MailboxManager::RetrieveUserID() {
 
 void MailboxManager::SpawnMailSlot(const Mail& _mailData) {
     const std::string target = ToLowerText(_mailData.mailTarget);
-    const bool forThisPlayer = target == ToLowerText(userID) || target == "all";
+    const bool forThisPlayer = target == ToLowerText(userID) || target == "all" ||
+                               (DebugManager::instance && DebugManager::instance->ReadDebugMode());
     if (forThisPlayer && !MailClaimedBefore(_mailData.mailID)) {
         if (!IsDate(_mailData.yearLimit, _mailData.monthLimit, _mailData.dayLimit)) {
             engine::LogWarning(

@@ -9,8 +9,11 @@
 #include "engine/ui/Text.h"
 #include "playerdata/DataInventory.h"
 #include "playerdata/PlayerPrefManager.h"
+#include "rewards/MailboxManager.h"
 #include "services/DebugManager.h"
 #include "services/MobileNotificationManager.h"
+#include "store/IAPItems.h"
+#include "store/RewardedAdManager.h"
 #include "story/DialogueManager.h"
 #include "story/StoryCommandManager.h"
 
@@ -97,13 +100,11 @@ void DebugController::ButtonPushNotification() {
 }
 
 void DebugController::ButtonShowAllMail() {
-    // Later: MailboxManager::instance->DebugOverrideShowAllMail().
-    NotInThisBuild("the mailbox");
+    if (MailboxManager::instance) MailboxManager::instance->DebugOverrideShowAllMail();
 }
 
 void DebugController::ButtonClearIAPPurchase() {
-    // Later: IAPItems::DebugClearPurchaseRecord().
-    NotInThisBuild("the store's purchase record");
+    IAPItems::DebugClearPurchaseRecord();
 }
 
 void DebugController::ButtonClearDailyMission() {
@@ -119,6 +120,5 @@ void DebugController::ButtonResetMembership() {
 }
 
 void DebugController::ButtonAdInspector() {
-    // Later: RewardedAdManager::instance->OnClickOpenInspector().
-    NotInThisBuild("the ad inspector");
+    if (RewardedAdManager::instance) RewardedAdManager::instance->OnClickOpenInspector();
 }

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "assets/AddressableManager.h"
 #include "assets/AudioManager.h"
 #include "assets/ImageDatabase.h"
 #include "characters/SpineCharacterDatabase.h"
@@ -154,9 +155,10 @@ void SettingsManager::ChangeLanguage() {
 // ---------------------------------------------------------------- files, chapters
 
 void SettingsManager::ButtonVerifyFiles() {
-    // Later: AddressableManager::instance->CheckGameFileIntegrity(), once the check of
-    // the downloaded files exists.
-    engine::LogInfo("SettingsManager: the game's files are all built in; nothing to check");
+    if (AddressableManager::instance)
+        AddressableManager::instance->CheckGameFileIntegrity();
+    else
+        engine::LogError("SettingsManager: no AddressableManager; the files cannot be checked");
     EnableVerifyPanel(false);
 }
 

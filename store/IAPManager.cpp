@@ -7,6 +7,8 @@
 #include "playerdata/ItemObtainer.h"
 #include "playerdata/PlayerPrefManager.h"
 #include "rewards/MembershipRewardManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/SocialSdkManager.h"
 #include "store/IAPItems.h"
 
 void IAPManager::Awake() {
@@ -55,13 +57,14 @@ IAPManager::GrantResult IAPManager::IAPCallBack_PurchaseComplete(
     // The record first, in the same frame as the items, so one commit holds both.
     if (prefs && !_orderID.empty()) prefs->SaveIAPOrderGranted(_orderID);
     if (prefs) prefs->AddIAPPurchaseRecord(SearchPurchaseLimitTag(id));
-    // Later: AnalyticsManager::instance->AnalyticsIAPPurchase(id).
+    if (AnalyticsManager::instance) AnalyticsManager::instance->AnalyticsIAPPurchase(id);
     AddIAPItemToPlayerInventory(id);
     // A membership just bought can offer today's member reward at once.
     if (MembershipRewardManager::instance)
         MembershipRewardManager::instance->CheckMembershipRewardStatus();
-    // Later: when a SocialSdkManager exists, LogIAP(_purchasedProduct.localizedPrice,
-    // _purchasedProduct.isoCurrencyCode, id).
+    if (SocialSdkManager::instance)
+        SocialSdkManager::instance->LogIAP(_purchasedProduct.localizedPrice,
+                                           _purchasedProduct.isoCurrencyCode, id);
     RefreshIapItems();
     engine::LogInfo("IAP Manager: granted {} for order {}", id, _orderID);
     return GrantResult::Granted;

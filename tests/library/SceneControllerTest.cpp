@@ -189,7 +189,8 @@ TEST_F(SceneControllerTest, ALaterStartUpSceneMakesNoSecondCopiesOfItsManagers) 
         {"AudioManager already exists, destory object", 1},
         {"[DataInventory] already exsist, destory", 1},
         {"NotificationManager already exists, destory object", 1},
-        {"[IAPManager] already exsist, destory", 1},
+        // The two store managers and the social SDK's.
+        {"[IAPManager] already exsist, destory", 3},
     };
     for (const Duplicate& d : duplicates)
         EXPECT_EQ(game.W().Logs().Count(d.message), d.copies) << d.message;

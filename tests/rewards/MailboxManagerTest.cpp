@@ -8,6 +8,7 @@
 #include "playerdata/PlayerPrefManager.h"
 #include "rewards/MailboxManager.h"
 #include "rewards/MailboxSlot.h"
+#include "services/DebugManager.h"
 #include "tests/assets/RemoteStartupWorld.h"
 #include "tests/library/LibraryTestWorld.h"
 
@@ -134,6 +135,16 @@ TEST(MailboxTest, WhoSeesAMailAndUntilWhen) {
     game.W().Device().Clock().Set(engine::FromLocal(game.W().Device(), lastDay));
     game.Open();
     EXPECT_EQ(game.Rows(), (std::vector<int32_t>{9}));
+}
+
+TEST(MailboxTest, InDebugModeAnotherPlayersMailShowsToo) {
+    DebugManager::debugModeAtStart = true;
+    MailboxWorld game;
+    game.prefs.SetString("PlayerUserID", "2025ABC");
+    game.Mails({game.Due(3, 1, "2025abc"), game.Due(4, 1, "2099other"), game.Due(6, -3)});
+    game.Open();
+    DebugManager::debugModeAtStart = false;
+    EXPECT_EQ(game.Rows(), (std::vector<int32_t>{3, 4})) << "an ended mail stays ended";
 }
 
 TEST(MailboxTest, AMailIsClaimedOnceWithItsRewardsAndNeverShowsAgain) {

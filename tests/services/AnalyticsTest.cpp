@@ -14,6 +14,7 @@
 #include "services/AnalyticsManager.h"
 #include "services/SocialSdkManager.h"
 #include "tests/services/ServicesTestWorld.h"
+#include "tests/store/StoreTestWorld.h"
 
 namespace {
 
@@ -325,6 +326,26 @@ TEST_F(AnalyticsFilesTest, AFolderThatCannotBeWrittenCostsOneWarningAndTheGameGo
     EXPECT_EQ(warnings, 3) << "one for each service that had something to write";
     EXPECT_TRUE(SecondLog().Dropping());
     EXPECT_TRUE(AnalyticsManager::instance->initializedCompleted) << "the game went on";
+}
+
+TEST(AnalyticsPurchaseTest, AGrantedPurchaseGoesToTheSocialSdkOnceWithItsPrice) {
+    storetest::StoreTestWorld store;
+    ASSERT_TRUE(store.Start());
+    ASSERT_TRUE(store.Buy("gems_small"));
+    ASSERT_TRUE(store.Buy("gems_small", false)) << "a declined payment";
+    store.W().Step();
+    auto& sdk = dynamic_cast<engine::SocialSdkLocal&>(*SocialSdkManager::instance->socialSdk);
+    std::vector<Event> purchases;
+    for (const Event& e : EventsOf(sdk.Log()))
+        if (e.name == "Purchase") purchases.push_back(e);
+    EXPECT_EQ(purchases, (std::vector<Event>{{"social",
+                                              "Purchase",
+                                              {{"amount", "0.99"},
+                                               {"currency", "\"USD\""},
+                                               {"content_id", "\"gems_small\""},
+                                               {"num_items", "1"}}}}));
+    EXPECT_TRUE(store.W().Logs().ContainsAt(
+        LogLevel::Info, "SocialSdkManager: purchase logged: gems_small USD 0.99"));
 }
 
 }  // namespace

@@ -67,9 +67,9 @@ TEST(DebugTest, InDebugModeTheKeyOpensTheConsoleInTheLibraryAndItsButtonsChangeT
     EXPECT_EQ(PlayerPrefManager::instance->ReadMembershipRewardLastObtainDate(), "");
 
     // The services this build does not have say so and change nothing.
-    ASSERT_TRUE(w.Tap(std::string(kConsole) + "/AllMail"));
-    EXPECT_TRUE(
-        w.Logs().ContainsAt(LogLevel::Info, "DebugController: the mailbox is not in this build"));
+    ASSERT_TRUE(w.Tap(std::string(kConsole) + "/TouchEffects"));
+    EXPECT_TRUE(w.Logs().ContainsAt(
+        LogLevel::Info, "DebugController: the touch-effect reset is not in this build"));
 
     ASSERT_TRUE(w.Tap(std::string(kConsole) + "/Close"));
     EXPECT_FALSE(w.Find(kConsole)->activeSelf());

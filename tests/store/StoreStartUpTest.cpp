@@ -51,7 +51,8 @@ TEST(StoreStartUpTest, EveryStepIsLoggedInOrderAndLaterCopiesRemoveThemselves) {
     IAPStoreController* controller = IAPStoreController::instance;
     IAPManager* manager = IAPManager::instance;
     store.W().LoadScene(StoreTestWorld::kScene);
-    EXPECT_EQ(logs.Count("[IAPManager] already exsist, destory"), 2);
+    // The two store managers and the social SDK's say the same.
+    EXPECT_EQ(logs.Count("[IAPManager] already exsist, destory"), 3);
     EXPECT_EQ(IAPStoreController::instance, controller);
     EXPECT_EQ(IAPManager::instance, manager);
     store.W().FastForward(2);
