@@ -67,8 +67,12 @@ void BuildBadge(GameObject& canvas, DebugController& debug) {
 }
 
 void BuildConsole(GameObject& canvas, DebugController& debug) {
-    GameObject* console = AddBox(canvas, "Console", kConsoleX, kConsoleY, kConsoleW, 920);
-    AddImage(*console, "UI/panel_dark.png");
+    GameObject* console = AddBox(canvas, "Console", kConsoleX, kConsoleY, kConsoleW, 850);
+    // Opaque under the dark frame: the screen behind must not show through the buttons.
+    GameObject* back = AddFill(*console, "Back", 24, 24, 24, 24);
+    AddImage(*back, "", palette::kBackground);
+    GameObject* frame = AddFill(*console, "Frame");
+    AddImage(*frame, "UI/panel_dark.png")->raycastTarget = false;
     AddPanelEntrance(*console);
     GameObject* title = AddBox(*console, "Title", kPad, 24, kConsoleW - 2 * kPad, 70);
     AddText(*title, "Debug console",
@@ -87,27 +91,27 @@ void BuildConsole(GameObject& canvas, DebugController& debug) {
     AddConsoleButton(*console, debug, "LastCharacter", "Last figure row", 1, 2,
                      [](DebugController& d) { d.ButtonJumpToLast(); });
 
-    GameObject* automatic = AddBox(*console, "Auto", 0, 0, kConsoleW, 920);
-    AddConsoleButton(*automatic, debug, "On", "Auto read on", 2, 0,
+    AddConsoleButton(*console, debug, "Reminder", "Push reminder", 2, 0,
+                     [](DebugController& d) { d.ButtonPushNotification(); });
+    AddConsoleButton(*console, debug, "AllMail", "Show all mail", 2, 1,
+                     [](DebugController& d) { d.ButtonShowAllMail(); });
+    AddConsoleButton(*console, debug, "TouchEffects", "Reset effects", 2, 2,
+                     [](DebugController& d) { d.ButtonResetTouchEffect(); });
+    AddConsoleButton(*console, debug, "Purchases", "Clear purchases", 3, 0,
+                     [](DebugController& d) { d.ButtonClearIAPPurchase(); });
+    AddConsoleButton(*console, debug, "Missions", "Reset missions", 3, 1,
+                     [](DebugController& d) { d.ButtonClearDailyMission(); });
+    AddConsoleButton(*console, debug, "Membership", "Reset member", 3, 2,
+                     [](DebugController& d) { d.ButtonResetMembership(); });
+    AddConsoleButton(*console, debug, "AdInspector", "Ad inspector", 4, 0,
+                     [](DebugController& d) { d.ButtonAdInspector(); });
+    // Shown when the auto-dialogue button is asked for too.
+    GameObject* automatic = AddBox(*console, "Auto", 0, 0, kConsoleW, 850);
+    AddConsoleButton(*automatic, debug, "On", "Auto read on", 4, 1,
                      [](DebugController& d) { d.ButtonAutoDIalogue(true); });
-    AddConsoleButton(*automatic, debug, "Off", "Auto read off", 2, 1,
+    AddConsoleButton(*automatic, debug, "Off", "Auto read off", 4, 2,
                      [](DebugController& d) { d.ButtonAutoDIalogue(false); });
     debug.autoStoryButton = automatic;
-
-    AddConsoleButton(*console, debug, "Reminder", "Push reminder", 3, 0,
-                     [](DebugController& d) { d.ButtonPushNotification(); });
-    AddConsoleButton(*console, debug, "AllMail", "Show all mail", 3, 1,
-                     [](DebugController& d) { d.ButtonShowAllMail(); });
-    AddConsoleButton(*console, debug, "TouchEffects", "Reset effects", 3, 2,
-                     [](DebugController& d) { d.ButtonResetTouchEffect(); });
-    AddConsoleButton(*console, debug, "Purchases", "Clear purchases", 4, 0,
-                     [](DebugController& d) { d.ButtonClearIAPPurchase(); });
-    AddConsoleButton(*console, debug, "Missions", "Reset missions", 4, 1,
-                     [](DebugController& d) { d.ButtonClearDailyMission(); });
-    AddConsoleButton(*console, debug, "Membership", "Reset member", 4, 2,
-                     [](DebugController& d) { d.ButtonResetMembership(); });
-    AddConsoleButton(*console, debug, "AdInspector", "Ad inspector", 5, 0,
-                     [](DebugController& d) { d.ButtonAdInspector(); });
     AddConsoleButton(*console, debug, "Close", "Close", 5, 2,
                      [](DebugController& d) { d.ToggleConsole(); });
     debug.consolePanel = console;

@@ -218,7 +218,7 @@ GameObject* BuildSettingsPanel(GameObject& parent, GameObject& canvas, SettingsM
     GameObject* screen = AddFill(parent, "Settings");
     // Takes the touches the screen below would otherwise get.
     AddImage(*screen, "UI/library_background.png");
-    const float top = chapter ? 60 : 40;
+    const float top = chapter ? 140 : 40;
     GameObject* title = AddBox(*screen, "Title", kEdge + 100, top, kCardW - 200, 100);
     AddLocalisedLabel(*title, "Text", "Settings_Title",
                       {72, palette::kCream, TextAnchor::MiddleCenter, FontStyle::Normal, "title"});
@@ -229,13 +229,14 @@ GameObject* BuildSettingsPanel(GameObject& parent, GameObject& canvas, SettingsM
         OnClick(close, settings, [](SettingsManager& s) { s.ButtonCloseSettings(); });
     }
 
-    GameObject* volume = AddBox(*screen, "Volume", kEdge, top + 130, kCardW, 300);
+    // The card's rounded border takes the first units inside it.
+    GameObject* volume = AddBox(*screen, "Volume", kEdge, top + 130, kCardW, 320);
     AddImage(*volume, "UI/panel_dark.png")->raycastTarget = false;
-    AddVolumeRow(*volume, settings, "Music", "Settings_Music", "UI/Icons/music.png", 10, true);
-    AddVolumeRow(*volume, settings, "Sound", "Settings_Sound", "UI/Icons/sound_on.png", 150, false);
+    AddVolumeRow(*volume, settings, "Music", "Settings_Music", "UI/Icons/music.png", 28, true);
+    AddVolumeRow(*volume, settings, "Sound", "Settings_Sound", "UI/Icons/sound_on.png", 168, false);
 
-    GameObject* options = BuildOptions(*screen, settings, place, top + 460);
-    const float optionsEnd = top + 460 + EnsureRectTransform(*options).sizeDelta.y;
+    GameObject* options = BuildOptions(*screen, settings, place, top + 478);
+    const float optionsEnd = top + 478 + EnsureRectTransform(*options).sizeDelta.y;
     BuildSocial(*screen, settings, optionsEnd + 10);
     GameObject* footer = AddBox(*screen, "Footer", kEdge, optionsEnd + 210, kCardW, 50);
     settings.versionText = AddText(*footer, "", {26, palette::kMuted, TextAnchor::MiddleCenter});
