@@ -135,9 +135,22 @@ void SettingsManager::PreviewVolume(std::string_view parameter, float value) {
 void SettingsManager::SliderReleased() {
     AudioManager* audio = AudioManager::instance;
     if (!audio) return;
-    if (pendingBGM >= 0) audio->ChangeBGMVolume(pendingBGM);
-    if (pendingSFX >= 0) audio->ChangeSFXVolume(pendingSFX);
+    if (pendingBGM >= 0) {
+        audio->ChangeBGMVolume(pendingBGM);
+        LogStored("music", kMusicParameter, pendingBGM);
+    }
+    if (pendingSFX >= 0) {
+        audio->ChangeSFXVolume(pendingSFX);
+        LogStored("sound", kSoundParameter, pendingSFX);
+    }
     pendingBGM = pendingSFX = -1;
+}
+
+void SettingsManager::LogStored(std::string_view what, std::string_view parameter, float value) {
+    float level = 0;
+    if (AudioManager::instance) AudioManager::instance->masterMixer->GetFloat(parameter, level);
+    engine::LogInfo("SettingsManager: {} volume {} stored, the mixer at {:.2f} dB", what,
+                    Percent(value), level);
 }
 
 // ---------------------------------------------------------------- language

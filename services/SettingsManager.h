@@ -114,6 +114,7 @@ class SettingsManager : public engine::SceneSingleton<SettingsManager> {
     void OpenURL(std::string_view url);
     void EnableSubPanel(engine::GameObject* panel, bool stat);
     void PreviewVolume(std::string_view parameter, float value);
+    void LogStored(std::string_view what, std::string_view parameter, float value);
 
     // Volumes moved but not stored yet (negative: nothing pending).
     float pendingBGM = -1;
