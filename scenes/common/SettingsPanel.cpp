@@ -245,6 +245,8 @@ GameObject* BuildSettingsPanel(GameObject& parent, GameObject& canvas, SettingsM
     BuildTermsPopup(canvas, settings);
     BuildVerifyPopup(canvas, settings);
 
+    // Over a chapter it opens as a panel does; in the library it is a page.
+    if (chapter) AddPanelEntrance(*screen);
     settings.settingsPanel = screen;
     screen->SetActive(false);
     return screen;
