@@ -4,6 +4,8 @@
 // written at once.
 #include <gtest/gtest.h>
 
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/SkeletonJson.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "playerdata/DataInventory.h"
@@ -103,6 +105,45 @@ TEST(DebugTest, InAChapterTheBadgeFollowsTheRowAndTheFieldChoosesTheNextOne) {
     ASSERT_TRUE(game.WaitForLine());
     EXPECT_EQ(game.LineText(), "Four");
     EXPECT_EQ(w.Widget<engine::Text>(std::string(kBadge) + "/Line")->text, "1-3");
+}
+
+// A test figure: one "outfit" slot with two outfits, three skins, two animations.
+std::string Pic(const std::string& name) {
+    return "\"" + name + "\": {\"picture\": \"t/" + name + ".png\", \"width\": 8, \"height\": 8}";
+}
+
+TEST(DebugRigTest, TheKeysDressAndAnimateTheTestFigureInEitherMode) {
+    const std::string figure = R"({"name": "rig", "size": [100, 100], "skin": "skin2",
+      "slots": [{"name": "outfit", "attachment": "outfit0"}],
+      "skins": {"default": {"outfit": {)" +
+                               Pic("outfit0") + "," + Pic("outfit1") + "," + Pic("outfit2") +
+                               R"(}}, "skin1": {}, "skin2": {}, "skin3": {}},
+      "animations": {"shock": {"duration": 1}, "annoyed": {"duration": 1}}})";
+    for (bool debug : {false, true}) {
+        DebugMode mode(debug);
+        storytest::GameplayTestWorld game;
+        engine::HeadlessWorld& w = game.Play(kRows);
+        engine::GameObject* object = w.world().CreateObject("Rig");
+        auto* rig = object->AddComponent<engine::SkeletonAnimation>(
+            engine::LoadSkeletonData(figure, "rig"));
+        DebugManager::instance->spineComponent = rig;
+        struct Step {
+            engine::Key key;
+            const char* outfit;
+            const char* animation;  // "" unchanged
+            const char* skin;
+        } steps[] = {{engine::Key::O, "outfit1", "shock", "skin2"},
+                     {engine::Key::P, "outfit2", "annoyed", "skin2"},
+                     {engine::Key::U, "outfit0", "", "skin1"},
+                     {engine::Key::I, "outfit0", "", "skin3"}};
+        for (const Step& step : steps) {
+            const std::string before = rig->CurrentAnimation();
+            w.PressKey(step.key);
+            EXPECT_EQ(rig->SlotAttachment("outfit"), step.outfit) << debug;
+            EXPECT_EQ(rig->CurrentAnimation(), *step.animation ? step.animation : before) << debug;
+            EXPECT_EQ(rig->CurrentSkin(), step.skin) << debug;
+        }
+    }
 }
 
 }  // namespace
