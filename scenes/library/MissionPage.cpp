@@ -213,7 +213,7 @@ void BuildTabs(GameObject& page, DailyMissionDisplayManager& display) {
     for (int32_t i = 0; i < 3; ++i) {
         GameObject* tab = AddBox(*tabs, names[i], static_cast<float>(i) * (w + gap), 0, w, kTabH);
         Image* look = AddImage(*tab, "UI/tab_off.png");
-        auto* button = tab->AddComponent<Button>();
+        auto* button = MakeButton(*tab);
         button->targetGraphic = look;
         *images[i] = look;
         display.navText[static_cast<size_t>(i)] =
