@@ -6,6 +6,7 @@
 #include "playerdata/CountMath.h"
 #include "playerdata/ItemObtainer.h"
 #include "playerdata/PlayerPrefManager.h"
+#include "services/AnalyticsManager.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ int32_t StoredTier(Counter counter) {
 
 // The claim's analytics report.
 void ReportAchievement(const std::string& code) {
-    // Analytics: AnalyticsManager::instance->AnalyticsAchievement(code) once the service lands.
+    if (AnalyticsManager::instance) AnalyticsManager::instance->AnalyticsAchievement(code);
     engine::LogInfo("AchievementManager: achievement {} claimed", code);
 }
 

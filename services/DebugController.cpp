@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "playerdata/DataInventory.h"
 #include "playerdata/PlayerPrefManager.h"
+#include "rewards/DailyMissionManager.h"
 #include "rewards/MailboxManager.h"
 #include "services/DebugManager.h"
 #include "services/MobileNotificationManager.h"
@@ -108,8 +109,7 @@ void DebugController::ButtonClearIAPPurchase() {
 }
 
 void DebugController::ButtonClearDailyMission() {
-    // Later: DailyMissionManager::instance->DebugResetDailyMission().
-    NotInThisBuild("the daily missions");
+    if (DailyMissionManager::instance) DailyMissionManager::instance->DebugResetDailyMission();
 }
 
 void DebugController::ButtonResetMembership() {

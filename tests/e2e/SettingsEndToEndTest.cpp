@@ -117,12 +117,15 @@ class SettingsEndToEndTest : public ::testing::Test {
     fs::path build, shots;
 };
 
-// From the title into the library behind the loading screen, the tutorial offer put off.
+// From the title into the library behind the loading screen; on the first start the
+// content is downloaded, the day's login reward claimed and the tutorial put off.
 std::string IntoTheLibrary(bool firstStart) {
     std::string s = "wait 2.8\ntap Canvas/TapToStart\nwait 0.5\n";
     if (firstStart) s += "tap AddressableManager/Panels/DownloadPrompt/Panel/Download\nwait 0.5\n";
     s += "wait 4\nexpect scene Library\n";
-    if (firstStart) s += "tap Canvas/TutorialOffer/Panel/Later\nwait 0.5\n";
+    if (firstStart)
+        s += "tap Canvas/DailyLogin/Panel/Claim\nwait 0.5\n"
+             "tap Canvas/TutorialOffer/Panel/Later\nwait 0.5\n";
     return s;
 }
 

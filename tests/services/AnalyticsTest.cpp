@@ -10,6 +10,7 @@
 #include <map>
 
 #include "engine/platform/AnalyticsLocalServices.h"
+#include "rewards/AchievementManager.h"
 #include "services/AnalyticsBackendManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/SocialSdkManager.h"
@@ -184,6 +185,20 @@ engine::HeadlessWorld& StartWith(ServicesTestWorld& game, engine::CustomEventsAn
 
 Clock::time_point Never() {
     return Clock::time_point{};
+}
+
+TEST_F(AnalyticsTest, AClaimedAchievementReachesBothServicesWithItsCode) {
+    Analytics().AnalyticsReadBook(7, 1);
+    Settle();
+    AchievementManager& achievements = *AchievementManager::instance;
+    achievements.completeBookRewardItem = {{DefinitionManager::ItemType::Gem, 10, 0, ""}};
+    achievements.Achievement_Set_CompleteBook(7);
+    ASSERT_TRUE(achievements.RewardPlayer_CompleteBook(7));
+    W().Step();
+    const Event first{"analytics", "Achievement", {{"AchievementCode", "\"07\""}}};
+    const Event second{"backend", "Achievement", {{"AchievementCode", "\"07\""}}};
+    EXPECT_EQ(EventsOf(FirstLog()).back(), first);
+    EXPECT_EQ(EventsOf(SecondLog()).back(), second);
 }
 
 TEST(AnalyticsServicesTest, ASecondServiceThatIsNotAvailableGetsNothingAndSaysWhy) {

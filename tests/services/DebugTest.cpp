@@ -68,6 +68,10 @@ TEST(DebugTest, InDebugModeTheKeyOpensTheConsoleInTheLibraryAndItsButtonsChangeT
     ASSERT_TRUE(w.Tap(std::string(kConsole) + "/Membership"));
     EXPECT_EQ(PlayerPrefManager::instance->ReadMembershipRewardLastObtainDate(), "");
 
+    PlayerPrefManager::instance->SetDailyMissionProgress(4, 3);
+    ASSERT_TRUE(w.Tap(std::string(kConsole) + "/Missions"));
+    EXPECT_EQ(PlayerPrefManager::instance->ReadDailyMissionProgress(4), 0) << "missions reset";
+
     // The services this build does not have say so and change nothing.
     ASSERT_TRUE(w.Tap(std::string(kConsole) + "/TouchEffects"));
     EXPECT_TRUE(w.Logs().ContainsAt(
