@@ -36,7 +36,7 @@ void BuildPictureTile(GameObject& root, bool item) {
     EnsureRectTransform(root).sizeDelta = {kTileW, kTileH};
     Image* back = AddImage(root, "UI/panel_dark.png");
     auto* slot = root.AddComponent<Slot>();
-    auto* button = root.AddComponent<Button>();
+    auto* button = MakeButton(root);
     button->targetGraphic = back;
     button->colors.disabledColor = Color::White();
     GameObject* window = AddFill(root, "Window", 6, 6, 6, 6);
@@ -72,7 +72,7 @@ void BuildLoverTile(GameObject& root) {
     EnsureRectTransform(root).sizeDelta = {kTileW, kLoverTileH};
     Image* back = AddImage(root, "UI/panel_dark.png");
     auto* slot = root.AddComponent<ProfileLoverSlot>();
-    auto* button = root.AddComponent<Button>();
+    auto* button = MakeButton(root);
     button->targetGraphic = back;
     button->colors.disabledColor = Color::White();
     slot->loverButton = button;

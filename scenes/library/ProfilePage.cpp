@@ -102,7 +102,7 @@ void BuildCollectionButtons(GameObject& page, ProfileManager& profile) {
     for (const Entry& e : entries) {
         GameObject* card = AddBox(*row, e.name, x, 0, w, 230);
         Image* back = AddImage(*card, "UI/panel_dark.png");
-        auto* button = card->AddComponent<Button>();
+        auto* button = MakeButton(*card);
         button->targetGraphic = back;
         GameObject* icon = AddBox(*card, "Icon", (w - 100) / 2, 34, 100, 100);
         Image* image = AddImage(*icon, e.icon, palette::kPink);
@@ -125,7 +125,7 @@ void BuildHistoryTile(GameObject& parent, ProfileManager& profile, int index, fl
     GameObject* cover = AddBox(*root, "Cover", 0, 0, kCoverW, kCoverH);
     slot->bookCoverImage = AddImage(*cover, "");
     slot->missingCoverSprite = SpriteOf("UI/cover_placeholder.png");
-    auto* button = cover->AddComponent<Button>();
+    auto* button = MakeButton(*cover);
     button->colors.disabledColor = Color::White();
     slot->bookSlotButton = button;
     GameObject* frame = AddFill(*cover, "Frame");

@@ -40,7 +40,7 @@ void BuildShopTile(GameObject& root, const ShopPage& page) {
     EnsureRectTransform(root).sizeDelta = cell;
     Image* back = AddImage(root, "UI/chapter_slot.png");
     auto* slot = root.AddComponent<Slot>();
-    auto* button = root.AddComponent<Button>();
+    auto* button = MakeButton(root);
     button->targetGraphic = back;
     button->colors.disabledColor = Color::White();
     slot->itemButton = button;
@@ -106,7 +106,7 @@ GameObject* BuildTab(GameObject& tabs, ProfileShopManager& shop, const ShopPage&
     Image* off = AddImage(*tab, "UI/tab_off.png");
     AddLocalisedLabel(*tab, "Text", page.tabKey,
                       {34, palette::kLavender, TextAnchor::MiddleCenter, FontStyle::Bold});
-    auto* button = tab->AddComponent<Button>();
+    auto* button = MakeButton(*tab);
     button->targetGraphic = off;
     OnClick(button, shop, [mode = static_cast<int32_t>(page.kind)](ProfileShopManager& s) {
         s.ButtonProfileShopNav(mode);
