@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "playerdata/DataInventory.h"
 #include "playerdata/PlayerPrefManager.h"
+#include "services/AnalyticsManager.h"
 
 namespace {
 
@@ -201,7 +202,8 @@ void TouchEffectManager::PurchaseTouchEffect(int32_t _touchEffectID) {
             wallet->ReadGemCount(), _touchEffectID, cost);
         return;
     }
-    // TODO(n-services): AnalyticsManager::instance->AnalyticsTouchEffect(_touchEffectID).
+    if (AnalyticsManager::instance)
+        AnalyticsManager::instance->AnalyticsTouchEffect(_touchEffectID);
     store->UnlockTouchEffect(_touchEffectID);
     ApplyCurrentTouchEffect(_touchEffectID);
 }

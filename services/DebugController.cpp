@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "playerdata/DataInventory.h"
 #include "playerdata/PlayerPrefManager.h"
+#include "profile/TouchEffectManager.h"
 #include "rewards/DailyMissionManager.h"
 #include "rewards/MailboxManager.h"
 #include "services/DebugManager.h"
@@ -17,15 +18,6 @@
 #include "store/RewardedAdManager.h"
 #include "story/DialogueManager.h"
 #include "story/StoryCommandManager.h"
-
-namespace {
-
-// A test button whose service this build does not have yet.
-void NotInThisBuild(std::string_view what) {
-    engine::LogInfo("DebugController: {} is not in this build", what);
-}
-
-}  // namespace
 
 bool DebugController::DebugMode() {
     return DebugManager::instance && DebugManager::instance->ReadDebugMode();
@@ -91,8 +83,8 @@ void DebugController::ButtonAutoDIalogue(bool _auto) {
 // ---------------------------------------------------------------- other services
 
 void DebugController::ButtonResetTouchEffect() {
-    // Later: TouchEffectManager::instance->ButtonResetTouchEffectPurchase().
-    NotInThisBuild("the touch-effect reset");
+    if (TouchEffectManager::instance)
+        TouchEffectManager::instance->ButtonResetTouchEffectPurchase();
 }
 
 void DebugController::ButtonPushNotification() {

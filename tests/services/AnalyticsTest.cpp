@@ -10,6 +10,8 @@
 #include <map>
 
 #include "engine/platform/AnalyticsLocalServices.h"
+#include "playerdata/DataInventory.h"
+#include "profile/TouchEffectManager.h"
 #include "rewards/AchievementManager.h"
 #include "services/AnalyticsBackendManager.h"
 #include "services/AnalyticsManager.h"
@@ -199,6 +201,18 @@ TEST_F(AnalyticsTest, AClaimedAchievementReachesBothServicesWithItsCode) {
     const Event second{"backend", "Achievement", {{"AchievementCode", "\"07\""}}};
     EXPECT_EQ(EventsOf(FirstLog()).back(), first);
     EXPECT_EQ(EventsOf(SecondLog()).back(), second);
+}
+
+TEST_F(AnalyticsTest, ABoughtTouchEffectGoesAsANumberAndAsTwoDigits) {
+    Analytics().AnalyticsReadBook(1, 1);
+    Settle();
+    DataInventory::instance->AddGem(100);
+    TouchEffectManager::instance->PurchaseTouchEffect(4);
+    W().Step();
+    EXPECT_EQ(EventsOf(FirstLog()).back(),
+              (Event{"analytics", "TouchEffect", {{"TouchEffectID", "4"}}}));
+    EXPECT_EQ(EventsOf(SecondLog()).back(),
+              (Event{"backend", "TouchEffect", {{"TouchEffectID", "\"04\""}}}));
 }
 
 TEST(AnalyticsServicesTest, ASecondServiceThatIsNotAvailableGetsNothingAndSaysWhy) {

@@ -72,10 +72,9 @@ TEST(DebugTest, InDebugModeTheKeyOpensTheConsoleInTheLibraryAndItsButtonsChangeT
     ASSERT_TRUE(w.Tap(std::string(kConsole) + "/Missions"));
     EXPECT_EQ(PlayerPrefManager::instance->ReadDailyMissionProgress(4), 0) << "missions reset";
 
-    // The services this build does not have say so and change nothing.
+    PlayerPrefManager::instance->UnlockTouchEffect(3);
     ASSERT_TRUE(w.Tap(std::string(kConsole) + "/TouchEffects"));
-    EXPECT_TRUE(w.Logs().ContainsAt(
-        LogLevel::Info, "DebugController: the touch-effect reset is not in this build"));
+    EXPECT_FALSE(PlayerPrefManager::instance->ReadTouchEffectUnlocked(3)) << "effects reset";
 
     ASSERT_TRUE(w.Tap(std::string(kConsole) + "/Close"));
     EXPECT_FALSE(w.Find(kConsole)->activeSelf());

@@ -28,6 +28,11 @@ class ServicesTestWorld {
             std::filesystem::path(source ? source : ".") / "content/Text/texts.csv";
         std::filesystem::create_directories(content.Path() / "Text");
         std::filesystem::copy_file(texts, content.Path() / "Text/texts.csv");
+        // The touch effects the profile sells.
+        std::filesystem::create_directories(content.Path() / "Profile");
+        std::filesystem::copy_file(
+            std::filesystem::path(source ? source : ".") / "content/Profile/toucheffects.json",
+            content.Path() / "Profile/toucheffects.json");
         content.Write("Books/books.json", R"({"books": []})");
         content.Write("Books/bookshelves.json", R"({"bookshelves": []})");
         content.Write("Sounds/sounds.json", R"({"sounds": []})");
