@@ -1,7 +1,6 @@
 #include "engine/platform/NotificationLocalService.h"
 
 #include <fcntl.h>
-#include <simdjson.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/storage/DamagedFile.h"
@@ -55,32 +55,27 @@ bool HaveNotifySend() {
     return found;
 }
 
-std::string Text(simdjson::dom::object o, std::string_view key) {
-    std::string_view v;
-    if (o[key].get_string().get(v)) return {};
-    return std::string(v);
+std::string Text(JsonValue o, std::string_view key) {
+    return std::string(o[key].Text().value_or(""));
 }
 
-bool ReadNotification(simdjson::dom::element e, LocalNotification& n) {
-    simdjson::dom::object o;
-    int64_t id = 0, fire = 0;
-    if (e.get_object().get(o) || o["id"].get_int64().get(id) || o["fireTime"].get_int64().get(fire))
-        return false;
-    n.id = static_cast<int32_t>(id);
-    n.channelId = Text(o, "channel");
-    n.title = Text(o, "title");
-    n.text = Text(o, "text");
-    n.smallIcon = Text(o, "smallIcon");
-    n.largeIcon = Text(o, "largeIcon");
-    n.fireTime = FromSeconds(fire);
+bool ReadNotification(JsonValue e, LocalNotification& n) {
+    const std::optional<int64_t> id = e["id"].Int64(), fire = e["fireTime"].Int64();
+    if (!e.Object() || !id || !fire) return false;
+    n.id = static_cast<int32_t>(*id);
+    n.channelId = Text(e, "channel");
+    n.title = Text(e, "title");
+    n.text = Text(e, "text");
+    n.smallIcon = Text(e, "smallIcon");
+    n.largeIcon = Text(e, "largeIcon");
+    n.fireTime = FromSeconds(*fire);
     return true;
 }
 
-bool ReadList(simdjson::dom::object doc, std::string_view key,
-              std::vector<LocalNotification>& out) {
-    simdjson::dom::array list;
-    if (doc[key].get_array().get(list)) return false;
-    for (simdjson::dom::element e : list) {
+bool ReadList(JsonValue doc, std::string_view key, std::vector<LocalNotification>& out) {
+    const std::optional<JsonArray> list = doc[key].Array();
+    if (!list) return false;
+    for (JsonValue e : *list) {
         LocalNotification n;
         if (!ReadNotification(e, n)) return false;
         out.push_back(std::move(n));
@@ -154,33 +149,30 @@ std::optional<NotificationSchedule> NotificationLocalService::ReadFile(const Dat
 
 std::optional<NotificationSchedule> NotificationLocalService::Parse(std::string_view text,
                                                                     std::string& error) {
-    simdjson::dom::parser parser;
-    simdjson::padded_string padded(text);
-    simdjson::dom::element root;
-    simdjson::dom::object doc;
-    if (parser.parse(padded).get(root) || root.get_object().get(doc)) {
-        error = "not a JSON object";
+    JsonDocument document;
+    if (!document.ParseObject(text)) {
+        error = document.Error();
         return std::nullopt;
     }
+    const JsonValue doc = document.Root();
     NotificationSchedule s;
-    int64_t next = 1;
-    simdjson::dom::array channels;
-    if (doc["nextId"].get_int64().get(next) || doc["channels"].get_array().get(channels) ||
-        !ReadList(doc, "scheduled", s.scheduled) || !ReadList(doc, "displayed", s.displayed)) {
+    const std::optional<int64_t> next = doc["nextId"].Int64();
+    const std::optional<JsonArray> channels = doc["channels"].Array();
+    if (!next || !channels || !ReadList(doc, "scheduled", s.scheduled) ||
+        !ReadList(doc, "displayed", s.displayed)) {
         error = "a list or a number is missing or of the wrong kind";
         return std::nullopt;
     }
-    for (simdjson::dom::element e : channels) {
-        simdjson::dom::object o;
-        int64_t importance = 3;
-        if (e.get_object().get(o) || o["importance"].get_int64().get(importance)) {
+    for (JsonValue c : *channels) {
+        const std::optional<int32_t> importance = c["importance"].Int32();
+        if (!c.Object() || !importance) {
             error = "a channel is not an object with an importance";
             return std::nullopt;
         }
-        s.channels.push_back({Text(o, "id"), Text(o, "name"), Text(o, "description"),
-                              static_cast<NotificationImportance>(importance)});
+        s.channels.push_back({Text(c, "id"), Text(c, "name"), Text(c, "description"),
+                              static_cast<NotificationImportance>(*importance)});
     }
-    s.nextId = static_cast<int32_t>(std::max<int64_t>(1, next));
+    s.nextId = static_cast<int32_t>(std::max<int64_t>(1, *next));
     std::stable_sort(s.scheduled.begin(), s.scheduled.end(),
                      [](const auto& a, const auto& b) { return a.fireTime < b.fireTime; });
     return s;

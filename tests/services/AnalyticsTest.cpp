@@ -3,12 +3,12 @@
 // at the end of a frame, rotated at their size cap, and a folder that cannot be
 // written costing one warning and no more.
 #include <gtest/gtest.h>
-#include <simdjson.h>
 
 #include <algorithm>
 #include <fstream>
 #include <map>
 
+#include "engine/core/JsonReader.h"
 #include "engine/platform/AnalyticsLocalServices.h"
 #include "playerdata/DataInventory.h"
 #include "profile/TouchEffectManager.h"
@@ -38,21 +38,22 @@ std::ostream& operator<<(std::ostream& out, const Event& e) {
 }
 
 Event Parse(const std::string& line) {
-    simdjson::dom::parser parser;
-    simdjson::dom::element doc;
+    engine::JsonDocument document;
     Event e;
-    EXPECT_FALSE(parser.parse(line).get(doc)) << line;
-    std::string_view text;
-    EXPECT_FALSE(doc["time"].get_string().get(text)) << line;
-    if (!doc["service"].get_string().get(text)) e.service = text;
-    if (!doc["event"].get_string().get(text)) e.name = text;
-    simdjson::dom::object parameters;
-    if (doc["parameters"].get_object().get(parameters)) return e;
-    for (auto [key, value] : parameters) {
-        if (value.is_string())
-            e.parameters[std::string(key)] = "\"" + std::string(value.get_string().value()) + "\"";
+    EXPECT_TRUE(document.ParseObject(line)) << line << ": " << document.Error();
+    const engine::JsonValue doc = document.Root();
+    EXPECT_TRUE(doc["time"].Text()) << line;
+    e.service = std::string(doc["service"].Text().value_or(""));
+    e.name = std::string(doc["event"].Text().value_or(""));
+    const std::optional<engine::JsonObject> parameters = doc["parameters"].Object();
+    if (!parameters) return e;
+    for (const engine::JsonMember& m : *parameters) {
+        if (auto text = m.value.Text())
+            e.parameters[std::string(m.key)] = "\"" + std::string(*text) + "\"";
+        else if (auto whole = m.value.Int64())
+            e.parameters[std::string(m.key)] = std::to_string(*whole);
         else
-            e.parameters[std::string(key)] = simdjson::to_string(value);
+            e.parameters[std::string(m.key)] = fmt::format("{}", m.value.Number().value_or(0));
     }
     return e;
 }
