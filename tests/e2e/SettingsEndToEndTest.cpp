@@ -124,8 +124,9 @@ std::string IntoTheLibrary(bool firstStart) {
     if (firstStart) s += "tap AddressableManager/Panels/DownloadPrompt/Panel/Download\nwait 0.5\n";
     s += "wait 4\nexpect scene Library\n";
     if (firstStart)
+        // The reward's lilacs take a few seconds to fall away.
         s += "tap Canvas/DailyLogin/Panel/Claim\nwait 0.5\n"
-             "tap Canvas/TutorialOffer/Panel/Later\nwait 0.5\n";
+             "tap Canvas/TutorialOffer/Panel/Later\nwait 4\n";
     return s;
 }
 
