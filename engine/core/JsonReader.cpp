@@ -130,6 +130,10 @@ std::optional<std::vector<int32_t>> JsonValue::Int32List() const {
     return ListOf<int32_t>(*this, [](const JsonValue& v) { return v.Int32(); });
 }
 
+std::optional<std::vector<double>> JsonValue::NumberList() const {
+    return ListOf<double>(*this, [](const JsonValue& v) { return v.Number(); });
+}
+
 std::optional<JsonArray> JsonValue::Array() const {
     simdjson::dom::array out;
     if (ElementOf(*this).get_array().get(out)) return std::nullopt;

@@ -42,6 +42,7 @@ class JsonValue {
     // An array whose every item is of the type; nullopt when one is not.
     std::optional<std::vector<std::string>> TextList() const;
     std::optional<std::vector<int32_t>> Int32List() const;
+    std::optional<std::vector<double>> NumberList() const;
     std::optional<JsonArray> Array() const;
     std::optional<JsonObject> Object() const;
 
@@ -50,7 +51,8 @@ class JsonValue {
     JsonValue operator[](std::string_view key) const;
 
     // The typed reads above by type: bool, int32_t, int64_t, float, double,
-    // std::string_view, std::string, std::vector<std::string>, std::vector<int32_t>.
+    // std::string_view, std::string, std::vector<std::string>, std::vector<int32_t>,
+    // std::vector<double>.
     template <typename T>
     std::optional<T> As() const;
 
@@ -167,9 +169,11 @@ std::optional<T> JsonValue::As() const {
         return std::string(*text);
     } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
         return TextList();
-    } else {
-        static_assert(std::is_same_v<T, std::vector<int32_t>>, "no JSON read of that type");
+    } else if constexpr (std::is_same_v<T, std::vector<int32_t>>) {
         return Int32List();
+    } else {
+        static_assert(std::is_same_v<T, std::vector<double>>, "no JSON read of that type");
+        return NumberList();
     }
 }
 

@@ -79,6 +79,13 @@ TEST(JsonReaderTest, ListsAreWholeOrNothing) {
     EXPECT_EQ(root["none"].TextList(), std::vector<std::string>{});
     EXPECT_EQ(root["texts"].Int32List(), std::nullopt);
     EXPECT_EQ(root["missing"].TextList(), std::nullopt);
+    EXPECT_EQ(root["big"].NumberList(), (std::vector<double>{1, 4294967296.0}));
+    EXPECT_EQ(root["mixed"].NumberList(), std::nullopt);
+    std::vector<double> range = {0.5};
+    EXPECT_FALSE(root.ReadOptional("texts", range));
+    EXPECT_EQ(range, std::vector<double>{0.5});
+    EXPECT_TRUE(root.ReadOptional("ids", range));
+    EXPECT_EQ(range, (std::vector<double>{1, -2}));
 }
 
 TEST(JsonReaderTest, ObjectsAndArraysAreWalkedInFileOrder) {
