@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <limits>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -21,105 +22,78 @@ bool Sensible(double number) {
 }  // namespace
 
 bool ContentFields::Has(std::string_view key) const {
-    simdjson::dom::element value;
-    return !object[key].get(value);
+    return object[key].Exists();
+}
+
+template <typename Read>
+auto ContentFields::Member(std::string_view key, std::string_view what, Read read)
+    -> decltype(read(engine::JsonValue())) {
+    engine::JsonValue value = object[key];
+    if (!value.Exists()) return std::nullopt;
+    auto out = read(value);
+    if (!out) Problem(key, what);
+    return out;
 }
 
 std::string ContentFields::Text(std::string_view key, std::string_view fallback) {
-    simdjson::dom::element value;
-    std::string_view text = fallback;
-    if (object[key].get(value)) return std::string(fallback);
-    if (value.get_string().get(text)) {
-        Problem(key, "a text");
-        return std::string(fallback);
-    }
-    return std::string(text);
+    return std::string(
+        Member(key, "a text", [](engine::JsonValue v) { return v.Text(); }).value_or(fallback));
 }
 
 int32_t ContentFields::Int(std::string_view key, int32_t fallback) {
-    simdjson::dom::element value;
-    int64_t number = fallback;
-    if (object[key].get(value)) return fallback;
-    if (value.get_int64().get(number) || number < std::numeric_limits<int32_t>::min() ||
-        number > std::numeric_limits<int32_t>::max()) {
-        Problem(key, "a whole number");
-        return fallback;
-    }
-    return static_cast<int32_t>(number);
+    return Member(key, "a whole number", [](engine::JsonValue v) { return v.Int32(); })
+        .value_or(fallback);
 }
 
 float ContentFields::Number(std::string_view key, float fallback) {
-    simdjson::dom::element value;
-    double number = fallback;
-    if (object[key].get(value)) return fallback;
-    if (value.get_double().get(number) || !Sensible(number)) {
-        Problem(key, "a number");
-        return fallback;
-    }
-    return static_cast<float>(number);
+    auto number = Member(key, "a number", [](engine::JsonValue v) {
+        std::optional<double> n = v.Number();
+        if (n && !Sensible(*n)) n.reset();
+        return n;
+    });
+    return number ? static_cast<float>(*number) : fallback;
 }
 
 bool ContentFields::Bool(std::string_view key) {
-    simdjson::dom::element value;
-    bool flag = false;
-    if (object[key].get(value)) return false;
-    if (value.get_bool().get(flag)) Problem(key, "true or false");
-    return flag;
+    return Member(key, "true or false", [](engine::JsonValue v) { return v.Bool(); })
+        .value_or(false);
 }
 
 void ContentFields::Range(std::string_view key, float& low, float& high) {
-    simdjson::dom::element value;
-    simdjson::dom::array list;
-    if (object[key].get(value)) return;
-    double a = 0, b = 0;
-    if (value.get_array().get(list) || list.size() != 2 || list.at(0).get_double().get(a) ||
-        list.at(1).get_double().get(b) || !Sensible(a) || !Sensible(b) || a > b) {
-        Problem(key, "two numbers, the lower first");
-        return;
-    }
-    low = static_cast<float>(a);
-    high = static_cast<float>(b);
+    auto pair = Member(key, "two numbers, the lower first", [](engine::JsonValue v) {
+        auto list = v.NumberList();
+        if (!list || list->size() != 2 || !Sensible((*list)[0]) || !Sensible((*list)[1]) ||
+            (*list)[0] > (*list)[1])
+            return std::optional<std::vector<double>>();
+        return list;
+    });
+    if (!pair) return;
+    low = static_cast<float>((*pair)[0]);
+    high = static_cast<float>((*pair)[1]);
 }
 
 void ContentFields::Colors(std::string_view key, engine::Color& from, engine::Color& to) {
-    simdjson::dom::element value;
-    simdjson::dom::array list;
-    if (object[key].get(value)) return;
-    std::string_view a, b;
-    std::optional<engine::Color> ca, cb;
-    if (!value.get_array().get(list) && list.size() == 2 && !list.at(0).get_string().get(a) &&
-        !list.at(1).get_string().get(b)) {
-        ca = ParseColor(a);
-        cb = ParseColor(b);
-    }
-    if (!ca || !cb) {
-        Problem(key, "two colours like \"#F48FB1\" or \"#F48FB180\"");
-        return;
-    }
-    from = *ca;
-    to = *cb;
+    using Pair = std::pair<engine::Color, engine::Color>;
+    auto pair = Member(key, "two colours like \"#F48FB1\" or \"#F48FB180\"",
+                       [](engine::JsonValue v) -> std::optional<Pair> {
+                           auto list = v.TextList();
+                           if (!list || list->size() != 2) return std::nullopt;
+                           auto a = ParseColor((*list)[0]);
+                           auto b = ParseColor((*list)[1]);
+                           if (!a || !b) return std::nullopt;
+                           return Pair{*a, *b};
+                       });
+    if (!pair) return;
+    from = pair->first;
+    to = pair->second;
 }
 
-std::optional<simdjson::dom::array> ContentFields::Array(std::string_view key) {
-    simdjson::dom::element value;
-    simdjson::dom::array list;
-    if (object[key].get(value)) return std::nullopt;
-    if (value.get_array().get(list)) {
-        Problem(key, "a list");
-        return std::nullopt;
-    }
-    return list;
+std::optional<engine::JsonArray> ContentFields::Array(std::string_view key) {
+    return Member(key, "a list", [](engine::JsonValue v) { return v.Array(); });
 }
 
-std::optional<simdjson::dom::object> ContentFields::Object(std::string_view key) {
-    simdjson::dom::element value;
-    simdjson::dom::object inner;
-    if (object[key].get(value)) return std::nullopt;
-    if (value.get_object().get(inner)) {
-        Problem(key, "an object");
-        return std::nullopt;
-    }
-    return inner;
+std::optional<engine::JsonObject> ContentFields::Object(std::string_view key) {
+    return Member(key, "an object", [](engine::JsonValue v) { return v.Object(); });
 }
 
 void ContentFields::Problem(std::string_view key, std::string_view what) {
@@ -143,13 +117,13 @@ std::optional<engine::Color> ContentFields::ParseColor(std::string_view text) {
     return engine::Color::FromHex(value, alpha);
 }
 
-std::optional<Item> ParseItem(simdjson::dom::element element, std::string& problem) {
-    simdjson::dom::object object;
-    if (element.get_object().get(object)) {
+std::optional<Item> ParseItem(engine::JsonValue value, std::string& problem) {
+    std::optional<engine::JsonObject> object = value.Object();
+    if (!object) {
         problem = "an item is not an object";
         return std::nullopt;
     }
-    ContentFields f(object);
+    ContentFields f(*object);
     const std::string type = f.Text("itemType");
     Item item;
     item.itemCount = f.Int("itemCount");

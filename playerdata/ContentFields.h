@@ -2,13 +2,12 @@
 // Reading the game's authored lists (products, rewards, the profile's catalogues) from
 // their JSON files: the fields of one entry with their defaults, and the one way an
 // Item is written in them.
-#include <simdjson.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/core/JsonReader.h"
 #include "engine/ui/Geometry.h"
 #include "playerdata/DefinitionManager.h"
 
@@ -17,7 +16,7 @@
 // which the caller reports with the entry.
 class ContentFields {
   public:
-    explicit ContentFields(simdjson::dom::object o) : object(o) {}
+    explicit ContentFields(engine::JsonObject o) : object(o) {}
 
     bool Has(std::string_view key) const;
     std::string Text(std::string_view key, std::string_view fallback = "");
@@ -31,8 +30,8 @@ class ContentFields {
     void Range(std::string_view key, float& low, float& high);
     // Two colours ["#RRGGBB", "#RRGGBBAA"]; likewise.
     void Colors(std::string_view key, engine::Color& from, engine::Color& to);
-    std::optional<simdjson::dom::array> Array(std::string_view key);
-    std::optional<simdjson::dom::object> Object(std::string_view key);
+    std::optional<engine::JsonArray> Array(std::string_view key);
+    std::optional<engine::JsonObject> Object(std::string_view key);
 
     void Problem(std::string_view key, std::string_view what);
     void Fail(std::string what);
@@ -42,11 +41,16 @@ class ContentFields {
     std::string problem;
 
   private:
-    simdjson::dom::object object;
+    // The member `key` as `read` takes it; nullopt when it is absent, and when `read`
+    // refuses it, which is noted as the problem that it must be `what`.
+    template <typename Read>
+    auto Member(std::string_view key, std::string_view what, Read read)
+        -> decltype(read(engine::JsonValue()));
+
+    engine::JsonObject object;
 };
 
 // An item as the lists write it: {"itemType": "Gem", "itemCount": 20}, with "itemID"
 // for a TouchEffect and "itemName" for ProfileFrame, ProfileAvatar and ProfileBanner.
 // nullopt, with `problem` set, when the type is unknown or a field it needs is missing.
-std::optional<DefinitionManager::Item> ParseItem(simdjson::dom::element element,
-                                                 std::string& problem);
+std::optional<DefinitionManager::Item> ParseItem(engine::JsonValue value, std::string& problem);

@@ -1,12 +1,11 @@
 #include "profile/ProfileContent.h"
 
-#include <simdjson.h>
-
 #include <algorithm>
 #include <optional>
 #include <set>
 
 #include "assets/AssetName.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/storage/ContentFolder.h"
 #include "playerdata/ContentFields.h"
@@ -18,38 +17,35 @@ using DefinitionManager::Item;
 using Fields = ContentFields;
 
 // The document's top object; nullopt (logged) when the text is not one.
-std::optional<simdjson::dom::object> Document(simdjson::dom::parser& parser,
-                                              const simdjson::padded_string& text,
-                                              std::string_view name, std::string_view what) {
-    simdjson::dom::element doc;
-    simdjson::dom::object top;
-    if (parser.parse(text).get(doc) || doc.get_object().get(top)) {
+std::optional<engine::JsonObject> Document(engine::JsonDocument& document, std::string_view text,
+                                           std::string_view name, std::string_view what) {
+    if (!document.ParseObject(text)) {
         engine::LogError("Profile: {} is not a JSON object; {} loaded", name, what);
         return std::nullopt;
     }
-    return top;
+    return document.Root().Object();
 }
 
 // The object entries of a list, each with its place (from 1) for messages.
 template <typename Fn>
-void ForEachEntry(simdjson::dom::array list, std::string_view name, std::string_view listName,
+void ForEachEntry(engine::JsonArray list, std::string_view name, std::string_view listName,
                   Fn&& fn) {
     size_t place = 0;
-    for (simdjson::dom::element element : list) {
+    for (engine::JsonValue element : list) {
         ++place;
-        simdjson::dom::object entry;
-        if (element.get_object().get(entry)) {
+        std::optional<engine::JsonObject> entry = element.Object();
+        if (!entry) {
             engine::LogWarning("Profile: {}: {} entry {} is not an object; left out", name,
                                listName, place);
             continue;
         }
-        fn(entry, place);
+        fn(*entry, place);
     }
 }
 
 // The list under `key`, or nothing (logged when it is there but not a list).
-std::optional<simdjson::dom::array> ListOf(simdjson::dom::object top, std::string_view key,
-                                           std::string_view name) {
+std::optional<engine::JsonArray> ListOf(engine::JsonObject top, std::string_view key,
+                                        std::string_view name) {
     Fields f(top);
     auto list = f.Array(key);
     if (!f.problem.empty())
@@ -57,13 +53,13 @@ std::optional<simdjson::dom::array> ListOf(simdjson::dom::object top, std::strin
     return list;
 }
 
-std::vector<Item> ParseItems(simdjson::dom::object rewards, std::string_view key,
+std::vector<Item> ParseItems(engine::JsonObject rewards, std::string_view key,
                              std::string_view name) {
     std::vector<Item> items;
     auto list = ListOf(rewards, key, name);
     if (!list) return items;
     size_t place = 0;
-    for (simdjson::dom::element element : *list) {
+    for (engine::JsonValue element : *list) {
         ++place;
         std::string problem;
         if (auto item = ParseItem(element, problem))
@@ -82,12 +78,12 @@ bool PictureExists(const engine::ContentFolder* content, std::string_view folder
 
 // ------------------------------------------------------------------ shop
 
-void ParseShopList(simdjson::dom::object top, std::string_view key, std::string_view name,
+void ParseShopList(engine::JsonObject top, std::string_view key, std::string_view name,
                    const engine::ContentFolder* content, std::set<std::string>& seen,
                    std::vector<ProfileShopItemRecord>& out) {
     auto list = ListOf(top, key, name);
     if (!list) return;
-    ForEachEntry(*list, name, key, [&](simdjson::dom::object entry, size_t place) {
+    ForEachEntry(*list, name, key, [&](engine::JsonObject entry, size_t place) {
         Fields f(entry);
         ProfileShopItemRecord record;
         record.itemName = f.Text("itemName");
@@ -117,12 +113,12 @@ void ParseShopList(simdjson::dom::object top, std::string_view key, std::string_
 
 // ------------------------------------------------------------------ collections
 
-std::vector<CollectionBookRecord> ParseCollectionList(simdjson::dom::object top,
-                                                      std::string_view key, std::string_view name) {
+std::vector<CollectionBookRecord> ParseCollectionList(engine::JsonObject top, std::string_view key,
+                                                      std::string_view name) {
     std::vector<CollectionBookRecord> out;
     auto list = ListOf(top, key, name);
     if (!list) return out;
-    ForEachEntry(*list, name, key, [&](simdjson::dom::object entry, size_t place) {
+    ForEachEntry(*list, name, key, [&](engine::JsonObject entry, size_t place) {
         Fields f(entry);
         CollectionBookRecord record;
         record.bookID = f.Int("bookID", -1);
@@ -131,18 +127,18 @@ std::vector<CollectionBookRecord> ParseCollectionList(simdjson::dom::object top,
         if (f.problem.empty() && record.bookID < 0)
             f.Fail(fmt::format("the bookID {} is below 0", record.bookID));
         if (f.problem.empty() && names) {
-            for (simdjson::dom::element element : *names) {
-                std::string_view text;
-                if (element.get_string().get(text) || !IsPlainAssetName(text)) {
+            for (engine::JsonValue element : *names) {
+                const std::optional<std::string_view> text = element.Text();
+                if (!text || !IsPlainAssetName(*text)) {
                     f.Fail("every name must be a plain picture or character name");
                     break;
                 }
-                if (std::find(record.names.begin(), record.names.end(), text) !=
+                if (std::find(record.names.begin(), record.names.end(), *text) !=
                     record.names.end()) {
-                    f.Fail(fmt::format("\"{}\" is listed twice", text));
+                    f.Fail(fmt::format("\"{}\" is listed twice", *text));
                     break;
                 }
-                record.names.emplace_back(text);
+                record.names.emplace_back(*text);
             }
         }
         // A row with nothing to collect could never be complete (nor be shown as a part).
@@ -163,7 +159,7 @@ std::vector<CollectionBookRecord> ParseCollectionList(simdjson::dom::object top,
 
 // ------------------------------------------------------------------ touch effects
 
-TouchEffectLook ParseLook(simdjson::dom::object look, Fields& f) {
+TouchEffectLook ParseLook(engine::JsonObject look, Fields& f) {
     TouchEffectLook l;
     Fields g(look);
     l.texture = g.Text("texture", l.texture);
@@ -198,9 +194,8 @@ TouchEffectLook ParseLook(simdjson::dom::object look, Fields& f) {
 ProfileShopCatalogue ParseProfileShopCatalogue(std::string_view text, std::string_view name,
                                                const engine::ContentFolder* content) {
     ProfileShopCatalogue catalogue;
-    simdjson::dom::parser parser;
-    simdjson::padded_string padded(text);
-    auto top = Document(parser, padded, name, "no profile shop items");
+    engine::JsonDocument document;
+    auto top = Document(document, text, name, "no profile shop items");
     if (!top) return catalogue;
     std::set<std::string> seen;
     ParseShopList(*top, "avatars", name, content, seen, catalogue.avatars);
@@ -211,9 +206,8 @@ ProfileShopCatalogue ParseProfileShopCatalogue(std::string_view text, std::strin
 
 ProfileCollections ParseProfileCollections(std::string_view text, std::string_view name) {
     ProfileCollections collections;
-    simdjson::dom::parser parser;
-    simdjson::padded_string padded(text);
-    auto top = Document(parser, padded, name, "no collections");
+    engine::JsonDocument document;
+    auto top = Document(document, text, name, "no collections");
     if (!top) return collections;
     collections.pictures = ParseCollectionList(*top, "pictures", name);
     collections.items = ParseCollectionList(*top, "items", name);
@@ -232,13 +226,12 @@ ProfileCollections ParseProfileCollections(std::string_view text, std::string_vi
 std::vector<TouchEffectRecord> ParseTouchEffects(std::string_view text, std::string_view name,
                                                  const engine::ContentFolder* content) {
     std::vector<TouchEffectRecord> effects;
-    simdjson::dom::parser parser;
-    simdjson::padded_string padded(text);
-    auto top = Document(parser, padded, name, "no touch effects");
+    engine::JsonDocument document;
+    auto top = Document(document, text, name, "no touch effects");
     if (!top) return effects;
     auto list = ListOf(*top, "touchEffects", name);
     if (!list) return effects;
-    ForEachEntry(*list, name, "touchEffects", [&](simdjson::dom::object entry, size_t place) {
+    ForEachEntry(*list, name, "touchEffects", [&](engine::JsonObject entry, size_t place) {
         Fields f(entry);
         TouchEffectRecord record;
         record.touchEffectName = f.Text("touchEffectName");

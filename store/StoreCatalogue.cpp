@@ -1,11 +1,10 @@
 #include "store/StoreCatalogue.h"
 
-#include <simdjson.h>
-
 #include <array>
 #include <limits>
 #include <optional>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/storage/ContentFolder.h"
 #include "playerdata/ContentFields.h"
@@ -24,7 +23,7 @@ bool ValidDate(int32_t year, int32_t month, int32_t day) {
     return day <= (month == 2 && !leap ? 28 : kDays[month - 1]);
 }
 
-std::optional<IAPContent> ParseContent(simdjson::dom::object object, std::string& problem) {
+std::optional<IAPContent> ParseContent(engine::JsonObject object, std::string& problem) {
     Fields f(object);
     IAPContent c;
     c.iapID = f.Text("iapID");
@@ -45,7 +44,7 @@ std::optional<IAPContent> ParseContent(simdjson::dom::object object, std::string
     else if (!section.empty())
         f.Fail(fmt::format("shopSection \"{}\" is not \"gem\", \"key\" or \"\"", section));
     if (auto items = f.Array("iapContents")) {
-        for (simdjson::dom::element element : *items) {
+        for (engine::JsonValue element : *items) {
             std::string itemProblem;
             auto item = ParseItem(element, itemProblem);
             if (!item) {
@@ -83,12 +82,10 @@ bool StoreCatalogue::InCatalogue(std::string_view id) const {
 
 StoreCatalogue ParseStoreCatalogue(std::string_view text, std::string_view name) {
     StoreCatalogue store;
-    simdjson::dom::parser parser;
-    simdjson::padded_string padded(text);
-    simdjson::dom::element doc;
-    simdjson::dom::array catalogue, contents;
-    if (parser.parse(padded).get(doc) || doc["catalogue"].get_array().get(catalogue) ||
-        doc["contents"].get_array().get(contents)) {
+    engine::JsonDocument document;
+    std::optional<engine::JsonArray> catalogue, contents;
+    if (!document.Parse(text) || !(catalogue = document.Root()["catalogue"].Array()) ||
+        !(contents = document.Root()["contents"].Array())) {
         engine::LogError(
             "IAP Manager: {} needs a \"catalogue\" list and a \"contents\" list; the shop "
             "sells nothing",
@@ -96,14 +93,12 @@ StoreCatalogue ParseStoreCatalogue(std::string_view text, std::string_view name)
         return store;
     }
     size_t index = 0;
-    for (simdjson::dom::element element : catalogue) {
+    for (engine::JsonValue entry : *catalogue) {
         const size_t at = index++;
-        simdjson::dom::object entry;
-        std::string_view id, type;
-        std::optional<engine::ProductType> parsed;
-        if (!element.get_object().get(entry) && !entry["id"].get_string().get(id) &&
-            !entry["type"].get_string().get(type))
-            parsed = engine::ParseProductType(type);
+        const std::string_view id = entry["id"].Text().value_or("");
+        const std::optional<std::string_view> type = entry["type"].Text();
+        const std::optional<engine::ProductType> parsed =
+            type ? engine::ParseProductType(*type) : std::nullopt;
         if (id.empty() || !parsed) {
             engine::LogWarning(
                 "IAP Manager: {}: catalogue entry {} needs an \"id\" and a \"type\" "
@@ -121,12 +116,11 @@ StoreCatalogue ParseStoreCatalogue(std::string_view text, std::string_view name)
         store.catalogue.push_back({std::string(id), *parsed});
     }
     index = 0;
-    for (simdjson::dom::element element : contents) {
+    for (engine::JsonValue element : *contents) {
         const size_t at = index++;
-        simdjson::dom::object entry;
         std::string problem = "it is not an object";
         std::optional<IAPContent> content;
-        if (!element.get_object().get(entry)) content = ParseContent(entry, problem);
+        if (auto entry = element.Object()) content = ParseContent(*entry, problem);
         if (!content) {
             engine::LogWarning("IAP Manager: {}: content record {}: {}; left out", name, at,
                                problem);
