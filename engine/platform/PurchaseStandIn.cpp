@@ -1,12 +1,11 @@
 #include "engine/platform/PurchaseStandIn.h"
 
-#include <simdjson.h>
-
 #include <chrono>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/DeviceServices.h"
@@ -26,11 +25,10 @@ Routine Deliver(double delay, std::weak_ptr<bool> token, std::function<void()> f
     if (auto alive = token.lock(); alive && *alive) fn();
 }
 
-std::optional<PurchaseFailureReason> ReasonField(simdjson::dom::element value, std::string_view key,
+std::optional<PurchaseFailureReason> ReasonField(JsonValue value, std::string_view key,
                                                  std::string_view name) {
-    std::string_view text;
-    if (!value.get_string().get(text))
-        if (auto reason = ParsePurchaseFailureReason(text)) return reason;
+    if (std::optional<std::string_view> text = value.Text())
+        if (auto reason = ParsePurchaseFailureReason(*text)) return reason;
     LogWarning(
         "PurchaseStandIn: {}: \"{}\" must name a failure reason (UserCancelled, "
         "PaymentDeclined, ...); ignored",
@@ -42,28 +40,22 @@ std::optional<PurchaseFailureReason> ReasonField(simdjson::dom::element value, s
 
 PurchaseStandInOptions ParsePurchaseControl(std::string_view text, std::string_view name) {
     PurchaseStandInOptions o;
-    simdjson::dom::parser parser;
-    simdjson::padded_string padded(text);
-    simdjson::dom::element doc;
-    simdjson::dom::object fields;
-    if (parser.parse(padded).get(doc) || doc.get_object().get(fields)) {
+    JsonDocument document;
+    if (!document.ParseObject(text)) {
         LogWarning("PurchaseStandIn: {} is not a JSON object; the store behaves normally", name);
         return o;
     }
-    for (auto field : fields) {
+    for (JsonMember field : *document.Root().Object()) {
         const std::string_view key = field.key;
-        simdjson::dom::element value = field.value;
-        std::string_view textValue;
-        bool flag = false;
-        double number = 0;
+        const JsonValue value = field.value;
+        const std::string_view textValue = value.Text().value_or("");
         bool ok = true;
         if (key == "sheet") {
-            ok = !value.get_string().get(textValue);
-            if (ok && textValue == "ask")
+            if (textValue == "ask")
                 o.sheet = PurchaseStandInOptions::SheetAnswer::Ask;
-            else if (ok && textValue == "buy")
+            else if (textValue == "buy")
                 o.sheet = PurchaseStandInOptions::SheetAnswer::Buy;
-            else if (ok && textValue == "cancel")
+            else if (textValue == "cancel")
                 o.sheet = PurchaseStandInOptions::SheetAnswer::Cancel;
             else
                 ok = false;
@@ -72,14 +64,15 @@ PurchaseStandInOptions ParsePurchaseControl(std::string_view text, std::string_v
         } else if (key == "failConfirmation") {
             o.failConfirmation = ReasonField(value, key, name);
         } else if (key == "disconnected" || key == "servicesNeverStart") {
-            ok = !value.get_bool().get(flag);
-            if (ok) (key == "disconnected" ? o.disconnected : o.servicesNeverStart) = flag;
+            const std::optional<bool> flag = value.Bool();
+            ok = flag.has_value();
+            if (ok) (key == "disconnected" ? o.disconnected : o.servicesNeverStart) = *flag;
         } else if (key == "delaySeconds") {
-            ok = !value.get_double().get(number) && std::isfinite(number) && number >= 0 &&
-                 number <= kLongestDelay;
-            if (ok) o.delaySeconds = number;
+            const std::optional<double> number = value.Number();
+            ok = number && std::isfinite(*number) && *number >= 0 && *number <= kLongestDelay;
+            if (ok) o.delaySeconds = *number;
         } else if (key == "failProductFetch" || key == "failServicesStart") {
-            ok = !value.get_string().get(textValue) && !textValue.empty();
+            ok = !textValue.empty();
             if (ok)
                 (key == "failProductFetch" ? o.failProductFetch : o.failServicesStart) =
                     std::string(textValue);

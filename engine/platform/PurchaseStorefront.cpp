@@ -1,6 +1,5 @@
 #include "engine/platform/PurchaseStorefront.h"
 
-#include <simdjson.h>
 #include <unicode/locid.h>
 #include <unicode/numfmt.h>
 #include <unicode/ucurr.h>
@@ -9,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -22,22 +22,20 @@ std::string LanguageCode(std::string_view localeName) {
 
 // A map of text → `T` from a JSON object; false when it is not one.
 template <typename T>
-bool ReadMap(simdjson::dom::object entry, std::string_view key,
-             std::map<std::string, T, std::less<>>& out) {
-    simdjson::dom::element value;
-    if (entry[key].get(value)) return true;
-    simdjson::dom::object object;
-    if (value.get_object().get(object)) return false;
-    for (auto field : object) {
+bool ReadMap(JsonValue entry, std::string_view key, std::map<std::string, T, std::less<>>& out) {
+    JsonValue value = entry[key];
+    if (!value.Exists()) return true;
+    std::optional<JsonObject> object = value.Object();
+    if (!object) return false;
+    for (JsonMember field : *object) {
         if constexpr (std::is_same_v<T, double>) {
-            double number = 0;
-            if (field.value.get_double().get(number) || !std::isfinite(number) || number < 0)
-                return false;
-            out.emplace(std::string(field.key), number);
+            std::optional<double> number = field.value.Number();
+            if (!number || !std::isfinite(*number) || *number < 0) return false;
+            out.emplace(std::string(field.key), *number);
         } else {
-            std::string_view text;
-            if (field.value.get_string().get(text)) return false;
-            out.emplace(std::string(field.key), std::string(text));
+            std::optional<std::string_view> text = field.value.Text();
+            if (!text) return false;
+            out.emplace(std::string(field.key), std::string(*text));
         }
     }
     return true;
@@ -53,29 +51,23 @@ const StorefrontProduct* Storefront::Find(std::string_view id) const {
 
 Storefront ParseStorefront(std::string_view text, std::string_view name) {
     Storefront store;
-    simdjson::dom::parser parser;
-    simdjson::padded_string padded(text);
-    simdjson::dom::element doc;
-    simdjson::dom::array list;
-    if (parser.parse(padded).get(doc) || doc["products"].get_array().get(list)) {
+    JsonDocument document;
+    std::optional<JsonArray> list;
+    if (!document.Parse(text) || !(list = document.Root()["products"].Array())) {
         LogError("PurchaseStandIn: {} is not a list of products; the store sells nothing", name);
         return store;
     }
     size_t index = 0;
-    for (simdjson::dom::element element : list) {
+    for (JsonValue entry : *list) {
         const size_t at = index++;
-        simdjson::dom::object entry;
-        std::string_view id, type;
         StorefrontProduct p;
+        const std::string_view id = entry["id"].Text().value_or("");
+        const std::optional<std::string_view> type = entry["type"].Text();
         int64_t period = 0;
-        simdjson::dom::element periodValue;
-        bool ok = !element.get_object().get(entry) && !entry["id"].get_string().get(id) &&
-                  !id.empty() && !entry["type"].get_string().get(type);
-        auto parsedType = ok ? ParseProductType(type) : std::nullopt;
-        ok = ok && parsedType && ReadMap(entry, "title", p.titles) &&
-             ReadMap(entry, "prices", p.prices);
-        if (ok && !entry["periodDays"].get(periodValue))
-            ok = !periodValue.get_int64().get(period) && period >= 0 && period <= 36500;
+        auto parsedType = type && !id.empty() ? ParseProductType(*type) : std::nullopt;
+        bool ok = parsedType && ReadMap(entry, "title", p.titles) &&
+                  ReadMap(entry, "prices", p.prices) && entry.ReadOptional("periodDays", period) &&
+                  period >= 0 && period <= 36500;
         if (!ok) {
             LogWarning(
                 "PurchaseStandIn: {}: product {} needs an \"id\", a \"type\" (consumable, "
