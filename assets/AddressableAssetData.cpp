@@ -1,16 +1,15 @@
 #include "assets/AddressableAssetData.h"
 
-#include <simdjson.h>
-
 #include <algorithm>
 
 #include "assets/AddressableManager.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace {
 
 using DefinitionManager::Item;
-using simdjson::SUCCESS;
+using engine::JsonValue;
 
 std::optional<std::string> FirstNamed(const std::vector<std::string>& list, std::string_view name) {
     auto it = std::find(list.begin(), list.end(), name);
@@ -18,34 +17,31 @@ std::optional<std::string> FirstNamed(const std::vector<std::string>& list, std:
     return *it;
 }
 
-int32_t IntOf(simdjson::dom::element e, std::string_view field, int32_t fallback = 0) {
-    int64_t value = 0;
-    if (e[field].get_int64().get(value) != SUCCESS) return fallback;
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+int32_t IntOf(JsonValue e, std::string_view field, int32_t fallback = 0) {
+    std::optional<int64_t> value = e[field].Int64();
+    if (!value) return fallback;
+    return static_cast<int32_t>(std::clamp<int64_t>(*value, INT32_MIN, INT32_MAX));
 }
 
-std::string TextOf(simdjson::dom::element e, std::string_view field) {
-    std::string_view text;
-    return e[field].get_string().get(text) == SUCCESS ? std::string(text) : std::string();
+std::string TextOf(JsonValue e, std::string_view field) {
+    return std::string(e[field].Text().value_or(""));
 }
 
-std::vector<std::string> NamesOf(simdjson::dom::element root, std::string_view field) {
+std::vector<std::string> NamesOf(JsonValue root, std::string_view field) {
     std::vector<std::string> names;
-    simdjson::dom::array list;
-    if (root[field].get_array().get(list) != SUCCESS) return names;
-    for (auto e : list) {
-        std::string_view name;
-        if (e.get_string().get(name) == SUCCESS) names.emplace_back(name);
-    }
+    std::optional<engine::JsonArray> list = root[field].Array();
+    if (!list) return names;
+    for (JsonValue e : *list)
+        if (std::optional<std::string_view> name = e.Text()) names.emplace_back(*name);
     return names;
 }
 
 // The mail's rewards; one of a kind the game does not know is left out.
-std::vector<Item> RewardsOf(simdjson::dom::element mail, int32_t mailID, std::string_view file) {
+std::vector<Item> RewardsOf(JsonValue mail, int32_t mailID, std::string_view file) {
     std::vector<Item> items;
-    simdjson::dom::array list;
-    if (mail["mailRewardList"].get_array().get(list) != SUCCESS) return items;
-    for (auto e : list) {
+    std::optional<engine::JsonArray> list = mail["mailRewardList"].Array();
+    if (!list) return items;
+    for (JsonValue e : *list) {
         const std::string kind = TextOf(e, "itemType");
         const auto type = DefinitionManager::ItemTypeFromName(kind);
         if (!type) {
@@ -91,24 +87,22 @@ std::vector<MailboxManager::Mail> AddressableAssetData::ReadMailList() {
 
 bool AddressableAssetData::Read(std::string_view json, std::string_view fileName,
                                 std::string& error) {
-    simdjson::dom::parser parser;
-    simdjson::dom::element root;
-    if (auto e = parser.parse(json.data(), json.size()).get(root); e != SUCCESS) {
-        error = fmt::format("{} is not valid JSON: {}", fileName, simdjson::error_message(e));
+    engine::JsonDocument document;
+    if (!document.Parse(json)) {
+        error = fmt::format("{} is not valid JSON: {}", fileName, document.Error());
         return false;
     }
-    if (!root.is_object()) {
+    const JsonValue root = document.Root();
+    if (!root.Object()) {
         error = fmt::format("{} is not a data object", fileName);
         return false;
     }
     versionCode = TextOf(root, "versionCode");
     mailList.clear();
-    simdjson::dom::array mails;
-    if (root["mailList"].get_array().get(mails) == SUCCESS) {
+    if (std::optional<engine::JsonArray> mails = root["mailList"].Array()) {
         size_t index = 0;
-        for (auto e : mails) {
-            int64_t id = 0;
-            if (e["mailID"].get_int64().get(id) != SUCCESS) {
+        for (JsonValue e : *mails) {
+            if (!e["mailID"].Int64()) {
                 engine::LogWarning(
                     "AddressableAssetData: {}: mail {} has no mailID; it is left out", fileName,
                     index++);
