@@ -1,12 +1,10 @@
 #include "rewards/RewardContent.h"
 
-#include <simdjson.h>
-
-#include <limits>
 #include <optional>
 #include <set>
 #include <string>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/storage/ContentFolder.h"
@@ -17,9 +15,8 @@ namespace {
 
 using DefinitionManager::Item;
 using DefinitionManager::ItemType;
-using simdjson::dom::array;
-using simdjson::dom::element;
-using simdjson::dom::object;
+using engine::JsonArray;
+using engine::JsonValue;
 
 constexpr std::string_view kRewardFolder = "Rewards";
 
@@ -43,12 +40,11 @@ class RewardFile {
             Error("", "the file is missing from the content folder");
             return;
         }
-        padded = simdjson::padded_string(*text);
-        if (auto result = parser.parse(padded); result.get(root)) {
-            Error("", std::string("not JSON: ") + simdjson::error_message(result.error()));
+        if (!document.Parse(*text)) {
+            Error("", "not JSON: " + document.Error());
             return;
         }
-        if (!root.is_object()) {
+        if (!document.Root().Object()) {
             Error("", "the file is not a JSON object");
             return;
         }
@@ -56,7 +52,7 @@ class RewardFile {
     }
 
     bool Ok() const { return ok; }
-    element Root() const { return root; }
+    JsonValue Root() const { return document.Root(); }
 
     void Error(std::string_view where, std::string_view what) const {
         if (where.empty())
@@ -68,55 +64,44 @@ class RewardFile {
   private:
     std::string path;
     std::string owner;
-    simdjson::padded_string padded;
-    simdjson::dom::parser parser;
-    element root;
+    engine::JsonDocument document;
     bool ok = false;
 };
 
 // A whole number field in the 32-bit range; `fallback` when the field is absent,
 // nullopt (with `error` set) when it is something else.
-std::optional<int32_t> IntField(object entry, std::string_view key, std::optional<int32_t> fallback,
-                                std::string& error) {
-    element value;
-    if (entry[key].get(value)) {
+std::optional<int32_t> IntField(JsonValue entry, std::string_view key,
+                                std::optional<int32_t> fallback, std::string& error) {
+    JsonValue value = entry[key];
+    if (!value.Exists()) {
         if (!fallback) error = fmt::format("\"{}\" is missing", key);
         return fallback;
     }
-    int64_t number = 0;
-    if (value.get_int64().get(number) || number < std::numeric_limits<int32_t>::min() ||
-        number > std::numeric_limits<int32_t>::max()) {
-        error = fmt::format("\"{}\" is not a whole number", key);
-        return std::nullopt;
-    }
-    return static_cast<int32_t>(number);
+    std::optional<int32_t> number = value.Int32();
+    if (!number) error = fmt::format("\"{}\" is not a whole number", key);
+    return number;
 }
 
-std::optional<bool> BoolField(object entry, std::string_view key, std::string& error) {
-    element value;
-    if (entry[key].get(value)) return false;
+std::optional<bool> BoolField(JsonValue entry, std::string_view key, std::string& error) {
     bool b = false;
-    if (value.get_bool().get(b)) {
+    if (!entry.ReadOptional(key, b)) {
         error = fmt::format("\"{}\" is not true or false", key);
         return std::nullopt;
     }
     return b;
 }
 
-std::optional<std::string> TextField(object entry, std::string_view key, std::string& error) {
-    element value;
-    if (entry[key].get(value)) return std::string();
-    std::string_view text;
-    if (value.get_string().get(text)) {
+std::optional<std::string> TextField(JsonValue entry, std::string_view key, std::string& error) {
+    std::string text;
+    if (!entry.ReadOptional(key, text)) {
         error = fmt::format("\"{}\" is not a text", key);
         return std::nullopt;
     }
-    return std::string(text);
+    return text;
 }
 
-std::optional<Item> ReadItem(element value, std::string& error) {
-    object entry;
-    if (value.get_object().get(entry)) {
+std::optional<Item> ReadItem(JsonValue entry, std::string& error) {
+    if (!entry.Object()) {
         error = "an item is not an object";
         return std::nullopt;
     }
@@ -169,15 +154,15 @@ std::optional<Item> ReadItem(element value, std::string& error) {
 }
 
 // A reward list field: at least one item, every one good.
-std::optional<std::vector<Item>> ItemListField(object entry, std::string_view key,
+std::optional<std::vector<Item>> ItemListField(JsonValue entry, std::string_view key,
                                                std::string& error) {
-    array list;
-    if (entry[key].get_array().get(list)) {
+    std::optional<JsonArray> list = entry[key].Array();
+    if (!list) {
         error = fmt::format("\"{}\" is not a list of items", key);
         return std::nullopt;
     }
     std::vector<Item> items;
-    for (element value : list) {
+    for (JsonValue value : *list) {
         std::optional<Item> item = ReadItem(value, error);
         if (!item) {
             error = fmt::format("\"{}\": {}", key, error);
@@ -193,12 +178,9 @@ std::optional<std::vector<Item>> ItemListField(object entry, std::string_view ke
 }
 
 // The named array of entry objects at the top of a file.
-std::optional<array> EntryList(const RewardFile& file, std::string_view key) {
-    array list;
-    if (file.Root()[key].get_array().get(list)) {
-        file.Error("", fmt::format("\"{}\" is not a list", key));
-        return std::nullopt;
-    }
+std::optional<JsonArray> EntryList(const RewardFile& file, std::string_view key) {
+    std::optional<JsonArray> list = file.Root()[key].Array();
+    if (!list) file.Error("", fmt::format("\"{}\" is not a list", key));
     return list;
 }
 
@@ -206,13 +188,12 @@ std::optional<array> EntryList(const RewardFile& file, std::string_view key) {
 // the entry names itself); anything else in the list is reported and left out.
 template <typename Read>
 void ForEachEntry(const RewardFile& file, std::string_view key, Read&& read) {
-    std::optional<array> list = EntryList(file, key);
+    std::optional<JsonArray> list = EntryList(file, key);
     if (!list) return;
     size_t at = 0;
-    for (element value : *list) {
+    for (JsonValue entry : *list) {
         std::string where = fmt::format("entry {}", ++at);
-        object entry;
-        if (value.get_object().get(entry)) {
+        if (!entry.Object()) {
             file.Error(where, "not an object; left out");
             continue;
         }
@@ -227,16 +208,15 @@ std::vector<DailyLoginRewardManager::RewardDetails> ReadDailyLoginRewards(
     constexpr size_t kDays = DailyLoginRewardManager::kCalendarDays;
     RewardFile file(content, path, "DailyLoginRewardManager");
     if (!file.Ok()) return {};
-    std::optional<array> list = EntryList(file, "days");
+    std::optional<JsonArray> list = EntryList(file, "days");
     if (!list) return {};
     std::vector<DailyLoginRewardManager::RewardDetails> days;
     bool good = true;
     size_t at = 0;
-    for (element value : *list) {
+    for (JsonValue entry : *list) {
         const std::string where = fmt::format("day {}", ++at);
-        object entry;
         std::string error;
-        if (value.get_object().get(entry)) {
+        if (!entry.Object()) {
             file.Error(where, "not an object");
             good = false;
             continue;
@@ -265,10 +245,8 @@ std::vector<DailyLoginRewardManager::RewardDetails> ReadDailyLoginRewards(
 std::vector<Item> ReadMemberReward(const engine::ContentFolder* content, std::string_view path) {
     RewardFile file(content, path, "MembershipRewardManager");
     if (!file.Ok()) return {};
-    object root;
     std::string error;
-    if (file.Root().get_object().get(root)) return {};
-    auto rewards = ItemListField(root, "membershipDailyRewardContent", error);
+    auto rewards = ItemListField(file.Root(), "membershipDailyRewardContent", error);
     if (!rewards) {
         file.Error("", error + "; the member reward is not offered");
         return {};
@@ -282,7 +260,7 @@ std::vector<DailyMissionManager::DailyMissionStruct> ReadDailyMissions(
     if (!file.Ok()) return {};
     std::vector<DailyMissionManager::DailyMissionStruct> missions;
     std::set<int32_t> seen;
-    ForEachEntry(file, "missions", [&](object entry, std::string& where) {
+    ForEachEntry(file, "missions", [&](JsonValue entry, std::string& where) {
         std::string error;
         auto id = IntField(entry, "missionID", std::nullopt, error);
         if (id) where = fmt::format("mission {}", *id);
@@ -311,8 +289,6 @@ AchievementRewardLists ReadAchievementRewards(const engine::ContentFolder* conte
     AchievementRewardLists lists;
     RewardFile file(content, path, "AchievementManager");
     if (!file.Ok()) return lists;
-    object root;
-    if (file.Root().get_object().get(root)) return lists;
     const std::pair<std::string_view, std::vector<Item>*> fields[] = {
         {"completeBookRewardItem", &lists.completeBook},
         {"premiumOutfitRewardItem", &lists.premiumOutfit},
@@ -321,7 +297,7 @@ AchievementRewardLists ReadAchievementRewards(const engine::ContentFolder* conte
     };
     for (const auto& [key, target] : fields) {
         std::string error;
-        if (auto rewards = ItemListField(root, key, error))
+        if (auto rewards = ItemListField(file.Root(), key, error))
             *target = std::move(*rewards);
         else
             file.Error("", error + "; that achievement cannot be claimed");
@@ -335,7 +311,7 @@ std::vector<CoinExchangeOffer> ReadCoinExchangeOffers(const engine::ContentFolde
     if (!file.Ok()) return {};
     std::vector<CoinExchangeOffer> offers;
     std::set<int32_t> seen;
-    ForEachEntry(file, "offers", [&](object entry, std::string& where) {
+    ForEachEntry(file, "offers", [&](JsonValue entry, std::string& where) {
         std::string error;
         auto id = IntField(entry, "itemID", std::nullopt, error);
         if (id) where = fmt::format("offer {}", *id);
