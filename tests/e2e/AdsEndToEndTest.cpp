@@ -3,12 +3,12 @@
 // tells the ad service, the chapter end's bonus ad and the rating prompt. Screenshots
 // go to build/e2e-screenshots/ads/ for a person to open.
 #include <gtest/gtest.h>
-#include <simdjson.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/JsonReader.h"
 #include "engine/storage/GameFiles.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "tests/engine/storage/TempFolder.h"
@@ -23,14 +23,16 @@ using testsupport::Quote;
 // The row of chapter 1 of demo book 1 that completes it (-1 when there is none).
 int CompletionRow() {
     const char* source = std::getenv("STORYGAME_SOURCE");
-    simdjson::dom::parser parser;
-    simdjson::dom::array rows;
     const fs::path script = fs::path(source ? source : ".") / "content/Books/1/chapter1.json";
-    if (parser.load(script.string()).get(rows)) return -1;
+    std::ifstream file(script, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    engine::JsonDocument document;
+    std::optional<engine::JsonArray> rows;
+    if (!file || !document.Parse(text.str()) || !(rows = document.Root().Array())) return -1;
     int index = 0;
-    for (simdjson::dom::element row : rows) {
-        std::string_view command;
-        if (!row["command"].get(command) && command == "completechapter") return index;
+    for (engine::JsonValue row : *rows) {
+        if (row["command"].Text() == "completechapter") return index;
         ++index;
     }
     return -1;
