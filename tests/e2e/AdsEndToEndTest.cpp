@@ -24,12 +24,10 @@ using testsupport::Quote;
 int CompletionRow() {
     const char* source = std::getenv("STORYGAME_SOURCE");
     const fs::path script = fs::path(source ? source : ".") / "content/Books/1/chapter1.json";
-    std::ifstream file(script, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
     engine::JsonDocument document;
     std::optional<engine::JsonArray> rows;
-    if (!file || !document.Parse(text.str()) || !(rows = document.Root().Array())) return -1;
+    if (!document.Parse(enginetest::ReadFileBytes(script)) || !(rows = document.Root().Array()))
+        return -1;
     int index = 0;
     for (engine::JsonValue row : *rows) {
         if (row["command"].Text() == "completechapter") return index;

@@ -8,6 +8,7 @@
 
 #include "tests/engine/storage/TempFolder.h"
 #include "tests/support/RunCommand.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
@@ -35,15 +36,7 @@ void PlayChapter(int book, int chapter, const std::vector<std::string>& names) {
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("[warning]"), std::string::npos) << run.output;
-
-    std::string previous;
-    for (const std::string& name : names) {
-        fs::path shot = shots / (std::string(name) + ".png");
-        ASSERT_TRUE(fs::exists(shot)) << shot;
-        std::string bytes = enginetest::ReadFileBytes(shot);
-        EXPECT_NE(bytes, previous) << name << " shows the same as the screenshot before it";
-        previous = bytes;
-    }
+    testsupport::ExpectScreenshotsDiffer(shots, names);
 }
 
 TEST(ChapterEndToEndTest, ChapterTwoShowsChoicesTheGaugeBackgroundsAndEffects) {

@@ -14,6 +14,7 @@
 
 #include "tests/engine/storage/TempFolder.h"
 #include "tests/support/RunCommand.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
@@ -23,13 +24,6 @@ using testsupport::Quote;
 constexpr const char* kBook1Cover =
     "Canvas/LibraryPage/Viewport/Content/Shelf2/Row/Viewport/Content/Book1/Cover";
 constexpr const char* kChapterList = "Canvas/BookDetails/ChapterList/Viewport/Content";
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 class LibraryEndToEndTest : public ::testing::Test {
   protected:
@@ -88,17 +82,6 @@ class LibraryEndToEndTest : public ::testing::Test {
     std::map<std::string, std::string> Stored(const fs::path& data) {
         return testsupport::StoredPreferences(Quote((build / "app/storytool/storytool").string()),
                                               data.string());
-    }
-
-    void ExpectShots(const std::vector<std::string>& names) {
-        std::string previous;
-        for (const std::string& name : names) {
-            const fs::path shot = shots / (name + ".png");
-            ASSERT_TRUE(fs::exists(shot)) << shot;
-            std::string bytes = ReadFile(shot);
-            EXPECT_NE(bytes, previous) << name << " shows the same as the screenshot before it";
-            previous = std::move(bytes);
-        }
     }
 
     fs::path build, shots;
@@ -271,11 +254,12 @@ TEST_F(LibraryEndToEndTest, FromTheTitleThroughBookOneToChapterTwoAndBack) {
         "quit\n";
     Play(data.Path(), "second-run", second);
 
-    ExpectShots({"01-title", "02-loading", "03-tutorial-offer", "04-library", "05-book-new",
-                 "06-book-chapters-new", "07-chapter-end", "08-book-chapter-one-read",
-                 "09-book-chapters-one-read", "10-book-chapter-two-in-progress",
-                 "11-book-chapters-two-in-progress", "12-banner-shelf-second-banner",
-                 "13-book-shelves-scrolled", "14-page-missions", "15-mailbox"});
+    testsupport::ExpectScreenshotsDiffer(
+        shots, {"01-title", "02-loading", "03-tutorial-offer", "04-library", "05-book-new",
+                "06-book-chapters-new", "07-chapter-end", "08-book-chapter-one-read",
+                "09-book-chapters-one-read", "10-book-chapter-two-in-progress",
+                "11-book-chapters-two-in-progress", "12-banner-shelf-second-banner",
+                "13-book-shelves-scrolled", "14-page-missions", "15-mailbox"});
 }
 
 }  // namespace

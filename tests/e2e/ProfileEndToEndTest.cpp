@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+#include <iterator>
 #include <map>
-#include <sstream>
 
 #include "tests/engine/storage/TempFolder.h"
 #include "tests/support/RunCommand.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
@@ -35,13 +35,6 @@ constexpr const char* kShots[] = {"01-profile",
                                   "15-touch-effect-confirm",
                                   "16-touch-effect-bought",
                                   "17-library-trail"};
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 class ProfileEndToEndTest : public ::testing::Test {
   protected:
@@ -103,14 +96,7 @@ TEST_F(ProfileEndToEndTest, AfterBookOneTheProfileCollectsDressesUpAndLeavesATra
     ASSERT_EQ(stored["PlayerUserID"].size(), 23u);
     EXPECT_EQ(stored["PlayerUserID"].substr(0, 10), "2027020110");
 
-    std::string previous;
-    for (const char* name : kShots) {
-        const fs::path shot = shots / (std::string(name) + ".png");
-        ASSERT_TRUE(fs::exists(shot)) << shot;
-        std::string bytes = ReadFile(shot);
-        EXPECT_NE(bytes, previous) << name << " shows the same as the screenshot before it";
-        previous = std::move(bytes);
-    }
+    testsupport::ExpectScreenshotsDiffer(shots, {std::begin(kShots), std::end(kShots)});
 }
 
 }  // namespace

@@ -10,22 +10,15 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "tests/engine/storage/TempFolder.h"
 #include "tests/support/RunCommand.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testsupport::Quote;
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 struct Paths {
     fs::path build = std::getenv("STORYGAME_BUILD");
@@ -65,16 +58,9 @@ TEST(StoreEndToEndTest, AShortChoiceLeadsToTheShopAndIsBoughtWithAPackFromTheShe
                                 " --set PlayerGem int 5 --set IAP_starter int 1 2>&1");
     ASSERT_EQ(seed.status, 0) << seed.output;
     ExpectCleanRun(paths.Play(data.Path(), "store.input"));
-
-    std::string previous;
-    for (const char* name : {"01-gem-popup", "02-shop-gems", "03-payment-sheet", "04-bought",
-                             "05-shop-used-up", "06-shop-keys", "07-dress-bought"}) {
-        fs::path shot = paths.shots / (std::string(name) + ".png");
-        ASSERT_TRUE(fs::exists(shot)) << shot;
-        std::string bytes = ReadFile(shot);
-        EXPECT_NE(bytes, previous) << name << " shows the same as the screenshot before it";
-        previous = bytes;
-    }
+    testsupport::ExpectScreenshotsDiffer(
+        paths.shots, {"01-gem-popup", "02-shop-gems", "03-payment-sheet", "04-bought",
+                      "05-shop-used-up", "06-shop-keys", "07-dress-bought"});
 
     auto orders = testsupport::RunCommand(paths.Tool() + " orders --data " +
                                           Quote(data.Path().string()) + " 2>&1");
