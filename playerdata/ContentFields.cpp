@@ -11,7 +11,6 @@
 namespace {
 
 using DefinitionManager::Item;
-using DefinitionManager::ItemType;
 
 constexpr double kLargestNumber = 1e6;
 
@@ -137,21 +136,11 @@ std::optional<Item> ParseItem(engine::JsonValue value, std::string& problem) {
                         type));
     else
         item.itemType = *known;
-    if (f.problem.empty()) {
-        switch (item.itemType) {
-            case ItemType::Gem:
-            case ItemType::Key:
-            case ItemType::Coin:
-            case ItemType::Membership:
-                if (item.itemCount < 1)
-                    f.Fail(fmt::format("a {} item needs an itemCount of at least 1", type));
-                break;
-            case ItemType::TouchEffect:
-                if (item.itemID < 1) f.Fail("a TouchEffect item needs an itemID of at least 1");
-                break;
-            default:
-                if (item.itemName.empty()) f.Fail(fmt::format("a {} item needs an itemName", type));
-        }
+    if (f.problem.empty() && !DefinitionManager::GrantsSomething(item)) {
+        static constexpr std::string_view kNeeds[] = {"an itemCount of at least 1",
+                                                      "an itemID of at least 1", "an itemName"};
+        f.Fail(fmt::format("a {} item needs {}", type,
+                           kNeeds[static_cast<size_t>(MemberGrantedBy(item.itemType))]));
     }
     if (!f.problem.empty()) {
         problem = f.problem;

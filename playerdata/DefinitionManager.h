@@ -49,4 +49,34 @@ inline std::optional<ItemType> ItemTypeFromName(std::string_view name) {
     return std::nullopt;
 }
 
+// The member an item of a kind grants by: the currencies and the membership by an
+// itemCount, a touch effect by its itemID (both at least 1), a profile item by its
+// itemName.
+enum class ItemMember { Count = 0, ID = 1, Name = 2 };
+inline ItemMember MemberGrantedBy(ItemType type) {
+    switch (type) {
+        case ItemType::TouchEffect:
+            return ItemMember::ID;
+        case ItemType::ProfileFrame:
+        case ItemType::ProfileAvatar:
+        case ItemType::ProfileBanner:
+            return ItemMember::Name;
+        default:
+            return ItemMember::Count;
+    }
+}
+
+// Whether the item has the member its kind grants by; one without it grants nothing.
+inline bool GrantsSomething(const Item& item) {
+    switch (MemberGrantedBy(item.itemType)) {
+        case ItemMember::Count:
+            return item.itemCount >= 1;
+        case ItemMember::ID:
+            return item.itemID >= 1;
+        case ItemMember::Name:
+            return !item.itemName.empty();
+    }
+    return false;
+}
+
 }  // namespace DefinitionManager

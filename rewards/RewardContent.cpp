@@ -125,30 +125,12 @@ std::optional<Item> ReadItem(JsonValue entry, std::string& error) {
     item.itemCount = *count;
     item.itemID = *id;
     item.itemName = *name;
-    switch (item.itemType) {
-        case ItemType::Gem:
-        case ItemType::Key:
-        case ItemType::Coin:
-        case ItemType::Membership:
-            if (item.itemCount < 1) {
-                error = fmt::format("a {} item needs an itemCount of 1 or more", *typeName);
-                return std::nullopt;
-            }
-            break;
-        case ItemType::TouchEffect:
-            if (item.itemID < 1) {
-                error = "a TouchEffect item needs an itemID of 1 or more";
-                return std::nullopt;
-            }
-            break;
-        case ItemType::ProfileFrame:
-        case ItemType::ProfileAvatar:
-        case ItemType::ProfileBanner:
-            if (item.itemName.empty()) {
-                error = fmt::format("a {} item needs an itemName", *typeName);
-                return std::nullopt;
-            }
-            break;
+    if (!DefinitionManager::GrantsSomething(item)) {
+        static constexpr std::string_view kNeeds[] = {"an itemCount of 1 or more",
+                                                      "an itemID of 1 or more", "an itemName"};
+        error = fmt::format("a {} item needs {}", *typeName,
+                            kNeeds[static_cast<size_t>(MemberGrantedBy(item.itemType))]);
+        return std::nullopt;
     }
     return item;
 }
