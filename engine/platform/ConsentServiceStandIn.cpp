@@ -43,9 +43,19 @@ struct ConsentServiceStandIn::State {
         prefs->SetInt(kAdMeasurementKey, c.adMeasurement ? 1 : 0);
     }
 
-    // Shows the form; the answer is stored and done runs after the form has closed.
+    // Shows the form; the answer is stored and done runs after the form has closed. A
+    // form already open, or no screen to show one on, is the error done gets instead.
     void OpenForm(const std::shared_ptr<State>& self, ConsentChoice initial, bool privacyOptions,
                   Done done) {
+        if (formOpen) {
+            Finish(std::move(done), ConsentError{3, "The consent form is already open."});
+            return;
+        }
+        if (!screen) {
+            Finish(std::move(done),
+                   ConsentError{1, "There is no screen to show the consent form on."});
+            return;
+        }
         formOpen = true;
         std::weak_ptr<State> weak = self;
         screen->OpenForm(initial, privacyOptions, [weak, done](const ConsentChoice& c) {
@@ -143,15 +153,6 @@ void ConsentServiceStandIn::LoadAndShowConsentFormIfRequired(Done done) {
         state->Finish(std::move(done), std::nullopt);
         return;
     }
-    if (state->formOpen) {
-        state->Finish(std::move(done), ConsentError{3, "The consent form is already open."});
-        return;
-    }
-    if (!state->screen) {
-        state->Finish(std::move(done),
-                      ConsentError{1, "There is no screen to show the consent form on."});
-        return;
-    }
     state->OpenForm(state, ConsentChoice{}, false, std::move(done));
 }
 
@@ -159,15 +160,6 @@ void ConsentServiceStandIn::ShowPrivacyOptionsForm(Done done) {
     if (!state->updated) {
         state->Finish(std::move(done),
                       ConsentError{4, "Request a consent information update first."});
-        return;
-    }
-    if (state->formOpen) {
-        state->Finish(std::move(done), ConsentError{3, "The consent form is already open."});
-        return;
-    }
-    if (!state->screen) {
-        state->Finish(std::move(done),
-                      ConsentError{1, "There is no screen to show the consent form on."});
         return;
     }
     state->OpenForm(state, state->choice.value_or(ConsentChoice{}), true, std::move(done));
