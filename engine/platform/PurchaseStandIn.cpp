@@ -45,7 +45,9 @@ PurchaseStandInOptions ParsePurchaseControl(std::string_view text, std::string_v
         LogWarning("PurchaseStandIn: {} is not a JSON object; the store behaves normally", name);
         return o;
     }
-    for (JsonMember field : *document.Root().Object()) {
+    // Held here: the loop would otherwise walk a temporary that is already gone.
+    const auto members = document.Root().Object();
+    for (JsonMember field : *members) {
         const std::string_view key = field.key;
         const JsonValue value = field.value;
         const std::string_view textValue = value.Text().value_or("");
