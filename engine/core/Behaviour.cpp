@@ -16,14 +16,9 @@ void Behaviour::SetEnabled(bool value) {
     if (!Object().activeInHierarchy() || !awoken || suppressed) return;
     auto& world = GetWorld();
     if (value && !enabledCalled) {
-        enabledCalled = true;
-        world.OnBehaviourEnabled(this);
-        OnEnable();
+        world.EnableBehaviour(*this);
     } else if (!value && enabledCalled) {
-        enabledCalled = false;
-        world.OnBehaviourDisabled(this);
-        world.StopRoutinesOf(this);
-        OnDisable();
+        world.DisableBehaviour(*this);
     }
 }
 

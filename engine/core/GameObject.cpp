@@ -67,11 +67,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     }
     behaviour->Awake();
     if (behaviour->isEnabled && !behaviour->enabledCalled && activeInHierarchy() &&
-        !behaviour->suppressed) {
-        behaviour->enabledCalled = true;
-        world->OnBehaviourEnabled(behaviour);
-        behaviour->OnEnable();
-    }
+        !behaviour->suppressed)
+        world->EnableBehaviour(*behaviour);
 }
 
 void GameObject::PropagateActivation(bool activating) {
@@ -94,14 +91,9 @@ void GameObject::PropagateActivation(bool activating) {
             }
             if (b->suppressed || !b->isEnabled || b->enabledCalled || !activeInHierarchy())
                 continue;
-            b->enabledCalled = true;
-            world->OnBehaviourEnabled(b);
-            b->OnEnable();
+            world->EnableBehaviour(*b);
         } else if (b->enabledCalled) {
-            b->enabledCalled = false;
-            world->OnBehaviourDisabled(b);
-            world->StopRoutinesOf(b);
-            b->OnDisable();
+            world->DisableBehaviour(*b);
         }
     }
     std::vector<GameObject*> kids;

@@ -128,16 +128,7 @@ void World::DestroyNow(GameObject* object) {
         for (auto& c : o->components) snapshot.push_back(c.get());
         for (Component* c : snapshot) {
             c->destroyQueued = true;
-            auto* b = dynamic_cast<Behaviour*>(c);
-            if (!b) continue;
-            if (b->enabledCalled) {
-                b->enabledCalled = false;
-                OnBehaviourDisabled(b);
-                StopRoutinesOf(b);
-                b->OnDisable();
-            }
-            StopRoutinesOf(b);
-            if (b->awoken && !b->suppressed) b->OnDestroy();
+            if (auto* b = dynamic_cast<Behaviour*>(c)) TearDown(*b);
         }
         std::vector<GameObject*> kids;
         for (auto& child : o->children) kids.push_back(child.get());
@@ -159,21 +150,30 @@ void World::FinishDestroy(GameObject* object) {
 }
 
 void World::DestroyComponentNow(Component* component) {
-    auto* b = dynamic_cast<Behaviour*>(component);
-    if (b) {
-        if (b->enabledCalled) {
-            b->enabledCalled = false;
-            OnBehaviourDisabled(b);
-            StopRoutinesOf(b);
-            b->OnDisable();
-        }
-        StopRoutinesOf(b);
-        if (b->awoken && !b->suppressed) b->OnDestroy();
-    }
+    if (auto* b = dynamic_cast<Behaviour*>(component)) TearDown(*b);
     auto& list = component->owner->components;
     list.erase(std::remove_if(list.begin(), list.end(),
                               [&](const auto& c) { return c.get() == component; }),
                list.end());
+}
+
+void World::EnableBehaviour(Behaviour& b) {
+    b.enabledCalled = true;
+    OnBehaviourEnabled(&b);
+    b.OnEnable();
+}
+
+void World::DisableBehaviour(Behaviour& b) {
+    b.enabledCalled = false;
+    OnBehaviourDisabled(&b);
+    StopRoutinesOf(&b);
+    b.OnDisable();
+}
+
+void World::TearDown(Behaviour& b) {
+    if (b.enabledCalled) DisableBehaviour(b);
+    StopRoutinesOf(&b);  // and whatever OnDisable started
+    if (b.awoken && !b.suppressed) b.OnDestroy();
 }
 
 void World::ProcessDestroyQueue() {

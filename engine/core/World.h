@@ -194,6 +194,15 @@ class World {
     // Behaviour bookkeeping used by GameObject.
     void OnBehaviourEnabled(Behaviour* b);
     void OnBehaviourDisabled(Behaviour* b);
+    // A behaviour becomes active and enabled: into the update list (and the start
+    // list before its first frame), then OnEnable.
+    void EnableBehaviour(Behaviour& b);
+    // The OnDisable side of a behaviour that was enabled: out of the update list, its
+    // routines stopped, then OnDisable.
+    void DisableBehaviour(Behaviour& b);
+    // A behaviour that is being destroyed: disabled when it was enabled, then
+    // OnDestroy when it was awoken.
+    void TearDown(Behaviour& b);
 
     std::unique_ptr<GameObject> sceneRoot;
     std::unique_ptr<GameObject> persistentRoot;
