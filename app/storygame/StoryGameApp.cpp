@@ -173,6 +173,9 @@ int StoryGameApp::Start() {
 
     world = std::make_unique<engine::World>();
     world->services.prefs = prefs.get();
+    // The writes of a frame are committed together at its end (and once more after the
+    // world's objects are gone).
+    world->AddSystem(engine::FramePhase::AfterFrame, [store = prefs.get()] { store->Commit(); });
     world->services.device = device.get();
     world->services.data = data.get();
     world->services.content = content.get();

@@ -5,7 +5,6 @@
 #include <chrono>
 
 #include "engine/core/Log.h"
-#include "engine/storage/PreferenceStore.h"
 
 namespace engine {
 
@@ -52,7 +51,7 @@ World::~World() {
     sceneRoot.reset();
     persistentRoot.reset();
     stagingRoot.reset();
-    FlushStores();
+    FlushStores();  // what OnDestroy wrote is committed too
     currentWorld = nullptr;
 }
 
@@ -287,7 +286,7 @@ void World::Step(double realSeconds) {
 }
 
 void World::FlushStores() {
-    if (services.prefs) services.prefs->Commit();
+    RunSystems(FramePhase::AfterFrame);
 }
 
 int World::AddSystem(FramePhase phase, std::function<void()> fn) {

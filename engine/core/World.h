@@ -3,8 +3,10 @@
 // frame. Frame order (the same with a window and without one):
 //   input systems → main-thread queue → scene activation → Start → Update →
 //   routines whose wait is over → animation systems → deferred destruction →
-//   end-of-frame systems (the preference store commits here)
-// Rendering happens after Step returns.
+//   end-of-frame systems (layout) → after-frame systems
+// Rendering happens after Step returns. The world knows nothing of storage: whoever
+// owns the preference store (the app, the headless world, a test) adds its commit as
+// an after-frame system, so the writes of a frame are committed together.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,7 +36,9 @@ class PurchaseService;
 class AdService;
 class ConsentService;
 
-enum class FramePhase { Input, Animate, EndOfFrame };
+// AfterFrame systems run last in every frame and once more when the world goes, after
+// its objects' OnDestroy.
+enum class FramePhase { Input, Animate, EndOfFrame, AfterFrame };
 
 // Builds a scene's objects under its root. Runs with the root inactive: every Awake
 // happens after the builder returns.
@@ -126,7 +130,9 @@ class World {
     void Step(double realSeconds);
     int AddSystem(FramePhase phase, std::function<void()> fn);
     void RemoveSystem(int id);
-    // Commits what the frame loop commits at the end of a frame (pause and quit).
+    // Runs the after-frame systems at once, so the preference store's owner commits it:
+    // when the game pauses or quits, or before something outside the game may hear of
+    // a change that must not be lost.
     void FlushStores();
 
     // --- routines ---

@@ -28,7 +28,10 @@ HeadlessWorld::HeadlessWorld(HeadlessOptions options)
     if (!options.contentRoot.empty())
         content = std::make_unique<ContentFolder>(options.contentRoot);
     worldPtr = std::make_unique<World>();
-    worldPtr->services.prefs = options.prefs ? options.prefs : &prefs;
+    PreferenceStore* store = options.prefs ? options.prefs : &prefs;
+    worldPtr->services.prefs = store;
+    // The writes of a frame are committed together at its end, as in the game.
+    worldPtr->AddSystem(FramePhase::AfterFrame, [store] { store->Commit(); });
     worldPtr->services.device = &device;
     worldPtr->services.content = content.get();
     ui = std::make_unique<UiRuntime>(*worldPtr);
