@@ -10,26 +10,13 @@ namespace engine {
 
 namespace {
 World* currentWorld = nullptr;
-constexpr double kTimeEpsilon = 1e-7;
 }  // namespace
-
-struct World::Entry {
-    uint64_t id = 0;
-    Behaviour* owner = nullptr;
-    WeakRef<Behaviour> ownerRef;
-    Routine::Handle root;
-    std::coroutine_handle<> resume;
-    RoutineWait wait;
-    int64_t waitStartFrame = 0;
-    bool running = false;  // being resumed right now (possibly nested)
-    bool finished = false;
-    bool stopRequested = false;
-};
 
 World::World()
     : sceneRoot(std::make_unique<GameObject>(*this, "")),
       persistentRoot(std::make_unique<GameObject>(*this, "DontDestroyOnLoad")),
       stagingRoot(std::make_unique<GameObject>(*this, "Staging")),
+      routines(clock),
       queue(std::make_shared<MainThreadQueue>()),
       workers(std::make_unique<WorkerPool>(2)) {
     assert(!currentWorld && "only one World may live at a time");
@@ -40,8 +27,7 @@ World::World()
 World::~World() {
     // Finish background work first so nothing posts into a half-destroyed world.
     workers.reset();
-    for (auto& e : entries) ReleaseEntry(*e);
-    entries.clear();
+    routines.StopAll();
     DestroyNow(sceneRoot.get());
     DestroyNow(persistentRoot.get());
     DestroyNow(stagingRoot.get());
@@ -277,10 +263,10 @@ void World::Step(double realSeconds) {
     RunSceneLoads();
     RunStarts();
     RunUpdates();
-    RunRoutines();
+    routines.ResumeDue();
     RunSystems(FramePhase::Animate);
     ProcessDestroyQueue();
-    CompactEntries();
+    routines.Compact();
     RunSystems(FramePhase::EndOfFrame);
     FlushStores();
 }
@@ -359,103 +345,24 @@ int World::BehaviourCount() const {
 // ---------------------------------------------------------------- routines
 
 RoutineHandle World::StartRoutine(Behaviour* owner, Routine routine) {
-    if (!routine.Valid()) return {};
-    auto entry = std::make_unique<Entry>();
-    entry->id = nextRoutineId++;
-    entry->owner = owner;
-    entry->ownerRef = WeakRef<Behaviour>(owner);
-    entry->root = routine.Release();
-    entry->resume = entry->root;
-    Entry& e = *entry;
-    entries.push_back(std::move(entry));
-    RoutineHandle handle(this, e.id);
-    Resume(e);  // runs at once until its first wait
-    return handle;
-}
-
-World::Entry* World::FindEntry(uint64_t id) const {
-    auto it = std::lower_bound(entries.begin(), entries.end(), id,
-                               [](const auto& e, uint64_t v) { return e->id < v; });
-    if (it == entries.end() || (*it)->id != id) return nullptr;
-    return it->get();
-}
-
-bool World::IsRoutineRunning(uint64_t id) const {
-    const Entry* e = FindEntry(id);
-    return e && !e->finished && !e->stopRequested;
-}
-
-int World::RunningRoutineCount() const {
-    return static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const auto& e) {
-        return !e->finished && !e->stopRequested;
-    }));
-}
-
-void World::ReleaseEntry(Entry& e) {
-    if (e.root) e.root.destroy();
-    e.root = {};
-    e.resume = {};
-    e.finished = true;
+    const uint64_t id = routines.Start(owner, std::move(routine));
+    return id ? RoutineHandle(this, id) : RoutineHandle();
 }
 
 void World::StopRoutine(uint64_t id) {
-    Entry* e = FindEntry(id);
-    if (!e || e->finished) return;
-    if (e->running) {
-        e->stopRequested = true;  // its frame is on the stack; destroyed when it suspends
-        return;
-    }
-    ReleaseEntry(*e);
+    routines.Stop(id);
 }
 
 void World::StopRoutinesOf(const Behaviour* owner) {
-    for (auto& e : entries)
-        if (e->owner == owner && !e->finished) StopRoutine(e->id);
+    routines.StopAllOf(owner);
 }
 
-void World::Resume(Entry& e) {
-    e.running = true;
-    e.wait = {};
-    resumeStack.push_back(&e);
-    e.resume.resume();
-    resumeStack.pop_back();
-    e.running = false;
-    if (e.root.done() || e.stopRequested) ReleaseEntry(e);
+bool World::IsRoutineRunning(uint64_t id) const {
+    return routines.IsRunning(id);
 }
 
-bool World::Ready(const Entry& e) const {
-    if (clock.frameCount <= e.waitStartFrame) return false;
-    switch (e.wait.kind) {
-        case WaitKind::None:
-            return false;
-        case WaitKind::Scaled:
-            return clock.time + kTimeEpsilon >= e.wait.until;
-        case WaitKind::Real:
-            return clock.unscaledTime + kTimeEpsilon >= e.wait.until;
-        case WaitKind::Frame:
-            return clock.frameCount >= e.wait.frame;
-        case WaitKind::Predicate:
-            return e.wait.predicate && e.wait.predicate();
-    }
-    return false;
-}
-
-void World::RunRoutines() {
-    // Routines started during this pass wait for the next frame.
-    size_t count = entries.size();
-    for (size_t i = 0; i < count; ++i) {
-        Entry& e = *entries[i];
-        if (e.finished || e.running) continue;
-        if (!e.ownerRef) {
-            ReleaseEntry(e);
-            continue;
-        }
-        if (Ready(e)) Resume(e);
-    }
-}
-
-void World::CompactEntries() {
-    std::erase_if(entries, [](const auto& e) { return e->finished; });
+int World::RunningRoutineCount() const {
+    return routines.RunningCount();
 }
 
 std::optional<double> World::NextWakeupDelay() const {
@@ -464,27 +371,7 @@ std::optional<double> World::NextWakeupDelay() const {
     // before its first frame waits for nothing.
     for (const auto& ref : pendingStart)
         if (const Behaviour* b = ref.Get(); b && !b->started && b->IsActiveAndEnabled()) return 0.0;
-    std::optional<double> best;
-    auto consider = [&](double d) { best = best ? std::min(*best, d) : d; };
-    for (const auto& e : entries) {
-        if (e->finished) continue;
-        switch (e->wait.kind) {
-            case WaitKind::Scaled:
-                if (clock.timeScale > 0)
-                    consider(std::max(0.0, (e->wait.until - clock.time) / clock.timeScale));
-                break;
-            case WaitKind::Real:
-                consider(std::max(0.0, e->wait.until - clock.unscaledTime));
-                break;
-            case WaitKind::Frame:
-            case WaitKind::Predicate:
-                consider(0.0);
-                break;
-            case WaitKind::None:
-                break;
-        }
-    }
-    return best;
+    return routines.NextWakeupDelay();
 }
 
 bool World::WaitForWorkers(double maxSeconds) {
@@ -504,12 +391,7 @@ bool World::HasPendingAsyncWork() const {
 namespace detail {
 
 void SuspendCurrent(std::coroutine_handle<> h, RoutineWait wait) {
-    World& world = World::Current();
-    assert(!world.resumeStack.empty() && "a routine awaited outside StartRoutine");
-    World::Entry& e = *world.resumeStack.back();
-    e.resume = h;
-    e.wait = std::move(wait);
-    e.waitStartFrame = world.clock.frameCount;
+    World::Current().routines.SuspendCurrent(h, std::move(wait));
 }
 
 double ScaledTimeNow() {

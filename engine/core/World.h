@@ -19,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/Task.h"
 #include "engine/core/WeakRef.h"
 #include "engine/core/WorkerPool.h"
@@ -174,7 +175,6 @@ class World {
     friend class GameObject;
     friend class Behaviour;
     friend void detail::SuspendCurrent(std::coroutine_handle<>, RoutineWait);
-    struct Entry;
     struct System {
         int id;
         FramePhase phase;
@@ -184,18 +184,12 @@ class World {
     void RunSystems(FramePhase phase);
     void RunStarts();
     void RunUpdates();
-    void RunRoutines();
     void RunSceneLoads();
     void ProcessDestroyQueue();
     void ActivateScene(const std::string& name);
     void DestroyNow(GameObject* object);
     void FinishDestroy(GameObject* object);
     void DestroyComponentNow(Component* component);
-    void Resume(Entry& entry);
-    bool Ready(const Entry& entry) const;
-    Entry* FindEntry(uint64_t id) const;
-    void ReleaseEntry(Entry& entry);
-    void CompactEntries();
 
     // Behaviour bookkeeping used by GameObject.
     void OnBehaviourEnabled(Behaviour* b);
@@ -230,9 +224,7 @@ class World {
     std::vector<WeakRef<GameObject>> destroyObjects;
     std::vector<WeakRef<Component>> destroyComponents;
 
-    std::vector<std::unique_ptr<Entry>> entries;  // ordered by id
-    uint64_t nextRoutineId = 1;
-    std::vector<Entry*> resumeStack;
+    RoutineScheduler routines;
 
     std::vector<System> systems;
     int nextSystemId = 1;
