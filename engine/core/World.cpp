@@ -16,6 +16,7 @@ World::World()
     : sceneRoot(std::make_unique<GameObject>(*this, "")),
       persistentRoot(std::make_unique<GameObject>(*this, "DontDestroyOnLoad")),
       stagingRoot(std::make_unique<GameObject>(*this, "Staging")),
+      scenes(*this),
       routines(clock),
       queue(std::make_shared<MainThreadQueue>()),
       workers(std::make_unique<WorkerPool>(2)) {
@@ -182,73 +183,38 @@ void World::ProcessDestroyQueue() {
 // ---------------------------------------------------------------- scenes
 
 void World::RegisterScene(std::string name, SceneBuilder builder, std::string path) {
-    if (path.empty()) path = "Scenes/" + name + ".scene";
-    buildList.push_back({std::move(name), std::move(path), std::move(builder)});
+    scenes.Register(std::move(name), std::move(builder), std::move(path));
 }
 
 std::string World::ScenePathByBuildIndex(int index) const {
-    if (index < 0 || index >= static_cast<int>(buildList.size())) return "";
-    return buildList[index].path;
+    return scenes.PathByBuildIndex(index);
 }
 
 int World::BuildIndexOf(std::string_view name) const {
-    for (size_t i = 0; i < buildList.size(); ++i)
-        if (buildList[i].name == name) return static_cast<int>(i);
-    return -1;
+    return scenes.BuildIndexOf(name);
 }
 
 AsyncOperation World::LoadSceneAsync(std::string_view name) {
-    auto state = std::make_shared<AsyncOperationState>();
-    state->sceneName = std::string(name);
-    if (BuildIndexOf(name) < 0) {
-        LogError("Scene '{}' couldn't be loaded because it is not in the build list", name);
-        return AsyncOperation(state);
-    }
-    loads.push_back(state);
-    return AsyncOperation(state);
+    return scenes.LoadAsync(name);
 }
 
 AsyncOperation World::LoadSceneAsync(int buildIndex) {
-    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList.size())) {
-        LogError("Scene with build index {} couldn't be loaded: out of range", buildIndex);
-        return AsyncOperation(std::make_shared<AsyncOperationState>());
-    }
-    return LoadSceneAsync(buildList[buildIndex].name);
+    return scenes.LoadAsync(buildIndex);
 }
 
 bool World::LoadSceneNow(std::string_view name) {
-    if (BuildIndexOf(name) < 0) {
-        LogError("Scene '{}' couldn't be loaded because it is not in the build list", name);
-        return false;
-    }
-    ActivateScene(std::string(name));
-    return true;
+    return scenes.LoadNow(name);
 }
 
-void World::RunSceneLoads() {
-    if (loads.empty()) return;
-    // Loads finish in request order; only the first one progresses.
-    auto state = loads.front();
-    state->framesLoaded += 1;
-    float loaded = std::min(1.0f, static_cast<float>(state->framesLoaded) /
-                                      static_cast<float>(std::max(1, sceneLoadFrames)));
-    state->progress = 0.9f * loaded;
-    if (loaded < 1.0f || !state->allowSceneActivation) return;
-    loads.erase(loads.begin());
-    ActivateScene(state->sceneName);
-    state->progress = 1.0f;
-    state->isDone = true;
-}
-
-void World::ActivateScene(const std::string& name) {
-    const SceneInfo& info = buildList[BuildIndexOf(name)];
-    // The old scene goes first, completely, before the new one is awoken.
+void World::ClearScene() {
     DestroyNow(sceneRoot.get());
     FinishDestroy(sceneRoot.get());
-    activeScene = name;
+}
+
+void World::BuildScene(const SceneBuilder& builder) {
     sceneRoot->isActive = false;
     buildingRoot = sceneRoot.get();
-    info.builder(*sceneRoot);
+    builder(*sceneRoot);
     buildingRoot = nullptr;
     sceneRoot->isActive = true;
     sceneRoot->PropagateActivation(true);
@@ -260,7 +226,7 @@ void World::Step(double realSeconds) {
     clock.Advance(realSeconds);
     RunSystems(FramePhase::Input);
     queue->Drain();
-    RunSceneLoads();
+    scenes.Progress(sceneLoadFrames);
     RunStarts();
     RunUpdates();
     routines.ResumeDue();
@@ -366,7 +332,7 @@ int World::RunningRoutineCount() const {
 }
 
 std::optional<double> World::NextWakeupDelay() const {
-    if (!loads.empty() || HasPendingAsyncWork()) return 0.0;
+    if (scenes.Loading() || HasPendingAsyncWork()) return 0.0;
     // A behaviour waiting for Start counts only if it can start now; one disabled
     // before its first frame waits for nothing.
     for (const auto& ref : pendingStart)

@@ -20,6 +20,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/Task.h"
 #include "engine/core/WeakRef.h"
 #include "engine/core/WorkerPool.h"
@@ -40,31 +41,6 @@ class ConsentService;
 // AfterFrame systems run last in every frame and once more when the world goes, after
 // its objects' OnDestroy.
 enum class FramePhase { Input, Animate, EndOfFrame, AfterFrame };
-
-// Builds a scene's objects under its root. Runs with the root inactive: every Awake
-// happens after the builder returns.
-using SceneBuilder = std::function<void(GameObject& root)>;
-
-struct AsyncOperationState {
-    std::string sceneName;
-    float progress = 0;
-    bool isDone = false;
-    bool allowSceneActivation = true;
-    int framesLoaded = 0;
-};
-
-// Progress of a scene load: 0 → 0.9 while loading, 1 when the new scene is active.
-class AsyncOperation {
-  public:
-    explicit AsyncOperation(std::shared_ptr<AsyncOperationState> s) : state(std::move(s)) {}
-    float progress() const { return state->progress; }
-    bool isDone() const { return state->isDone; }
-    void SetAllowSceneActivation(bool allow) { state->allowSceneActivation = allow; }
-    bool Valid() const { return static_cast<bool>(state); }
-
-  private:
-    std::shared_ptr<AsyncOperationState> state;
-};
 
 // Non-owning pointers to the services the game reads; the app or the test sets them.
 struct Services {
@@ -114,12 +90,12 @@ class World {
     // Adds a scene to the build list. `path` is the build list entry
     // ("Scenes/Library.scene"); defaults to "Scenes/<name>.scene".
     void RegisterScene(std::string name, SceneBuilder builder, std::string path = "");
-    int SceneCountInBuildSettings() const { return static_cast<int>(buildList.size()); }
+    int SceneCountInBuildSettings() const { return scenes.Count(); }
     // "" when the index is out of range.
     std::string ScenePathByBuildIndex(int index) const;
     int BuildIndexOf(std::string_view name) const;
-    const std::string& ActiveSceneName() const { return activeScene; }
-    int ActiveSceneBuildIndex() const { return BuildIndexOf(activeScene); }
+    const std::string& ActiveSceneName() const { return scenes.ActiveName(); }
+    int ActiveSceneBuildIndex() const { return BuildIndexOf(ActiveSceneName()); }
     // Asynchronous load by name; an unknown name logs an error and never completes.
     AsyncOperation LoadSceneAsync(std::string_view name);
     AsyncOperation LoadSceneAsync(int buildIndex);
@@ -174,6 +150,7 @@ class World {
   private:
     friend class GameObject;
     friend class Behaviour;
+    friend class SceneLoader;
     friend void detail::SuspendCurrent(std::coroutine_handle<>, RoutineWait);
     struct System {
         int id;
@@ -184,9 +161,11 @@ class World {
     void RunSystems(FramePhase phase);
     void RunStarts();
     void RunUpdates();
-    void RunSceneLoads();
     void ProcessDestroyQueue();
-    void ActivateScene(const std::string& name);
+    // The old scene's objects go, completely (SceneLoader, before the new one).
+    void ClearScene();
+    // Builds a scene under the root with the root inactive, then awakes it.
+    void BuildScene(const SceneBuilder& builder);
     void DestroyNow(GameObject* object);
     void FinishDestroy(GameObject* object);
     void DestroyComponentNow(Component* component);
@@ -208,15 +187,7 @@ class World {
     std::unique_ptr<GameObject> persistentRoot;
     std::unique_ptr<GameObject> stagingRoot;  // inactive; templates build here
     GameObject* buildingRoot = nullptr;       // scene being built, if any
-    std::string activeScene;
-
-    struct SceneInfo {
-        std::string name;
-        std::string path;
-        SceneBuilder builder;
-    };
-    std::vector<SceneInfo> buildList;
-    std::vector<std::shared_ptr<AsyncOperationState>> loads;
+    SceneLoader scenes;
 
     std::vector<Behaviour*> live;  // enabled behaviours; nulls compacted each frame
     int liveNulls = 0;
