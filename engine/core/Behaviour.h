@@ -55,6 +55,8 @@ class Behaviour : public Component {
     bool started = false;
     bool enabledCalled = false;  // OnEnable ran without a matching OnDisable
     bool suppressed = false;     // PreAwake refused this copy
+    bool startQueued = false;    // in the world's list of behaviours waiting to start
+    bool enabledSinceStarts = false;  // enabled since the world last ran the Starts
 };
 
 }  // namespace engine

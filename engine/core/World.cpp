@@ -261,16 +261,26 @@ void World::RunSystems(FramePhase phase) {
 }
 
 void World::RunStarts() {
-    if (pendingStart.empty()) return;
+    // A behaviour that could not start last time can start only once it was enabled
+    // since: only those are looked at again.
+    if (!startsMayRun) return;
+    startsMayRun = false;
     auto batch = std::move(pendingStart);
     pendingStart.clear();
     for (auto& ref : batch) {
         Behaviour* b = ref.Get();
-        if (!b || b->started || b->destroyQueued) continue;
-        if (!b->IsActiveAndEnabled()) {
-            pendingStart.push_back(ref);  // starts when it is first enabled
+        if (!b) continue;
+        if (b->started || b->destroyQueued) {
+            b->startQueued = false;
             continue;
         }
+        const bool enabledSince = b->enabledSinceStarts;
+        b->enabledSinceStarts = false;
+        if (!enabledSince || !b->IsActiveAndEnabled()) {
+            pendingStart.push_back(std::move(ref));  // starts when it is first enabled
+            continue;
+        }
+        b->startQueued = false;
         b->started = true;
         b->Start();
     }
@@ -291,7 +301,12 @@ void World::RunUpdates() {
 
 void World::OnBehaviourEnabled(Behaviour* b) {
     live.push_back(b);
-    if (!b->started) pendingStart.emplace_back(b);
+    startsMayRun = true;
+    b->enabledSinceStarts = true;
+    // Once in the list is enough: it starts in the order it was first enabled.
+    if (b->started || b->startQueued) return;
+    b->startQueued = true;
+    pendingStart.emplace_back(b);
 }
 
 void World::OnBehaviourDisabled(Behaviour* b) {

@@ -191,7 +191,8 @@ class World {
 
     std::vector<Behaviour*> live;  // enabled behaviours; nulls compacted each frame
     int liveNulls = 0;
-    std::vector<WeakRef<Behaviour>> pendingStart;
+    std::vector<WeakRef<Behaviour>> pendingStart;  // each behaviour once, until it starts
+    bool startsMayRun = false;                     // something was enabled since RunStarts
     std::vector<WeakRef<GameObject>> destroyObjects;
     std::vector<WeakRef<Component>> destroyComponents;
 
