@@ -12,6 +12,11 @@ bool Participates(const GameObject& o) {
     return o.activeSelf() && !o.IsDestroyQueued();
 }
 
+template <typename T>
+const Component* ComponentOf(T& typed, const Behaviour* behaviour) {
+    return behaviour ? static_cast<const Component*>(behaviour) : dynamic_cast<const Component*>(&typed);
+}
+
 }  // namespace
 
 bool LayoutPass::Call::Live() const {
@@ -23,29 +28,23 @@ void LayoutPass::Build(GameObject& root, Plan& plan) {
     plan.inputs.clear();
     plan.layouts.clear();
     // Recursion in the tree's order: inputs after the children, layouts before them.
+    // The object's typed component lists answer which components take part, so a
+    // rebuild after an activation casts nothing it cast before.
     auto visit = [&plan](auto& self, GameObject& o) -> void {
         if (!Participates(o)) return;
-        size_t firstSelf = plan.layouts.size();
-        for (const auto& owned : o.Components()) {
-            Component* c = owned.get();
-            const auto* b = dynamic_cast<const Behaviour*>(c);
-            if (auto* controller = dynamic_cast<ILayoutController*>(c)) {
-                Call call{&o, c, b, nullptr, controller};
-                // Size fitters go first among the object's controllers.
-                if (dynamic_cast<ILayoutSelfController*>(controller))
-                    plan.layouts.insert(plan.layouts.begin() + static_cast<ptrdiff_t>(firstSelf++),
-                                        call);
-                else
-                    plan.layouts.push_back(call);
-            }
-        }
+        // Size fitters go first among the object's controllers.
+        o.ForEachComponent<ILayoutSelfController>([&](ILayoutSelfController& c,
+                                                       const Behaviour* b) {
+            plan.layouts.push_back({&o, ComponentOf(c, b), b, nullptr, &c});
+        });
+        o.ForEachComponent<ILayoutController>([&](ILayoutController& c, const Behaviour* b) {
+            if (!dynamic_cast<ILayoutSelfController*>(&c))
+                plan.layouts.push_back({&o, ComponentOf(c, b), b, nullptr, &c});
+        });
         for (const auto& child : o.Children()) self(self, *child);
-        for (const auto& owned : o.Components()) {
-            Component* c = owned.get();
-            auto* element = dynamic_cast<ILayoutElement*>(c);
-            if (!element || !element->CalculatesLayoutInput()) continue;
-            plan.inputs.push_back({&o, c, dynamic_cast<const Behaviour*>(c), element, nullptr});
-        }
+        o.ForEachComponent<ILayoutElement>([&](ILayoutElement& e, const Behaviour* b) {
+            if (e.CalculatesLayoutInput()) plan.inputs.push_back({&o, ComponentOf(e, b), b, &e, nullptr});
+        });
     };
     visit(visit, root);
     plan.version = root.StructureVersion();
