@@ -52,7 +52,7 @@ class DownloadHandle {
 
     bool await_ready() const { return IsDone(); }
     void await_suspend(std::coroutine_handle<> h) const {
-        detail::SuspendCurrent(h, {WaitKind::Predicate, 0, 0, [s = state] { return s->done; }});
+        detail::SuspendCurrent(h, {WaitKind::Event, 0, 0, [s = state] { return s->done; }});
     }
     bool await_resume() const noexcept { return Succeeded(); }
 

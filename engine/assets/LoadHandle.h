@@ -58,7 +58,7 @@ class LoadHandle {
     bool await_ready() const { return IsDone(); }
     void await_suspend(std::coroutine_handle<> h) const {
         detail::SuspendCurrent(
-            h, {WaitKind::Predicate, 0, 0, [self = *this] { return self.IsDone(); }});
+            h, {WaitKind::Event, 0, 0, [self = *this] { return self.IsDone(); }});
     }
     void await_resume() const noexcept {}
 

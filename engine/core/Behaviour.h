@@ -16,12 +16,25 @@
 //
 // Destruction is deferred to the end of the frame; a destroyed object no longer
 // updates from the moment Destroy is called.
+//
+// A run that leaves out the frames in which nothing would happen (FrameNeeds.h) asks
+// each behaviour with an Update what that Update would do in such a frame: WhenIdle.
+// The answer is Act unless the behaviour says otherwise, so an Update that keeps
+// time by itself is never left out by mistake.
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
+
+// What an Update would do in a frame in which nothing else happens: no input, no
+// routine, no other Update changing what it reads.
+enum class IdleUpdate {
+    Nothing,  // it would change nothing (it only reacts to what others change)
+    Redraw,   // it would change only what is drawn or heard (a tint easing in)
+    Act,      // anything else
+};
 
 class Behaviour : public Component {
   public:
@@ -40,7 +53,12 @@ class Behaviour : public Component {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // A behaviour without one of its own is never asked about idle frames again.
+    virtual void Update() { noUpdate = true; }
+    // Asked between frames, only of behaviours with an Update of their own: answer
+    // for the state as it is now (see IdleUpdate). Runs must stay exact, so when in
+    // doubt: Act.
+    virtual IdleUpdate WhenIdle() const { return IdleUpdate::Act; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // Runs before Awake; returning false means this copy removes itself and gets no
@@ -55,6 +73,7 @@ class Behaviour : public Component {
     bool started = false;
     bool enabledCalled = false;  // OnEnable ran without a matching OnDisable
     bool suppressed = false;     // PreAwake refused this copy
+    bool noUpdate = false;       // Update is Behaviour's own, which does nothing
     bool startQueued = false;    // in the world's list of behaviours waiting to start
     bool enabledSinceStarts = false;  // enabled since the world last ran the Starts
 };

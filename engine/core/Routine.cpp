@@ -37,7 +37,7 @@ bool RoutineHandle::IsRunning() const {
 
 void RoutineHandle::await_suspend(std::coroutine_handle<> h) const {
     RoutineHandle self = *this;
-    detail::SuspendCurrent(h, {WaitKind::Predicate, 0, 0, [self] { return !self.IsRunning(); }});
+    detail::SuspendCurrent(h, {WaitKind::Event, 0, 0, [self] { return !self.IsRunning(); }});
 }
 
 }  // namespace engine

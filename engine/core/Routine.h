@@ -14,14 +14,29 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace engine {
 
 class World;
-struct RoutineEntry;
 
-enum class WaitKind { None, Scaled, Real, Frame, Predicate };
+// Predicate: a condition checked once per frame. Event: the same, for a condition
+// that only other code can make true (a task's result, another routine's end), so
+// waiting for it needs no frame of its own.
+enum class WaitKind { None, Scaled, Real, Frame, Predicate, Event };
+
+// What the wake-up that ends a wait changes, for the runs that leave out frames
+// nobody sees (FrameNeeds.h).
+enum class WakeEffect {
+    Any,
+    // Only what is drawn or heard: positions, alphas, colours, volumes, the text being
+    // written out. Nothing else in its frame acts on what it writes, and it starts,
+    // stops and destroys nothing, logs and stores nothing, so a run nobody watches may
+    // run it alone in a light frame (World::StepRedraws). The routine marks its next
+    // wait Redraw again only if the wake-up that ends that wait keeps to this too.
+    Redraw,
+};
 
 // Where a suspended routine chain waits; written by the awaiters.
 struct RoutineWait {
@@ -29,6 +44,11 @@ struct RoutineWait {
     double until = 0;   // Scaled / Real: clock time to reach
     int64_t frame = 0;  // Frame: frame count to reach; also the frame the wait began
     std::function<bool()> predicate;
+    WakeEffect effect = WakeEffect::Any;
+    // Scaled and frame waits: the wake-ups before this scaled time only redraw and may
+    // be left out altogether, since the routine works out what to show from the clock
+    // when it next wakes (RedrawHints::SkippableUntil).
+    double skippableUntil = -std::numeric_limits<double>::infinity();
 };
 
 class Routine {
@@ -106,12 +126,36 @@ double RealTimeNow();
 int64_t FrameNow();
 }  // namespace detail
 
-struct WaitSeconds {
+// The hints a wait can carry for the runs that leave out frames (FrameNeeds.h).
+template <typename Wait>
+struct RedrawHints {
+    WakeEffect effect = WakeEffect::Any;
+    double skippableUntil = -std::numeric_limits<double>::infinity();
+    // The wake-up only redraws (WakeEffect::Redraw): a fade or a slide between its first
+    // and its last frame.
+    Wait OnlyRedraws() const {
+        Wait w = static_cast<const Wait&>(*this);
+        w.effect = WakeEffect::Redraw;
+        return w;
+    }
+    // The wake-ups before scaled time `t` only redraw and may be left out altogether:
+    // the routine works out what to show from the clock whenever it wakes (a line
+    // written out shows every character due by now). Ask for `t` a little early, never
+    // late: a wake-up left out that would have done more than redraw changes the run.
+    Wait SkippableUntil(double t) const {
+        Wait w = static_cast<const Wait&>(*this);
+        w.skippableUntil = t;
+        return w;
+    }
+};
+
+struct WaitSeconds : RedrawHints<WaitSeconds> {
     explicit WaitSeconds(double s) : seconds(s) {}
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h) const {
-        detail::SuspendCurrent(h, {WaitKind::Scaled, detail::ScaledTimeNow() + seconds, 0, {}});
+        detail::SuspendCurrent(h, {WaitKind::Scaled, detail::ScaledTimeNow() + seconds, 0, {},
+                                   effect, skippableUntil});
     }
     void await_resume() const noexcept {}
 };
@@ -126,10 +170,11 @@ struct WaitRealSeconds {
     void await_resume() const noexcept {}
 };
 
-struct NextFrame {
+struct NextFrame : RedrawHints<NextFrame> {
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h) const {
-        detail::SuspendCurrent(h, {WaitKind::Frame, 0, detail::FrameNow() + 1, {}});
+        detail::SuspendCurrent(
+            h, {WaitKind::Frame, 0, detail::FrameNow() + 1, {}, effect, skippableUntil});
     }
     void await_resume() const noexcept {}
 };

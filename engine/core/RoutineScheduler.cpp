@@ -4,13 +4,10 @@
 #include <cassert>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/FrameNeeds.h"
 #include "engine/core/WeakRef.h"
 
 namespace engine {
-
-namespace {
-constexpr double kTimeEpsilon = 1e-7;
-}  // namespace
 
 struct RoutineScheduler::Entry {
     uint64_t id = 0;
@@ -107,23 +104,25 @@ bool RoutineScheduler::Ready(const Entry& e) const {
         case WaitKind::None:
             return false;
         case WaitKind::Scaled:
-            return clock.time + kTimeEpsilon >= e.wait.until;
+            return ClockReached(clock.time, e.wait.until);
         case WaitKind::Real:
-            return clock.unscaledTime + kTimeEpsilon >= e.wait.until;
+            return ClockReached(clock.unscaledTime, e.wait.until);
         case WaitKind::Frame:
             return clock.frameCount >= e.wait.frame;
         case WaitKind::Predicate:
+        case WaitKind::Event:
             return e.wait.predicate && e.wait.predicate();
     }
     return false;
 }
 
-void RoutineScheduler::ResumeDue() {
+void RoutineScheduler::ResumeDue(bool onlyRedraws) {
     // Routines started during this pass wait for the next frame.
     size_t count = entries.size();
     for (size_t i = 0; i < count; ++i) {
         Entry& e = *entries[i];
         if (e.finished || e.running) continue;
+        if (onlyRedraws && e.wait.effect != WakeEffect::Redraw) continue;
         if (!e.ownerRef) {
             Release(e);
             continue;
@@ -151,6 +150,7 @@ std::optional<double> RoutineScheduler::NextWakeupDelay() const {
                 break;
             case WaitKind::Frame:
             case WaitKind::Predicate:
+            case WaitKind::Event:
                 consider(0.0);
                 break;
             case WaitKind::None:
@@ -158,6 +158,45 @@ std::optional<double> RoutineScheduler::NextWakeupDelay() const {
         }
     }
     return best;
+}
+
+void RoutineScheduler::ReportNeeds(FrameNeeds& needs) const {
+    for (const auto& entry : entries) {
+        const Entry& e = *entry;
+        if (e.finished) continue;
+        // A routine whose owner is gone is dropped by the next frame that runs in full.
+        if (!e.ownerRef) {
+            needs.act.Next();
+            continue;
+        }
+        const bool redraws = e.wait.effect == WakeEffect::Redraw;
+        FrameNeed& need = redraws ? needs.redraw : needs.act;
+        const bool skippable = e.wait.skippableUntil > -FrameNeed::kNever;
+        switch (e.wait.kind) {
+            case WaitKind::Scaled:
+                need.AtScaledTime(std::max(e.wait.until, e.wait.skippableUntil));
+                break;
+            case WaitKind::Real:
+                need.AtRealTime(e.wait.until);
+                break;
+            case WaitKind::Frame:
+                if (skippable)
+                    need.AtScaledTime(e.wait.skippableUntil);
+                else
+                    need.Next();
+                break;
+            case WaitKind::Predicate:
+                need.Next();
+                break;
+            case WaitKind::Event:
+                // Only code that runs can make it true, and it runs in a frame that
+                // is needed anyway; once true, the routine wakes in the next frame.
+                if (e.wait.predicate && e.wait.predicate()) need.Next();
+                break;
+            case WaitKind::None:
+                break;
+        }
+    }
 }
 
 void RoutineScheduler::SuspendCurrent(std::coroutine_handle<> h, RoutineWait wait) {

@@ -17,6 +17,7 @@
 namespace engine {
 
 class Behaviour;
+struct FrameNeeds;
 
 class RoutineScheduler {
   public:
@@ -36,15 +37,17 @@ class RoutineScheduler {
     // Ends every routine at once (the world is going).
     void StopAll();
 
-    // Resumes every routine whose wait is over; routines started during the pass wait
-    // for the next frame.
-    void ResumeDue();
+    // Resumes every routine whose wait is over (only those whose wake-up only redraws,
+    // in a light frame); routines started during the pass wait for the next frame.
+    void ResumeDue(bool onlyRedraws = false);
     // Forgets the routines that ended (once a frame, after the routines ran).
     void Compact();
 
     // Real seconds until the earliest timed wake-up: 0 when a routine waits for the
     // next frame or a condition; nullopt when no routine waits.
     std::optional<double> NextWakeupDelay() const;
+    // What the coming frames are needed for by the waiting routines (FrameNeeds.h).
+    void ReportNeeds(FrameNeeds& needs) const;
 
     // Called by the awaiters: the routine chain being resumed now waits for `wait`
     // and carries on at `h`.

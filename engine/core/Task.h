@@ -37,7 +37,7 @@ class Task {
     void await_suspend(std::coroutine_handle<> h) const {
         auto s = state;
         detail::SuspendCurrent(h,
-                               {WaitKind::Predicate, 0, 0, [s] { return s->value.has_value(); }});
+                               {WaitKind::Event, 0, 0, [s] { return s->value.has_value(); }});
     }
     const T& await_resume() const { return *state->value; }
 

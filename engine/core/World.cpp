@@ -223,6 +223,7 @@ void World::BuildScene(const SceneBuilder& builder) {
 // ---------------------------------------------------------------- frame
 
 void World::Step(double realSeconds) {
+    CatchUpRedraws();
     clock.Advance(realSeconds);
     RunSystems(FramePhase::Input);
     queue->Drain();
@@ -239,6 +240,86 @@ void World::Step(double realSeconds) {
 
 void World::FlushStores() {
     RunSystems(FramePhase::AfterFrame);
+}
+
+void World::SkipFrames(int64_t count, double realSeconds) {
+    if (count <= 0) return;
+    for (int64_t i = 0; i < count; ++i) clock.Advance(realSeconds);
+    for (const NeedReport& r : needReports)
+        if (r.skipped) r.skipped(count);
+}
+
+void World::StepRedraws(double realSeconds) {
+    clock.Advance(realSeconds);
+    for (const auto& ref : redrawUpdates)
+        if (Behaviour* b = ref.Get(); b && b->enabledCalled && !b->destroyQueued) b->Update();
+    routines.ResumeDue(true);
+    for (const NeedReport& r : needReports)
+        if (r.light) r.light();
+    redrawsToCatchUp = true;
+}
+
+void World::CatchUpRedraws() {
+    if (!redrawsToCatchUp) return;
+    redrawsToCatchUp = false;
+    // The layout of the last light frame, as if each had ended like a full one.
+    RunSystems(FramePhase::EndOfFrame);
+}
+
+FrameNeeds World::RoutineNeeds() const {
+    FrameNeeds needs;
+    routines.ReportNeeds(needs);
+    return needs;
+}
+
+FrameNeeds World::StateNeeds() {
+    FrameNeeds needs;
+    redrawUpdates.clear();
+    // Once something needs the next frame in full, nothing else can change the answer:
+    // the rest is not asked.
+    if (scenes.Loading() || HasPendingAsyncWork() || StartsPending()) {
+        needs.act.Next();
+        return needs;
+    }
+    for (const NeedReport& r : needReports) {
+        if (r.report) r.report(needs);
+        if (needs.act.nextFrame) return needs;
+    }
+    for (Behaviour* b : live) {
+        if (!b || !b->started || b->noUpdate || b->destroyQueued || b->Object().destroyQueued)
+            continue;
+        switch (b->WhenIdle()) {
+            case IdleUpdate::Nothing:
+                break;
+            case IdleUpdate::Redraw:
+                needs.look.Next();
+                redrawUpdates.emplace_back(b);
+                break;
+            case IdleUpdate::Act:
+                needs.act.Next();
+                return needs;
+        }
+    }
+    return needs;
+}
+
+bool World::StartsPending() const {
+    if (!startsMayRun) return false;
+    for (const auto& ref : pendingStart)
+        if (const Behaviour* b = ref.Get();
+            b && !b->started && b->enabledSinceStarts && b->IsActiveAndEnabled())
+            return true;
+    return false;
+}
+
+int World::AddFrameNeeds(std::function<void(FrameNeeds&)> report, std::function<void()> light,
+                         std::function<void(int64_t)> skipped) {
+    needReports.push_back({nextSystemId, std::move(report), std::move(light), std::move(skipped)});
+    return nextSystemId++;
+}
+
+void World::RemoveFrameNeeds(int id) {
+    std::erase_if(needReports, [id](const NeedReport& r) { return r.id == id; });
 }
 
 int World::AddSystem(FramePhase phase, std::function<void()> fn) {
@@ -290,7 +371,8 @@ void World::RunUpdates() {
     size_t count = live.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = live[i];
-        if (!b || !b->started || b->destroyQueued || b->Object().destroyQueued) continue;
+        if (!b || !b->started || b->noUpdate || b->destroyQueued || b->Object().destroyQueued)
+            continue;
         b->Update();
     }
     if (liveNulls > 64 && liveNulls * 2 > static_cast<int>(live.size())) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/FrameNeeds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Routine.h"
@@ -112,6 +113,36 @@ class World {
     // a change that must not be lost.
     void FlushStores();
 
+    // --- frames left out (FrameNeeds.h) ---
+    // What everything but the routines needs of the coming frames: scene loads,
+    // behaviours about to start, background work, Updates (Behaviour::WhenIdle) and
+    // the reports added with AddFrameNeeds. It can change only in frames that run in
+    // full. Once something needs the next frame in full the rest is not asked, so the
+    // other needs are then incomplete. It remembers the behaviours whose Update only
+    // redraws, for the light frames that follow (StepRedraws).
+    FrameNeeds StateNeeds();
+    // What the waiting routines need of the coming frames.
+    FrameNeeds RoutineNeeds() const;
+    // Whatever else changes over frames (the animation runtime, a frame loop's input)
+    // reports its needs here. `light` runs in the light frames that follow a report,
+    // for what it said it needs only to show; `skipped` hears of frames left out, for
+    // what it still counts in them.
+    int AddFrameNeeds(std::function<void(FrameNeeds&)> report, std::function<void()> light = {},
+                      std::function<void(int64_t frames)> skipped = {});
+    void RemoveFrameNeeds(int id);
+    // Moves the clock over `count` frames of `realSeconds` exactly as that many Steps
+    // would, and runs nothing but the `skipped` part of the AddFrameNeeds reports: for
+    // frames nothing needs.
+    void SkipFrames(int64_t count, double realSeconds);
+    // A light frame, for what only needs frames to show: the clock moves as in Step,
+    // the Updates that only redraw (as StateNeeds found them) run, then the routine
+    // wake-ups that only redraw (WakeEffect::Redraw), then the light part of each
+    // AddFrameNeeds report (what the animation runtime found only shows), in the
+    // frame's order; nothing else does. The end-of-frame systems (layout) catch up once
+    // at the start of the next Step, or at CatchUpRedraws.
+    void StepRedraws(double realSeconds);
+    void CatchUpRedraws();
+
     // --- routines ---
     RoutineHandle StartRoutine(Behaviour* owner, Routine routine);
     void StopRoutine(uint64_t id);
@@ -160,6 +191,8 @@ class World {
 
     void RunSystems(FramePhase phase);
     void RunStarts();
+    // A behaviour waits for its Start and can start in the next frame.
+    bool StartsPending() const;
     void RunUpdates();
     void ProcessDestroyQueue();
     // The old scene's objects go, completely (SceneLoader, before the new one).
@@ -200,6 +233,15 @@ class World {
 
     std::vector<System> systems;
     int nextSystemId = 1;
+    struct NeedReport {
+        int id;
+        std::function<void(FrameNeeds&)> report;
+        std::function<void()> light;
+        std::function<void(int64_t)> skipped;
+    };
+    std::vector<NeedReport> needReports;
+    bool redrawsToCatchUp = false;  // light frames ran since the last end of frame
+    std::vector<WeakRef<Behaviour>> redrawUpdates;  // what StateNeeds found only redraws
 
     std::shared_ptr<MainThreadQueue> queue;
     std::unique_ptr<WorkerPool> workers;
