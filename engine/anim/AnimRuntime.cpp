@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/Tweener.h"
+#include "engine/core/FrameNeeds.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -18,7 +19,54 @@ AnimRuntime& AnimRuntime::Of(World& world) {
     auto runtime = std::make_shared<AnimRuntime>(world);
     attached = runtime.get();
     world.AddSystem(FramePhase::Animate, [runtime] { runtime->Tick(); });
+    world.AddFrameNeeds([runtime](FrameNeeds& needs) { runtime->ReportNeeds(needs); },
+                        [runtime] { runtime->TickLooks(); },
+                        [runtime](int64_t frames) { runtime->Skipped(frames); });
     return *attached;
+}
+
+void AnimClient::ReportNeeds(FrameNeeds& needs) const {
+    needs.act.Next();
+}
+
+void AnimRuntime::ReportNeeds(FrameNeeds& needs) const {
+    for (int stage = 0; stage < 3; ++stage) looks[stage].assign(clients[stage].size(), false);
+    // A need of the next frame in full settles it (see World::StateNeeds).
+    if (ActiveTweenCount() > 0) {
+        needs.act.Next();
+        return;
+    }
+    for (int stage = 0; stage < 3; ++stage)
+        for (size_t i = 0; i < clients[stage].size(); ++i) {
+            const AnimClient* c = clients[stage][i];
+            if (!c) continue;
+            // Asked alone, so that what it needs is its own.
+            FrameNeeds own;
+            c->ReportNeeds(own);
+            needs.Add(own);
+            if (needs.act.nextFrame) return;
+            looks[stage][i] = own.look.nextFrame;
+        }
+}
+
+void AnimRuntime::TickLooks() {
+    const Clock& clock = world->clock;
+    // Nothing registers or leaves between the report and its light frames.
+    for (int stage = 0; stage < 3; ++stage)
+        for (size_t i = 0; i < clients[stage].size(); ++i) {
+            AnimClient* c = clients[stage][i];
+            if (!c) continue;
+            if (i < looks[stage].size() && looks[stage][i])
+                c->AnimTick(clock);
+            else
+                c->AnimIdle(clock, 1);
+        }
+}
+
+void AnimRuntime::Skipped(int64_t frames) {
+    for (const auto& list : clients)
+        for (AnimClient* c : list)
+            if (c) c->AnimIdle(world->clock, frames);
 }
 
 AnimRuntime* AnimRuntime::Find(World& world) {

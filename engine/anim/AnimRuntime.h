@@ -14,6 +14,7 @@
 namespace engine {
 
 class World;
+struct FrameNeeds;
 struct TweenState;
 
 // Which of the clock's frame times an animation follows.
@@ -28,6 +29,12 @@ class AnimClient {
   public:
     virtual ~AnimClient() = default;
     virtual void AnimTick(const Clock& clock) = 0;
+    // What its next ticks would change, for runs that leave out frames (FrameNeeds.h):
+    // every frame, unless it says otherwise.
+    virtual void ReportNeeds(FrameNeeds& needs) const;
+    // Frames that went by without its ticks, in which it said it needed none: what it
+    // still counts in them (the time of a held pose), as its ticks would have.
+    virtual void AnimIdle(const Clock& /*clock*/, int64_t /*frames*/) {}
 };
 
 class AnimRuntime {
@@ -49,6 +56,16 @@ class AnimRuntime {
     // Kills every running tween the predicate picks; returns how many.
     int KillTweensIf(const std::function<bool(const TweenState&)>& pick, bool complete);
 
+    // What the tweens and the registered clients need of the coming frames. A running
+    // tween needs every frame: what it writes may be read by game code, and its end
+    // calls back.
+    void ReportNeeds(FrameNeeds& needs) const;
+    // The ticks of a light frame: the clients the last report found needing frames to
+    // show tick, in the order of Tick; the others count the frame as idle.
+    void TickLooks();
+    // Frames left out (World::SkipFrames): every client counts them as idle.
+    void Skipped(int64_t frames);
+
     World& GetWorld() const { return *world; }
 
     explicit AnimRuntime(World& w) : world(&w) {}
@@ -66,6 +83,8 @@ class AnimRuntime {
     std::vector<AnimClient*> clients[3];  // one list per Stage
     bool clientsDirty = false;
     std::vector<std::shared_ptr<TweenState>> tweens;
+    // Per client of each Stage list: whether the last report found it needs frames to show.
+    mutable std::vector<bool> looks[3];
 };
 
 }  // namespace engine

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/FrameNeeds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
@@ -81,6 +83,14 @@ void Animator::OnEnable() {
     AnimRuntime::Of(GetWorld()).Register(AnimRuntime::Stage::Animators, this);
 }
 
+void Animator::AnimIdle(const Clock& clock, int64_t frames) {
+    if (states.empty() || current < 0) return;
+    // Its one pose shows on; the state's time goes on as each frame would add it.
+    const float delta =
+        FrameDelta(clock, updateMode) * std::max(0.0f, speed * states[current].speed);
+    for (int64_t i = 0; i < frames; ++i) stateTime += delta;
+}
+
 void Animator::OnDisable() {
     if (AnimRuntime* runtime = AnimRuntime::Find(GetWorld())) runtime->Unregister(this);
 }
@@ -100,19 +110,91 @@ void Animator::WarnMissingTargets(int index) {
                    state.clip.name, missing);
 }
 
-bool Animator::FireTransition() {
+const Animator::Transition* Animator::NextTransition() const {
+    if (triggers.empty()) return nullptr;
     // Any-state transitions first, then those leaving the current state.
     for (int pass = 0; pass < 2; ++pass)
         for (const Transition& t : transitions) {
             bool fromHere = pass == 0 ? t.from.empty() : t.from == states[current].name;
-            if (!fromHere || !IsTriggerSet(t.trigger)) continue;
-            int target = IndexOf(t.to);
-            if (target < 0) continue;
-            ResetTrigger(t.trigger);
-            Enter(target, 0);
-            return true;
+            if (fromHere && IsTriggerSet(t.trigger) && IndexOf(t.to) >= 0) return &t;
         }
+    return nullptr;
+}
+
+bool Animator::FireTransition() {
+    const Transition* t = NextTransition();
+    if (!t) return false;
+    const int target = IndexOf(t->to);
+    ResetTrigger(t->trigger);
+    Enter(target, 0);
+    return true;
+}
+
+namespace {
+
+// Whether a touch could land on the object or anything below it.
+bool TakesTouches(const GameObject& object) {
+    if (!object.activeSelf()) return false;
+    bool takes = false;
+    object.ForEachComponent<Graphic>([&](const Graphic& g) {
+        takes = takes || (g.raycastTarget && g.IsActiveAndEnabled());
+    });
+    if (takes) return true;
+    for (const auto& child : object.Children())
+        if (TakesTouches(*child)) return true;
     return false;
+}
+
+}  // namespace
+
+bool Animator::OnlyShows(const AnimationClip& clip) const {
+    for (const AnimationTrack& track : clip.tracks) {
+        switch (track.property) {
+            case AnimProperty::AnchoredPosition:
+            case AnimProperty::AnchoredPositionX:
+            case AnimProperty::AnchoredPositionY:
+            case AnimProperty::LocalScale:
+            case AnimProperty::CanvasGroupAlpha:
+            case AnimProperty::GraphicAlpha:
+            case AnimProperty::GraphicColor:
+                break;
+            default:
+                return false;  // a size steers the layout; Active switches behaviours
+        }
+        const GameObject* target = track.path.empty() ? &Object() : Object().Find(track.path);
+        if (target && TakesTouches(*target)) return false;
+    }
+    return true;
+}
+
+void Animator::ReportNeeds(FrameNeeds& needs) const {
+    if (states.empty()) return;
+    if (current < 0 || fresh || NextTransition()) {
+        needs.act.Next();
+        return;
+    }
+    const State& state = states[current];
+    const float length = state.clip.Length();
+    const bool moving =
+        !state.next.empty() || (length > 0 && (state.clip.loop || stateTime < length));
+    // One pose, or held on the last frame: every frame shows the same.
+    if (!moving) return;
+    // What it and the states it goes on to must only show, and none of them may warn
+    // on its first entry (a warning must not come late).
+    bool onlyShows = true;
+    std::vector<int> seen;
+    for (int i = current; i >= 0 && onlyShows;) {
+        if (std::find(seen.begin(), seen.end(), i) != seen.end()) break;
+        seen.push_back(i);
+        // Entered for the first time, a state warns about what its clip misses.
+        const bool quiet =
+            std::find(warnedStates.begin(), warnedStates.end(), i) != warnedStates.end() ||
+            states[i].clip.MissingTargets(Object()).empty();
+        onlyShows = quiet && OnlyShows(states[i].clip);
+        i = states[i].next.empty() ? -1 : IndexOf(states[i].next);
+        if (!states[seen.back()].next.empty() && i < 0) onlyShows = false;
+    }
+    (onlyShows ? needs.look : needs.act).Next();
 }
 
 void Animator::AnimTick(const Clock& clock) {

@@ -70,6 +70,13 @@ class Animator : public Behaviour, public AnimClient {
     float NormalizedTime() const;
 
     void AnimTick(const Clock& clock) override;
+    // A transition to fire needs the next frame. A clip in motion (playing, looping,
+    // or on its way to the next state) needs every frame only for its look when it and
+    // the states it goes on to only move, scale, fade or tint things that take no
+    // touches (and were entered before), every frame in full otherwise. One pose, or a
+    // clip held on its last frame, needs none.
+    void ReportNeeds(FrameNeeds& needs) const override;
+    void AnimIdle(const Clock& clock, int64_t frames) override;
 
   protected:
     void OnEnable() override;
@@ -78,6 +85,11 @@ class Animator : public Behaviour, public AnimClient {
   private:
     int IndexOf(std::string_view name) const;
     void Enter(int index, float time);
+    // Whether the clip only moves, scales, fades or tints objects below which no touch
+    // can land.
+    bool OnlyShows(const AnimationClip& clip) const;
+    // The transition the set triggers fire now, if any.
+    const Transition* NextTransition() const;
     bool FireTransition();
     void WarnMissingTargets(int index);
 

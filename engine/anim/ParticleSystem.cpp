@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/FrameNeeds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
@@ -172,6 +173,16 @@ void ParticleSystem::AnimTick(const Clock& clock) {
     Simulate(dt);
     if (playing && emitting) AdvanceCycle(dt);
     if (playing && !emitting && particles.empty()) playing = false;
+}
+
+void ParticleSystem::ReportNeeds(FrameNeeds& needs) const {
+    if (paused && awakePlay == AwakePlay::None) return;
+    if (awakePlay == AwakePlay::None && playing && emitting && main.looping && !fresh) {
+        // Until it is stopped it plays and emits; only its particles change.
+        needs.look.Next();
+        return;
+    }
+    if (awakePlay != AwakePlay::None || IsAlive()) needs.act.Next();
 }
 
 void ParticleSystem::Simulate(float dt) {

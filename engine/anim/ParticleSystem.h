@@ -66,6 +66,10 @@ class ParticleSystem : public Behaviour, public AnimClient {
     const std::vector<Particle>& Particles() const { return particles; }
 
     void AnimTick(const Clock& clock) override;
+    // While it loops and emits, only its particles change: a look need. Every frame in
+    // full while a cycle runs towards its end or particles outlive the emission (what
+    // isPlaying answers changes then); none while paused or stopped.
+    void ReportNeeds(FrameNeeds& needs) const override;
 
   protected:
     void OnEnable() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FrameNeeds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
@@ -25,6 +26,10 @@ void TrailRenderer::Shade(TrailPoint& point) const {
     float t = time > 0 ? std::clamp(point.age / time, 0.0f, 1.0f) : 1.0f;
     point.width = startWidth + (endWidth - startWidth) * t;
     point.color = Lerp(startColor, endColor, t);
+}
+
+void TrailRenderer::ReportNeeds(FrameNeeds& needs) const {
+    if (emitting || !points.empty()) needs.look.Next();
 }
 
 void TrailRenderer::AnimTick(const Clock& clock) {

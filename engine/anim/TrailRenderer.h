@@ -36,6 +36,8 @@ class TrailRenderer : public Behaviour, public AnimClient {
     const std::vector<TrailPoint>& Points() const { return points; }
 
     void AnimTick(const Clock& clock) override;
+    // Its points only show: a look need while it records or has points.
+    void ReportNeeds(FrameNeeds& needs) const override;
 
   protected:
     void OnEnable() override;

@@ -1,5 +1,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 
+#include "engine/core/FrameNeeds.h"
+
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -106,6 +108,10 @@ std::vector<std::string> SkeletonAnimation::Slots() const {
 
 float SkeletonAnimation::AnimationTime() const {
     return current ? current->LocalTime(elapsed, looping) : 0;
+}
+
+void SkeletonAnimation::ReportNeeds(FrameNeeds& needs) const {
+    if (current) needs.look.Next();
 }
 
 void SkeletonAnimation::AnimTick(const Clock& clock) {

@@ -75,6 +75,8 @@ class SkeletonAnimation : public Behaviour, public AnimClient {
     const std::string& FigureName() const { return skeleton.Data().name; }
 
     void AnimTick(const Clock& clock) override;
+    // A playing animation moves the figure and changes its face: what is drawn.
+    void ReportNeeds(FrameNeeds& needs) const override;
 
   protected:
     void OnAttached() override;
