@@ -96,6 +96,11 @@ class TouchEffectManager : public engine::ReplacingSingleton<TouchEffectManager>
   protected:
     void Start() override;
     void Update() override;
+    // It follows touches only, which come with input; a copy that lost its place still
+    // has to go.
+    engine::IdleUpdate WhenIdle() const override {
+        return instance == this ? engine::IdleUpdate::Nothing : engine::IdleUpdate::Act;
+    }
 
   private:
     const touchEffect* Find(int32_t id) const;

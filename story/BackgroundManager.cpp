@@ -171,6 +171,11 @@ void BackgroundManager::Update() {
     if (bgImage) bgImage->SetEnabled(bgImage->sprite.has_value());
 }
 
+engine::IdleUpdate BackgroundManager::WhenIdle() const {
+    const bool shown = !bgImage || bgImage->enabled() == bgImage->sprite.has_value();
+    return shown ? engine::IdleUpdate::Nothing : engine::IdleUpdate::Act;
+}
+
 void BackgroundManager::SetAlpha(float alpha) {
     if (bgImage) bgImage->color.a = alpha;
 }

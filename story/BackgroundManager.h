@@ -71,6 +71,8 @@ class BackgroundManager : public engine::SceneSingleton<BackgroundManager> {
 
   protected:
     void Update() override;
+    // Nothing while the image's enabled flag already says whether it has its picture.
+    engine::IdleUpdate WhenIdle() const override;
 
   private:
     engine::Routine IEFadeIn(std::string name, BGState action);

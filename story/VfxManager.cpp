@@ -58,6 +58,12 @@ void VfxManager::Update() {
         if (image) image->SetEnabled(image->sprite.has_value());
 }
 
+engine::IdleUpdate VfxManager::WhenIdle() const {
+    for (const engine::Image* image : {vfxImage, dreamImage, tvImage, blackoutImage})
+        if (image && image->enabled() != image->sprite.has_value()) return engine::IdleUpdate::Act;
+    return engine::IdleUpdate::Nothing;
+}
+
 void VfxManager::RunStoryCommand(CommandLine& _commandLine) {
     const CommandLine& r = _commandLine;
     const std::string word = ToLowerText(r.command);

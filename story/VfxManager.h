@@ -55,6 +55,8 @@ class VfxManager : public engine::SceneSingleton<VfxManager> {
   protected:
     void Awake() override;
     void Update() override;
+    // Nothing while each image's enabled flag already says whether it has its picture.
+    engine::IdleUpdate WhenIdle() const override;
 
   private:
     engine::Image* TargetOf(std::string_view lowerName) const;

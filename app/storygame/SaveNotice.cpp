@@ -47,6 +47,12 @@ SaveNotice* SaveNotice::Build(engine::World& world, std::function<std::string()>
     return notice;
 }
 
+engine::IdleUpdate SaveNotice::WhenIdle() const {
+    const std::string now = line ? line() : "";
+    const bool shown = text->text == now && strip->activeSelf() == !now.empty();
+    return shown ? engine::IdleUpdate::Nothing : engine::IdleUpdate::Act;
+}
+
 void SaveNotice::Update() {
     const std::string now = line ? line() : "";
     if (text->text != now) text->text = now;

@@ -31,6 +31,8 @@ class SaveNotice : public engine::Behaviour {
 
   protected:
     void Update() override;
+    // Nothing while the strip already shows what the line says.
+    engine::IdleUpdate WhenIdle() const override;
 };
 
 }  // namespace storygame

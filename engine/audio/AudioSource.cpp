@@ -68,6 +68,11 @@ void AudioSource::OnDisable() {
     Stop();
 }
 
+IdleUpdate AudioSource::WhenIdle() const {
+    const bool pushed = !voice || std::clamp(volume, 0.0f, 1.0f) == appliedVolume;
+    return pushed ? IdleUpdate::Nothing : IdleUpdate::Redraw;
+}
+
 void AudioSource::Update() {
     float wanted = std::clamp(volume, 0.0f, 1.0f);
     if (!voice || wanted == appliedVolume) return;

@@ -41,6 +41,8 @@ class AudioSource : public Behaviour {
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;  // pushes a changed `volume` to the playing voice
+    // Only what is heard: a volume not yet pushed.
+    IdleUpdate WhenIdle() const override;
 
   private:
     AudioBackend* Backend() const;

@@ -88,6 +88,10 @@ void InputField::Update() {
         if (k.phase == KeyPhase::Down && !HandleKey(k.key)) return;
 }
 
+IdleUpdate InputField::WhenIdle() const {
+    return focused ? IdleUpdate::Act : Selectable::WhenIdle();
+}
+
 void InputField::Insert(char32_t c) {
     if (c < 0x20 || c == 0x7F) return;  // control characters come as keys
     if (characterLimit > 0 && Utf8Count(value) >= static_cast<size_t>(characterLimit)) return;

@@ -53,6 +53,9 @@ class InputField : public Selectable {
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    // While it is being typed in, every frame (it ends editing when it stops being
+    // interactable); otherwise as any selectable.
+    IdleUpdate WhenIdle() const override;
 
   private:
     void Set(std::string text, bool notify);

@@ -150,6 +150,15 @@ void ScrollRect::OnScroll(PointerEventData& eventData) {
     SetContentAnchoredPosition(position);
 }
 
+IdleUpdate ScrollRect::WhenIdle() const {
+    if (!Ready()) return IdleUpdate::Nothing;
+    const Vec2 offset = CalculateOffset({0, 0});
+    const bool atRest = !dragging && velocity.x == 0 && velocity.y == 0 && offset.x == 0 &&
+                        offset.y == 0 && hasPrevious &&
+                        content->anchoredPosition == previousPosition;
+    return atRest ? IdleUpdate::Nothing : IdleUpdate::Act;
+}
+
 void ScrollRect::Update() {
     if (!Ready()) return;
     float dt = GetWorld().clock.unscaledDeltaTime;

@@ -51,6 +51,8 @@ class ScrollRect : public Behaviour,
 
   protected:
     void Update() override;
+    // At rest (not dragged, not moving, in bounds, no move left to tell): nothing.
+    IdleUpdate WhenIdle() const override;
     void OnDisable() override;
 
   private:

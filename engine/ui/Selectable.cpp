@@ -80,6 +80,13 @@ void Selectable::Update() {
     ApplyTransition(false, GetWorld().clock.unscaledDeltaTime);
 }
 
+IdleUpdate Selectable::WhenIdle() const {
+    if (transition != SelectableTransition::ColorTint || !TargetGraphic()) return IdleUpdate::Nothing;
+    const bool settled = StateTint() == fadeTo &&
+                         (colors.fadeDuration <= 0 || fadeElapsed >= colors.fadeDuration);
+    return settled ? IdleUpdate::Nothing : IdleUpdate::Redraw;
+}
+
 void Selectable::ApplyTransition(bool instant, float elapsed) {
     if (transition != SelectableTransition::ColorTint) return;
     Graphic* g = TargetGraphic();

@@ -57,6 +57,8 @@ class Selectable : public Behaviour,
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    // A tint easing towards the state's colour only shows.
+    IdleUpdate WhenIdle() const override;
 
     bool isPointerInside = false;
     bool isPointerDown = false;

@@ -17,6 +17,8 @@ class ButtonKeys : public engine::Behaviour {
 
   protected:
     void Update() override;
+    // It answers keys only, which come with input.
+    engine::IdleUpdate WhenIdle() const override { return engine::IdleUpdate::Nothing; }
 
   private:
     bool KeyWentDown() const;

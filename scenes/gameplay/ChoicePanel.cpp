@@ -158,13 +158,12 @@ class ChoiceStack : public Behaviour {
 
   protected:
     void Update() override {
-        int shown = 0;
-        for (ChoiceSlot* slot : slots) shown += slot && slot->choiceActive ? 1 : 0;
+        const int shown = Shown();
         if (shown == 0) {
             idle = true;
             return;
         }
-        const float target = -pitch * static_cast<float>(static_cast<int>(slots.size()) - shown);
+        const float target = Target(shown);
         RectTransform& rect = EnsureRectTransform(Object());
         float y = rect.anchoredPosition.y;
         // A new group starts in place; within a group the stack glides.
@@ -177,7 +176,26 @@ class ChoiceStack : public Behaviour {
         idle = false;
     }
 
+    // Nothing once the stack stands where its options put it.
+    IdleUpdate WhenIdle() const override {
+        const int shown = Shown();
+        if (shown == 0) return idle ? IdleUpdate::Nothing : IdleUpdate::Act;
+        const RectTransform* rect = RectOf(Object());
+        const bool standing = !idle && rect && rect->anchoredPosition.x == 0 &&
+                              rect->anchoredPosition.y == Target(shown);
+        return standing ? IdleUpdate::Nothing : IdleUpdate::Act;
+    }
+
   private:
+    int Shown() const {
+        int shown = 0;
+        for (const ChoiceSlot* slot : slots) shown += slot && slot->choiceActive ? 1 : 0;
+        return shown;
+    }
+    float Target(int shown) const {
+        return -pitch * static_cast<float>(static_cast<int>(slots.size()) - shown);
+    }
+
     bool idle = true;
 };
 
