@@ -28,10 +28,10 @@ HeadlessWorld::HeadlessWorld(HeadlessOptions options)
     if (!options.contentRoot.empty())
         content = std::make_unique<ContentFolder>(options.contentRoot);
     worldPtr = std::make_unique<World>();
-    PreferenceStore* store = options.prefs ? options.prefs : &prefs;
+    store = options.prefs ? options.prefs : &prefs;
     worldPtr->services.prefs = store;
     // The writes of a frame are committed together at its end, as in the game.
-    worldPtr->AddSystem(FramePhase::AfterFrame, [store] { store->Commit(); });
+    worldPtr->AddSystem(FramePhase::AfterFrame, [s = store] { s->Commit(); });
     worldPtr->services.device = &device;
     worldPtr->services.content = content.get();
     ui = std::make_unique<UiRuntime>(*worldPtr);
@@ -57,6 +57,7 @@ bool HeadlessWorld::LoadSceneAsync(std::string_view name, double maxSeconds) {
 void HeadlessWorld::Frame(double dt) {
     if (waitForWorkers) worldPtr->WaitForWorkers(kWorkerPatienceSeconds);
     worldPtr->Step(dt);
+    ++frames.full;
 }
 
 void HeadlessWorld::Step(int frames) {
@@ -98,6 +99,51 @@ bool HeadlessWorld::RunUntil(const std::function<bool()>& done, double maxSecond
         if (elapsed + kTimeEpsilon >= maxSeconds) return false;
         Step();
         elapsed += fixedFrame;
+    }
+    return true;
+}
+
+FrameNeeds HeadlessWorld::Needs() {
+    FrameNeeds needs = worldPtr->StateNeeds();
+    if (!ui->GetInput().Idle() || store->HasPendingCommit()) needs.act.Next();
+    return needs;
+}
+
+bool HeadlessWorld::RunUntilSkipping(const std::function<bool()>& done, double maxSeconds,
+                                     FrameSkip skip) {
+    World& w = *worldPtr;
+    double elapsed = 0;
+    // RunUntil's budget, frame by frame: a frame runs while it is not used up.
+    auto another = [&](const Clock&) {
+        if (elapsed + kTimeEpsilon >= maxSeconds) return false;
+        elapsed += fixedFrame;
+        return true;
+    };
+    while (!done()) {
+        // Only a frame that runs in full changes what else needs frames.
+        const FrameNeeds state = Needs();
+        for (;;) {
+            const FrameNeeds routines = w.RoutineNeeds();
+            FrameNeed full = state.act;
+            full.Add(routines.act);
+            FrameNeed light = state.look;
+            light.Add(routines.redraw);
+            if (skip == FrameSkip::Idle) {
+                full.Add(light);
+                light = {};
+            }
+            const FrameScan scan = ScanFrames(w.clock, fixedFrame, full, light, another);
+            w.SkipFrames(scan.idle, fixedFrame);
+            frames.leftOut += scan.idle;
+            if (scan.next == FrameScan::Next::None) {
+                w.CatchUpRedraws();
+                return false;
+            }
+            if (scan.next == FrameScan::Next::Full) break;
+            w.StepRedraws(fixedFrame);
+            ++frames.light;
+        }
+        Frame(fixedFrame);
     }
     return true;
 }

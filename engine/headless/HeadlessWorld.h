@@ -60,6 +60,15 @@ class HeadlessWorld {
 
     double frameTime() const { return fixedFrame; }
 
+    // How the frames of this world went: every Step is one run in full; RunUntilSkipping
+    // also runs light frames and leaves frames out.
+    struct FrameCounts {
+        int64_t full = 0;
+        int64_t light = 0;
+        int64_t leftOut = 0;
+    };
+    const FrameCounts& Frames() const { return frames; }
+
     // --- scenes ---
     void RegisterScene(std::string name, SceneBuilder builder) {
         worldPtr->RegisterScene(std::move(name), std::move(builder));
@@ -84,6 +93,12 @@ class HeadlessWorld {
     // Fixed frames until done() holds (checked before each frame) or maxSeconds
     // passed; returns done().
     bool RunUntil(const std::function<bool()>& done, double maxSeconds);
+    // RunUntil that leaves out the frames nothing needs (FrameNeeds.h): the clock moves
+    // over them as it would, nothing else runs, so what game code sees is, frame for
+    // frame, what RunUntil leaves. done() is checked after each frame that runs in full,
+    // so it must ask what game code sees, not what is only drawn.
+    bool RunUntilSkipping(const std::function<bool()>& done, double maxSeconds,
+                          FrameSkip skip = FrameSkip::Idle);
 
     // --- objects ---
     GameObject* Find(std::string_view path) const { return worldPtr->Find(path); }
@@ -120,12 +135,15 @@ class HeadlessWorld {
     // One frame of dt seconds, once the workers are done.
     void Frame(double dt);
     bool JumpWakeups(const std::function<bool()>& done, double maxSeconds, double& elapsed);
+    // What the world, this world's input and its store need of the coming frames.
+    FrameNeeds Needs();
     bool Fail(std::string message);
     void QueuePointer(PointerPhase phase, Vec2 position);
 
     // Order matters: the log capture sees everything, the stores outlive the world.
     LogCapture logs;
     MemoryPreferenceStore prefs;
+    PreferenceStore* store = nullptr;  // the one the world commits: prefs or the caller's
     FakeDeviceServices device;
     std::unique_ptr<ContentFolder> content;
     std::unique_ptr<World> worldPtr;
@@ -133,6 +151,7 @@ class HeadlessWorld {
     double fixedFrame;
     bool waitForWorkers;
     std::string lastInputError;
+    FrameCounts frames;
 };
 
 }  // namespace engine

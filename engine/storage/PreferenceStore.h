@@ -48,6 +48,10 @@ class PreferenceStore {
     // store that has none). What must not be lost, such as the grant of a paid order,
     // commits and checks this before anything outside the game hears of it.
     virtual bool Saved() const { return true; }
+    // Whether a Commit now would try to write: changes wait, or a failed save is being
+    // tried again. A run that leaves out idle frames keeps the frames (and so the
+    // commits) such a store counts on.
+    virtual bool HasPendingCommit() const { return false; }
 
     // Every stored value, sorted by the bytes of the key (for tools that print them).
     virtual std::vector<PrefEntry> All() const = 0;

@@ -493,11 +493,15 @@ void SqlitePreferenceStore::MarkDirty(std::string_view key) {
     if (dirty.find(key) == dirty.end()) dirty.emplace(key);
 }
 
-void SqlitePreferenceStore::Commit() {
-    if (status == SaveStatus::MemoryOnly) return;
+bool SqlitePreferenceStore::HasPendingCommit() const {
+    if (status == SaveStatus::MemoryOnly) return false;
     // Without a file a try is made even with nothing to write, so the game learns
     // as soon as saving works again.
-    if (connection && dirty.empty() && !clearPending) return;
+    return !connection || !dirty.empty() || clearPending;
+}
+
+void SqlitePreferenceStore::Commit() {
+    if (!HasPendingCommit()) return;
     if (commitsToSkip > 0) {
         --commitsToSkip;
         return;

@@ -71,6 +71,7 @@ class SqlitePreferenceStore : public PreferenceStore {
     bool Saved() const override {
         return connection && dirty.empty() && !clearPending && status == SaveStatus::Saving;
     }
+    bool HasPendingCommit() const override;
     std::vector<PrefEntry> All() const override;
 
     const std::filesystem::path& File() const { return file; }

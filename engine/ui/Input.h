@@ -3,6 +3,7 @@
 // by the window layer (or by a headless driver) and consumed in the input phase of
 // the next frame. Game code reads the per-frame state; widgets get routed events
 // through the EventSystem.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -112,6 +113,17 @@ class Input {
     void QueuePointer(const PointerInput& p) { queuedPointers.push_back(p); }
     void QueueKey(const KeyInput& k) { queuedKeys.push_back(k); }
     void QueueText(const std::string& utf8) { queuedText += utf8; }
+
+    // Nothing queued, held or touching: the frames until new input comes see no input
+    // (what the last frame saw is cleared by the next input phase that runs), so a run
+    // may leave them out (FrameNeeds.h).
+    bool Idle() const {
+        return queuedPointers.empty() && queuedKeys.empty() && queuedText.empty() &&
+               held.empty() && !pointerHeld &&
+               std::all_of(touches.begin(), touches.end(), [](const Touch& t) {
+                   return t.phase == PointerPhase::Up || t.phase == PointerPhase::Cancel;
+               });
+    }
 
     // --- called by the frame's input phase ---
     // Moves the queued input into this frame's state; returns the pointer events to

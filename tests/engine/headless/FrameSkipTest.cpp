@@ -1,0 +1,220 @@
+// RunUntilSkipping leaves the world as RunUntil does, frame for frame, while it leaves
+// out the frames nothing needs: a scene that waits on timers, fades, writes a line out,
+// plays a tween and an animator and keeps a ticking Update for a while.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/Tween.h"
+#include "engine/headless/HeadlessWorld.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using namespace engine;
+
+// Counts its Updates for its first frames, then turns itself off: an Update that keeps
+// time by itself (it says nothing about idle frames), so none of its frames may go.
+class Ticker : public Behaviour {
+  public:
+    int updates = 0;
+    int64_t stoppedAt = 0;
+
+  protected:
+    void Update() override {
+        if (++updates < 12) return;
+        stoppedAt = GetWorld().clock.frameCount;
+        SetEnabled(false);
+    }
+};
+
+// Eases a value towards 1 in its Update, as a tint does: only what is drawn.
+class Easing : public Behaviour {
+  public:
+    float value = 0;
+
+  protected:
+    void Update() override { value = std::min(1.0f, value + GetWorld().clock.deltaTime * 2); }
+    IdleUpdate WhenIdle() const override {
+        return value < 1 ? IdleUpdate::Redraw : IdleUpdate::Nothing;
+    }
+};
+
+// What the scene does, with the frame and time of each step, in a log.
+class Script : public Behaviour {
+  public:
+    std::vector<std::string> log;
+    Image* picture = nullptr;
+    Text* line = nullptr;
+    Animator* panel = nullptr;
+    CanvasGroup* panelGroup = nullptr;
+    bool ended = false;
+
+  protected:
+    void Start() override { StartRoutine(IEPlay()); }
+
+  private:
+    void Note(const std::string& what) {
+        const Clock& c = GetWorld().clock;
+        log.push_back(fmt::format("{} {:.9f} {:.9f} {} (eased {:.6f}, panel {:.6f})", c.frameCount,
+                                  c.time, c.unscaledTime, what, Object().GetComponent<Easing>()->value,
+                                  panelGroup->alpha));
+    }
+    Routine IEFadeIn() {
+        // Accumulates frame time as the game's fades do: each frame counts.
+        float t = 0;
+        while (t < 0.3f) {
+            picture->color.a = t / 0.3f;
+            co_await NextFrame().OnlyRedraws();
+            t += GetWorld().clock.deltaTime;
+        }
+        picture->color.a = 1;
+        co_await NextFrame();
+    }
+    Routine IEWriteOut(std::string text) {
+        const double start = GetWorld().clock.time;
+        const double speed = 0.01;
+        size_t shown = 0;
+        while (shown < text.size()) {
+            const double due = std::floor((GetWorld().clock.time - start) / speed + 1e-6) + 1;
+            shown = std::min(text.size(), std::max(shown + 1, static_cast<size_t>(due)));
+            line->text = text.substr(0, shown);
+            if (shown == text.size())
+                co_await WaitSeconds(speed);
+            else
+                co_await WaitSeconds(speed).OnlyRedraws().SkippableUntil(
+                    start + (static_cast<double>(text.size()) - 1.5) * speed);
+        }
+    }
+    Routine IEPlay() {
+        co_await WaitSeconds(0.5);
+        Note("waited");
+        co_await IEFadeIn();
+        Note(fmt::format("faded in {}", picture->color.a));
+        co_await IEWriteOut("A line written out one character at a time.");
+        Note("written: " + line->text);
+        bool tweened = false;
+        Tween::Fade(picture, 0.25f, 0.4f).OnComplete([&] { tweened = true; });
+        co_await WaitUntil([&] { return tweened; });
+        Note(fmt::format("tweened to {}", picture->color.a));
+        panel->SetTrigger("Open");
+        co_await WaitRealSeconds(1.25);
+        Note("state " + panel->CurrentStateName());
+        GetWorld().clock.timeScale = 0.5f;
+        co_await WaitSeconds(1);
+        Note("slow second");
+        co_await WaitSeconds(30);
+        Note(fmt::format("end, {:.6f} into {}", panel->NormalizedTime(), panel->CurrentStateName()));
+        ended = true;
+    }
+};
+
+void BuildStage(GameObject&) {
+    World& world = World::Current();
+    GameObject* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* picture = canvas->AddChild("Picture");
+    EnsureRectTransform(*picture).Place({0.5f, 0.5f}, {0, 0}, {400, 400});
+    auto* image = picture->AddComponent<Image>();
+    image->raycastTarget = false;
+    GameObject* line = canvas->AddChild("Line");
+    EnsureRectTransform(*line).Place({0.5f, 0}, {0, 300}, {800, 200});
+    auto* text = line->AddComponent<Text>();
+
+    GameObject* panel = canvas->AddChild("Panel");
+    EnsureRectTransform(*panel);
+    auto* group = panel->AddComponent<CanvasGroup>();
+    AnimationClip hidden("Hidden");
+    hidden.AddTrack(AnimProperty::CanvasGroupAlpha).Key(0, 0.0f);
+    AnimationClip show("Show");
+    show.AddTrack(AnimProperty::CanvasGroupAlpha).Key(0, 0.0f).Key(0.5f, 1.0f);
+    AnimationClip shown("Shown");  // held on its last frame once it has played
+    shown.AddTrack(AnimProperty::CanvasGroupAlpha).Key(0, 0.9f).Key(0.25f, 1.0f);
+    auto* animator = panel->AddComponent<Animator>();
+    animator->AddState("Hidden", hidden);
+    animator->AddState("Show", show, "Shown");
+    animator->AddState("Shown", shown);
+    animator->AddTransition("Open", "Show", "Hidden");
+
+    canvas->AddComponent<Ticker>();
+    canvas->AddComponent<Easing>();
+    auto* script = canvas->AddComponent<Script>();
+    script->picture = image;
+    script->line = text;
+    script->panel = animator;
+    script->panelGroup = group;
+}
+
+struct Outcome {
+    std::vector<std::string> log;
+    float panelAlpha = 0;
+    int64_t tickerStopped = 0;
+    int64_t frames = 0;
+    HeadlessWorld::FrameCounts counts;
+};
+
+enum class Way { EveryFrame, SkipIdle, SkipUnseen };
+
+Outcome Play(Way way) {
+    HeadlessWorld w;
+    w.RegisterScene("Stage", BuildStage);
+    EXPECT_TRUE(w.LoadScene("Stage"));
+    auto* script = w.Widget<Script>("Canvas");
+    auto done = [&] { return script->ended; };
+    bool ended = false;
+    switch (way) {
+        case Way::EveryFrame:
+            ended = w.RunUntil(done, 120);
+            break;
+        case Way::SkipIdle:
+            ended = w.RunUntilSkipping(done, 120, FrameSkip::Idle);
+            break;
+        case Way::SkipUnseen:
+            ended = w.RunUntilSkipping(done, 120, FrameSkip::Unseen);
+            break;
+    }
+    EXPECT_TRUE(ended);
+    Outcome out;
+    out.log = script->log;
+    out.panelAlpha = w.Find("Canvas/Panel")->GetComponent<CanvasGroup>()->alpha;
+    out.tickerStopped = w.Widget<Ticker>("Canvas")->stoppedAt;
+    out.frames = w.world().clock.frameCount;
+    out.counts = w.Frames();
+    return out;
+}
+
+TEST(FrameSkipTest, LeavingOutFramesEndsAsEveryFrameDoes) {
+    const Outcome every = Play(Way::EveryFrame);
+    ASSERT_EQ(every.log.size(), 7u);
+    EXPECT_EQ(every.panelAlpha, 1);
+    EXPECT_GT(every.tickerStopped, 0);
+    for (Way way : {Way::SkipIdle, Way::SkipUnseen}) {
+        SCOPED_TRACE(way == Way::SkipIdle ? "idle" : "unseen");
+        const Outcome skipped = Play(way);
+        EXPECT_EQ(skipped.log, every.log);
+        EXPECT_EQ(skipped.panelAlpha, every.panelAlpha);
+        EXPECT_EQ(skipped.tickerStopped, every.tickerStopped)
+            << "an Update that keeps time loses no frame";
+        EXPECT_EQ(skipped.frames, every.frames);
+        EXPECT_EQ(skipped.counts.full + skipped.counts.light + skipped.counts.leftOut,
+                  every.counts.full)
+            << "every frame is counted once";
+        EXPECT_GT(skipped.counts.leftOut, every.counts.full / 2)
+            << "the thirty idle seconds at the end go";
+    }
+    const Outcome unseen = Play(Way::SkipUnseen);
+    const Outcome idle = Play(Way::SkipIdle);
+    EXPECT_GT(unseen.counts.light, 0) << "the fade runs alone in light frames";
+    EXPECT_LT(unseen.counts.full, idle.counts.full);
+}
+
+}  // namespace
