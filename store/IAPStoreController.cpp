@@ -30,7 +30,9 @@ void IAPStoreController::Awake() {
         [self](const std::string& message) {
             if (self) self->OnError(message);
         });
-    StartRoutine(IEWaitForServices());
+    // Without a purchase service nothing will ever report the services ready, and a
+    // poll that can never end would keep every frame busy.
+    if (Service()) StartRoutine(IEWaitForServices());
 }
 
 void IAPStoreController::Start() {
