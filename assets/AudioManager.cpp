@@ -134,14 +134,16 @@ engine::Routine AudioManager::IEFadeAudio(bool _isFadeIn, std::string _audioName
         for (float t = 0; t < audioFadeDuration;) {
             t += clock.deltaTime;
             source->volume = target * t / audioFadeDuration;
-            co_await engine::NextFrame();
+            // Until the fade ends, the next frame only changes the volume.
+            co_await (t < audioFadeDuration ? engine::NextFrame().OnlyRedraws()
+                                            : engine::NextFrame());
         }
     } else {
         // Falls from full volume whatever the sound's own volume is.
         for (float t = audioFadeDuration; t > 0;) {
             t -= clock.deltaTime;
             source->volume = t / audioFadeDuration;
-            co_await engine::NextFrame();
+            co_await (t > 0 ? engine::NextFrame().OnlyRedraws() : engine::NextFrame());
         }
         source->Stop();
         Remove(audioPlayingList, _audioName);

@@ -346,7 +346,8 @@ engine::Routine CharacterManager::IEPan(engine::RectTransform* anchor, bool& sho
             anchor->anchoredPosition =
                 engine::Lerp(from, to, std::clamp(t / panDuration, 0.0f, 1.0f));
         t += clock.deltaTime;
-        co_await engine::NextFrame();
+        // Every caller waits a frame after the slide: until then it only moves the figure.
+        co_await engine::NextFrame().OnlyRedraws();
     }
     if (anchor) anchor->anchoredPosition = to;
 }

@@ -90,7 +90,8 @@ engine::Routine BackgroundManager::IEFadeIn(std::string name, BGState action) {
     float t = 0;
     while (t < fadeDuration) {
         SetAlpha(t / fadeDuration);
-        co_await engine::NextFrame();
+        // Up to the frame after the fade, only the picture's alpha changes.
+        co_await engine::NextFrame().OnlyRedraws();
         t += FrameTime(*this);
     }
     SetAlpha(1);

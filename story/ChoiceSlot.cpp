@@ -121,7 +121,8 @@ engine::Routine ChoiceSlot::IEFadeIn() {
     const double start = GetWorld().clock.time;
     for (double elapsed = 0; elapsed < fadeDuration; elapsed = GetWorld().clock.time - start) {
         SetAlpha(static_cast<float>(elapsed / fadeDuration));
-        co_await engine::NextFrame();
+        // The alpha follows the clock: only the wake-up that ends the fade does more.
+        co_await engine::NextFrame().SkippableUntil(start + fadeDuration);
     }
     SetAlpha(1);
     EnableChoiceParticleSystem(true);
@@ -141,7 +142,7 @@ engine::Routine ChoiceSlot::IEFadeOut() {
     const double start = GetWorld().clock.time;
     for (double elapsed = 0; elapsed < fadeDuration; elapsed = GetWorld().clock.time - start) {
         SetAlpha(1 - static_cast<float>(elapsed / fadeDuration));
-        co_await engine::NextFrame();
+        co_await engine::NextFrame().SkippableUntil(start + fadeDuration);
     }
     SetAlpha(0);
     choiceActive = false;

@@ -152,7 +152,18 @@ engine::Routine DialogueManager::IEWrite(engine::Text* target, std::string conte
                 target->text.append(content, shownBytes, end - shownBytes);
             }
             shownBytes = end;
-            co_await engine::WaitSeconds(dialogueAnimationSpeed);
+            if (shown == total) {
+                co_await engine::WaitSeconds(dialogueAnimationSpeed);
+            } else {
+                // Until the last characters are due the wake-ups only write out more of
+                // the line, and each one catches up with the clock: a run nobody watches
+                // may leave them out (a little early, never late).
+                const double lastDue = start + (static_cast<double>(total) - 1.5) *
+                                                   static_cast<double>(dialogueAnimationSpeed);
+                co_await engine::WaitSeconds(dialogueAnimationSpeed)
+                    .OnlyRedraws()
+                    .SkippableUntil(lastDue);
+            }
         }
     } else {
         if (target) target->text = content;
