@@ -354,6 +354,14 @@ std::string EscapeText(std::string_view text) {
 ChapterPlayer::ChapterPlayer(PlayOptions o, std::filesystem::path c, engine::PreferenceStore& s)
     : options(std::move(o)), content(std::move(c)), store(s) {}
 
+bool ChapterPlayer::RunUntil(engine::HeadlessWorld& w, const std::function<bool()>& done,
+                            double maxSeconds, engine::FrameSkip skip) {
+    // Nobody watches these frames: what only shows may be left out. What the run prints
+    // and stores is the same either way.
+    if (options.everyFrame) return w.RunUntil(done, maxSeconds);
+    return w.RunUntilSkipping(done, maxSeconds, skip);
+}
+
 std::string ChapterPlayer::Row() const {
     auto* story = StoryCommandManager::instance;
     return story ? std::to_string(story->currentCommandID) : "0";
@@ -449,8 +457,8 @@ int ChapterPlayer::Run(std::FILE* o, std::FILE* e) {
 
     auto* story = StoryCommandManager::instance;
     auto state = [&] { return story ? story->State() : StoryCommandManager::ChapterState::Failed; };
-    w.FastForwardUntil(
-        [&] { return state() != StoryCommandManager::ChapterState::Loading || InterruptSignal(); },
+    RunUntil(
+        w, [&] { return state() != StoryCommandManager::ChapterState::Loading || InterruptSignal(); },
         60);
     if (state() == StoryCommandManager::ChapterState::Failed ||
         state() == StoryCommandManager::ChapterState::Loading) {
@@ -462,7 +470,8 @@ int ChapterPlayer::Run(std::FILE* o, std::FILE* e) {
     }
     if (state() == StoryCommandManager::ChapterState::Restored) {
         if (options.printState) {
-            w.FastForwardUntil(PicturesArrived, 5);
+            // Whether a picture shows is read from what is drawn: no frame is left out.
+            RunUntil(w, PicturesArrived, 5, engine::FrameSkip::Idle);
             WarnAboutEmptyFigures();
             PrintState();
         }
@@ -563,7 +572,7 @@ int ChapterPlayer::Run(std::FILE* o, std::FILE* e) {
                    OutfitChooserWaiting() || ChatLineWaiting() || ChatRepliesWaiting() ||
                    InterruptSignal();
         };
-        if (!w.FastForwardUntil(waitingForPlayer, kPatienceSeconds)) {
+        if (!RunUntil(w, waitingForPlayer, kPatienceSeconds)) {
             std::fprintf(err, "storytool play: the chapter stalled at row %s\n", Row().c_str());
             break;
         }

@@ -5,6 +5,7 @@
 // limit is reached.
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -32,6 +33,9 @@ struct PlayOptions {
     // --clock: the device clock starts here (UTC, the tool's zone) and runs with the
     // frames; without it the clock stands still on the test devices' day.
     std::optional<engine::LocalDateTime> clock;
+    // --every-frame: steps every frame instead of leaving out those in which nothing
+    // that the run prints or stores can change. Slower; the results are the same.
+    bool everyFrame = false;
 };
 
 // Exit codes of `play`; a run stopped by a signal exits with 128 + its number.
@@ -44,6 +48,9 @@ class ChapterPlayer {
     int Run(std::FILE* out, std::FILE* err);
 
   private:
+    // Frames until done() holds or maxSeconds passed (see PlayOptions::everyFrame).
+    bool RunUntil(engine::HeadlessWorld& w, const std::function<bool()>& done, double maxSeconds,
+                  engine::FrameSkip skip = engine::FrameSkip::Unseen);
     // One thing the game waits for the player to do; false when nothing is waiting.
     bool AnswerPrompt();
     bool AnswerNextButton();

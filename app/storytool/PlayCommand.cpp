@@ -26,9 +26,10 @@ constexpr const char* kUsage =
     "       --data DIR --book B\n"
     "       --chapter C [--choose LIST] [--outfit LIST] [--name TEXT] [--lang N]\n"
     "       [--stop-after-lines K] [--max-lines N] [--state] [--restore-only]\n"
-    "       [--clock YYYY-MM-DDTHH:MM:SS]\n"
+    "       [--clock YYYY-MM-DDTHH:MM:SS] [--every-frame]\n"
     "  --max-lines N  stop with exit 3 after N printed lines (default 10000)\n"
-    "  --clock TIME   start the device clock there (UTC)\n";
+    "  --clock TIME   start the device clock there (UTC)\n"
+    "  --every-frame  step every frame (slower; prints and stores the same)\n";
 
 std::optional<std::vector<int>> ParseList(const std::string& text) {
     std::vector<int> out;
@@ -108,6 +109,8 @@ bool ParseArgs(const Args& args, PlayOptions& o, fs::path& content, fs::path& sc
             o.printState = true;
         } else if (a == "--restore-only") {
             o.restoreOnly = true;
+        } else if (a == "--every-frame") {
+            o.everyFrame = true;
         } else if (a == "--clock") {
             if (!text(i, value)) return false;
             o.clock = engine::ParseLocalDateTime(value);

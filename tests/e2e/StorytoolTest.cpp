@@ -289,6 +289,53 @@ TEST_F(StorytoolDemoBookTest, AStopAfterAnyLineResumesToTheSameEnding) {
     }
 }
 
+// The log lines of a run without the time they were written at.
+std::string WithoutLogTimes(const std::string& output) {
+    std::string out;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        out += (testsupport::IsLogLine(line) ? line.substr(15) : line) + "\n";
+    return out;
+}
+
+// Leaving out the frames that nothing needs only plays faster: what a chapter prints
+// (its lines, its log, the stage at its end) and what it stores are what stepping every
+// frame gives, whether it plays to its end or stops after a line.
+TEST_F(StorytoolDemoBookTest, LeavingOutFramesPrintsAndStoresWhatEveryFrameDoes) {
+    struct Case {
+        int book, chapter;
+        std::string answers;
+    } cases[] = {
+        {1, 1, ""},
+        {1, 1, "--stop-after-lines 7"},
+        {1, 2, "--choose 2,2,1"},
+        {1, 3, "--choose 2 --outfit 3,2,2,2 --name Zoë"},
+        {1, 3, "--stop-after-lines 12"},
+        {2, 1, "--choose 2,2,2,2 --outfit 3 --name Rose"},
+        {2, 2, "--choose 2,3 --outfit 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "book " << c.book << " chapter " << c.chapter << " " << c.answers);
+        std::string printed[2], stored[2];
+        int status[2] = {};
+        for (int way = 0; way < 2; ++way) {
+            fs::remove_all(folder.Path() / "data");
+            const std::string args = c.answers + " --state --clock 2025-03-01T20:00:00" +
+                                     (way == 0 ? " --every-frame" : "");
+            auto r = Tool(PlayBook(c.book, c.chapter, args), true);
+            status[way] = r.status;
+            printed[way] = WithoutLogTimes(r.output);
+            stored[way] = Tool("prefs --data " + Data()).output;
+        }
+        EXPECT_EQ(status[1], status[0]);
+        EXPECT_EQ(printed[1], printed[0]);
+        EXPECT_EQ(stored[1], stored[0]);
+        EXPECT_NE(printed[0].find("state\t"), std::string::npos) << printed[0];
+        EXPECT_NE(stored[0].find("chapterProgress_Book"), std::string::npos) << stored[0];
+    }
+}
+
 // Royal Hearts played chapter after chapter on one player's data, so what chapter 1
 // decides (a flag, a premium scene, affection) shows in chapter 2.
 TEST_F(StorytoolDemoBookTest, RoyalHeartsCarriesChapterOneIntoTheBall) {
