@@ -69,6 +69,16 @@ bool ScriptPlayer::BeforeFrame(engine::World& world, engine::Input& input) {
     return false;
 }
 
+bool ScriptPlayer::WaitGoesOn(const engine::Clock& clock) const {
+    // A hair of slack so 1.0 s at 1/60 s frames is 60 frames, not 61.
+    return clock.unscaledTime + 1e-6 < waitUntil;
+}
+
+bool ScriptPlayer::WaitHolds(const engine::Clock& clock) const {
+    return !finished && index < script.commands.size() &&
+           script.commands[index].op == ScriptOp::Wait && step > 0 && WaitGoesOn(clock);
+}
+
 void ScriptPlayer::Finish(int code) {
     finished = true;
     exitCode = code;
@@ -132,8 +142,7 @@ bool ScriptPlayer::Step(const ScriptCommand& cmd, engine::World& world, engine::
     switch (cmd.op) {
         case ScriptOp::Wait:
             if (s == 0) waitUntil = world.clock.unscaledTime + cmd.seconds;
-            // A hair of slack so 1.0 s at 1/60 s frames is 60 frames, not 61.
-            return world.clock.unscaledTime + 1e-6 < waitUntil;
+            return WaitGoesOn(world.clock);
         case ScriptOp::Frames:
             return s < cmd.frames;
         case ScriptOp::Tap:

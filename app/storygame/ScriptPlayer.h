@@ -42,6 +42,10 @@ class ScriptPlayer {
     int ExitCode() const { return exitCode; }
     // What went wrong ("line 12: ..."), empty on success.
     const std::string& Error() const { return error; }
+    // Whether a wait command is running and still holds the frame that begins at
+    // `clock`: such frames carry no input and check nothing, so a fast run may leave
+    // out those that nothing else needs.
+    bool WaitHolds(const engine::Clock& clock) const;
 
   private:
     // Advances the current command; true when it used up this frame.
@@ -54,6 +58,7 @@ class ScriptPlayer {
     void RunClock(const ScriptCommand& cmd, engine::World& world);
     void RunDump(const ScriptCommand& cmd, engine::World& world);
     void Fail(const ScriptCommand& cmd, const std::string& what);
+    bool WaitGoesOn(const engine::Clock& clock) const;
     void Finish(int code);
 
     InputScript script;

@@ -279,6 +279,27 @@ bool StoryGameApp::FastMode() const {
     return options.headless && (script || options.frames > 0);
 }
 
+int64_t StoryGameApp::LeaveOutIdleFrames(int64_t limit) {
+    if (!script || !script->WaitHolds(world->clock)) return 0;
+    // Screenshots may follow: what only shows counts too.
+    engine::FrameNeeds needs = world->StateNeeds();
+    if (!ui->GetInput().Idle() || prefs->HasPendingCommit()) needs.act.Next();
+    const engine::FrameNeeds routines = world->RoutineNeeds();
+    engine::FrameNeed full = needs.act;
+    for (const engine::FrameNeed& n : {needs.look, routines.act, routines.redraw, routines.look})
+        full.Add(n);
+    int64_t scanned = 0;
+    const engine::FrameScan scan =
+        engine::ScanFrames(world->clock, kFixedFrame, full, {}, [&](const engine::Clock& at) {
+            return scanned++ < limit && script->WaitHolds(at);
+        });
+    // The frame that follows runs in full, so it must be one the wait still holds.
+    const int64_t idle =
+        scan.next == engine::FrameScan::Next::None ? std::max<int64_t>(0, scan.idle - 1) : scan.idle;
+    world->SkipFrames(idle, kFixedFrame);
+    return idle;
+}
+
 void StoryGameApp::WaitForBackgroundWork() {
     // A fast run steps game time far quicker than loads finish in real time; letting
     // them finish before each frame makes a scripted run the same every time.
@@ -308,7 +329,13 @@ int StoryGameApp::Loop() {
         if (script && !script->BeforeFrame(*world, ui->GetInput())) return script->ExitCode();
 
         double dt = kFixedFrame;
-        if (FastMode()) WaitForBackgroundWork();
+        if (FastMode()) {
+            WaitForBackgroundWork();
+            // The frame that ends a --frames run runs in full.
+            const int64_t limit =
+                options.frames > 0 ? std::max<int64_t>(0, options.frames - frames - 1) : INT64_MAX;
+            frames += LeaveOutIdleFrames(limit);
+        }
         if (!FastMode()) {
             dt = std::chrono::duration<double>(frameStart - last).count();
             dt = std::clamp(dt, 0.0, kLongestFrame);

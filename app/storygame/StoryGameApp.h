@@ -63,6 +63,9 @@ class StoryGameApp {
     bool SetUpRemoteContent();
     // Fast runs: lets background loads finish before the next frame.
     void WaitForBackgroundWork();
+    // Fast runs: while the script waits, moves the clock over the coming frames that
+    // nothing needs (FrameNeeds.h) and answers how many; at most `limit`.
+    int64_t LeaveOutIdleFrames(int64_t limit);
     void Render();
     void Pause();
     void Resume();

@@ -238,3 +238,34 @@ TEST_F(ScriptPlayerTest, AWaitRunsTheClockOnlyWhenItHasAPace) {
 
 }  // namespace
 }  // namespace storygame
+
+namespace storygame {
+namespace {
+
+// A fast run leaves out the frames a wait holds when nothing needs them: it asks the
+// player which frames those are, and must be told exactly the ones the wait takes.
+TEST_F(ScriptPlayerTest, AWaitSaysWhichFramesItHolds) {
+    for (const char* wait : {"wait 1", "wait 0.25", "wait 0"}) {
+        SCOPED_TRACE(wait);
+        std::string error;
+        auto script = InputScript::Parse(std::string(wait) + "\nquit", error);
+        ASSERT_TRUE(script) << error;
+        ScriptPlayer player(std::move(*script), {});
+        int stepped = 0;
+        int64_t foretold = -1;
+        while (player.BeforeFrame(w.world(), w.GetInput())) {
+            if (foretold < 0) {
+                // Asked as the wait's first frame is about to run: the frames it holds.
+                engine::Clock at = w.world().clock;
+                for (foretold = 0; player.WaitHolds(at); ++foretold) at.Advance(w.frameTime());
+            }
+            w.Step();
+            ++stepped;
+        }
+        EXPECT_EQ(foretold < 0 ? 0 : foretold, stepped);
+        EXPECT_FALSE(player.WaitHolds(w.world().clock)) << "the run is over";
+    }
+}
+
+}  // namespace
+}  // namespace storygame
