@@ -50,6 +50,8 @@ class ProfileObjectDetailsManager : public engine::SceneSingleton<ProfileObjectD
   protected:
     void Awake() override;
     void Update() override;
+    // It follows the pointer, the fingers and the wheel only, which come with input.
+    engine::IdleUpdate WhenIdle() const override { return engine::IdleUpdate::Nothing; }
 
   private:
     void Drag(const engine::Input& input);

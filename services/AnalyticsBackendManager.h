@@ -27,6 +27,11 @@ class AnalyticsBackendManager : public engine::PersistentSingleton<AnalyticsBack
     void Awake() override;
     void Start() override;
     void Update() override;
+    // Its Update only writes out the lines of the frames before.
+    engine::IdleUpdate WhenIdle() const override {
+        return ownLog && ownLog->HasUnwritten() ? engine::IdleUpdate::Act
+                                                : engine::IdleUpdate::Nothing;
+    }
 
   private:
     std::unique_ptr<engine::ParameterEventsAnalytics> ownService;

@@ -54,6 +54,11 @@ class AnalyticsManager : public engine::PersistentSingleton<AnalyticsManager> {
   protected:
     void Awake() override;
     void Update() override;
+    // Its Update only writes out the lines of the frames before.
+    engine::IdleUpdate WhenIdle() const override {
+        return ownLog && ownLog->HasUnwritten() ? engine::IdleUpdate::Act
+                                                : engine::IdleUpdate::Nothing;
+    }
     void OnDestroy() override;
 
   private:

@@ -31,6 +31,8 @@ class DebugManager : public engine::PersistentSingleton<DebugManager> {
 
   protected:
     void Update() override;
+    // It answers keys only, which come with input.
+    engine::IdleUpdate WhenIdle() const override { return engine::IdleUpdate::Nothing; }
 
   private:
     void RunKeyboardRig(const engine::Input& input);

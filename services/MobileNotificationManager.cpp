@@ -126,6 +126,30 @@ void MobileNotificationManager::FlushService() {
         local->Flush();
 }
 
+void MobileNotificationManager::OnEnable() {
+    dueReport = GetWorld().AddFrameNeeds([this](engine::FrameNeeds& needs) { ReportDue(needs); });
+}
+
+void MobileNotificationManager::OnDisable() {
+    GetWorld().RemoveFrameNeeds(dueReport);
+    dueReport = 0;
+}
+
+void MobileNotificationManager::ReportDue(engine::FrameNeeds& needs) const {
+    if (!notificationService) return;
+    const std::optional<Clock::time_point> next = notificationService->NextFireTime();
+    if (!next) return;
+    // A run that leaves frames out has a device clock that runs with the frames' real
+    // time, or stands still: the reminder falls due no sooner than this. Asked a little
+    // early, as a frame run in full for nothing changes nothing.
+    constexpr double kEarlySeconds = 0.001;
+    const double seconds = std::chrono::duration<double>(*next - DateTimeManager::Now()).count();
+    if (seconds <= kEarlySeconds)
+        needs.act.Next();
+    else
+        needs.act.AtRealTime(GetWorld().clock.unscaledTime + seconds - kEarlySeconds);
+}
+
 void MobileNotificationManager::Update() {
     if (!notificationService) return;
     for (const engine::LocalNotification& n :

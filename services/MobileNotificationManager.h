@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/FrameNeeds.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Singleton.h"
 #include "engine/platform/NotificationService.h"
@@ -74,7 +75,12 @@ class MobileNotificationManager : public engine::PersistentSingleton<MobileNotif
   protected:
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
     void Update() override;
+    // Its Update only delivers what fell due: the frame in which the next reminder
+    // does is reported to the world (ReportDue).
+    engine::IdleUpdate WhenIdle() const override { return engine::IdleUpdate::Nothing; }
+    void OnDisable() override;
 
   private:
     static std::vector<std::string> Keys(std::string_view prefix);
@@ -85,7 +91,9 @@ class MobileNotificationManager : public engine::PersistentSingleton<MobileNotif
     void ShowBanner(const engine::LocalNotification& notification);
     engine::Routine IEHideBanner();
     void FlushService();
+    void ReportDue(engine::FrameNeeds& needs) const;
 
     std::unique_ptr<engine::NotificationService> ownService;
     engine::RoutineHandle bannerRoutine;
+    int dueReport = 0;  // World::AddFrameNeeds, while enabled
 };

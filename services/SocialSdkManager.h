@@ -29,6 +29,11 @@ class SocialSdkManager : public engine::PersistentSingleton<SocialSdkManager> {
   protected:
     void Awake() override;
     void Update() override;
+    // Its Update only writes out the lines of the frames before.
+    engine::IdleUpdate WhenIdle() const override {
+        return ownLog && ownLog->HasUnwritten() ? engine::IdleUpdate::Act
+                                                : engine::IdleUpdate::Nothing;
+    }
 
   private:
     std::unique_ptr<engine::SocialSdk> ownSdk;

@@ -36,6 +36,8 @@ class AnalyticsEventLog {
                 const AnalyticsParameters& parameters);
     // Writes the lines kept since the last write.
     void Flush();
+    // Whether Flush would write anything now.
+    bool HasUnwritten() const { return !pending.empty() && !dropping && data; }
 
     // Without a data folder: every line of this run (for tests and tools).
     const std::vector<std::string>& Lines() const { return lines; }

@@ -40,6 +40,10 @@ class NotificationLocalService : public NotificationService {
     std::vector<LocalNotification> ScheduledNotifications() const override {
         return schedule.scheduled;
     }
+    std::optional<std::chrono::system_clock::time_point> NextFireTime() const override {
+        if (schedule.scheduled.empty()) return std::nullopt;
+        return schedule.scheduled.front().fireTime;
+    }
     std::vector<LocalNotification> DisplayedNotifications() const override {
         return schedule.displayed;
     }

@@ -50,6 +50,8 @@ class NotificationService {
     virtual std::vector<NotificationChannel> Channels() const = 0;
     // Still to come, by fire time.
     virtual std::vector<LocalNotification> ScheduledNotifications() const = 0;
+    // The fire time of the first one still to come; nullopt when none is.
+    virtual std::optional<std::chrono::system_clock::time_point> NextFireTime() const = 0;
     // Shown and not cancelled, oldest first.
     virtual std::vector<LocalNotification> DisplayedNotifications() const = 0;
 

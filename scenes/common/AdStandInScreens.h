@@ -52,6 +52,10 @@ class AdScreenView : public engine::AdScreen {
 
   protected:
     void Update() override;
+    // Nothing while neither the ad nor the inspector is open.
+    engine::IdleUpdate WhenIdle() const override {
+        return showing || rowsOf ? engine::IdleUpdate::Act : engine::IdleUpdate::Nothing;
+    }
 
   private:
     void Animate(const engine::AdShowing& on);

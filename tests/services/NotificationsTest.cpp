@@ -173,6 +173,31 @@ TEST(NotificationsTest, AReminderDueWhileTheGameRunsShowsItsBannerForAWhile) {
     EXPECT_FALSE(w.Find(banner)->activeSelf());
 }
 
+// A run that leaves out idle frames (the device clock running with the frames) shows
+// the banner in the very frame that stepping every frame shows it, and leaves out the
+// frames of the wait before it.
+TEST(NotificationsTest, AReminderFallsDueInTheSameFrameWhenIdleFramesAreLeftOut) {
+    int64_t shownAt[2] = {};
+    for (int way = 0; way < 2; ++way) {
+        SCOPED_TRACE(way == 0 ? "every frame" : "leaving out frames");
+        ServicesTestWorld game;
+        game.SetClock(At(2025, 1, 15, 17, 0));
+        engine::HeadlessWorld& w = game.World();
+        w.Device().Clock().RunWith([&w] { return w.world().clock.unscaledTime; });
+        game.Start();
+        w.Device().Advance(std::chrono::hours(25) - std::chrono::seconds(10));  // 10 s to go
+        const auto shown = [&] { return w.Find("MobileNotificationManager/Banner")->activeSelf(); };
+        ASSERT_FALSE(shown());
+        const int64_t before = w.Frames().leftOut;
+        ASSERT_TRUE(way == 0 ? w.RunUntil(shown, 20) : w.RunUntilSkipping(shown, 20));
+        shownAt[way] = w.world().clock.frameCount;
+        if (way == 1) {
+            EXPECT_GT(w.Frames().leftOut - before, 500);
+        }
+    }
+    EXPECT_EQ(shownAt[1], shownAt[0]);
+}
+
 TEST(NotificationsTest, TheDebugButtonSendsThePairsKeysAtOnceInTurn) {
     ServicesTestWorld game;
     engine::HeadlessWorld& w = game.Start();
