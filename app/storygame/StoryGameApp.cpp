@@ -289,13 +289,13 @@ int64_t StoryGameApp::LeaveOutIdleFrames(int64_t limit) {
     for (const engine::FrameNeed& n : {needs.look, routines.act, routines.redraw, routines.look})
         full.Add(n);
     int64_t scanned = 0;
-    const engine::FrameScan scan =
-        engine::ScanFrames(world->clock, kFixedFrame, full, {}, [&](const engine::Clock& at) {
-            return scanned++ < limit && script->WaitHolds(at);
-        });
+    const engine::FrameScan scan = engine::ScanFrames(
+        world->clock, kFixedFrame, full, {},
+        [&](const engine::Clock& at) { return scanned++ < limit && script->WaitHolds(at); });
     // The frame that follows runs in full, so it must be one the wait still holds.
-    const int64_t idle =
-        scan.next == engine::FrameScan::Next::None ? std::max<int64_t>(0, scan.idle - 1) : scan.idle;
+    const int64_t idle = scan.next == engine::FrameScan::Next::None
+                             ? std::max<int64_t>(0, scan.idle - 1)
+                             : scan.idle;
     world->SkipFrames(idle, kFixedFrame);
     return idle;
 }

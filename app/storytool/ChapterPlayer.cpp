@@ -355,7 +355,7 @@ ChapterPlayer::ChapterPlayer(PlayOptions o, std::filesystem::path c, engine::Pre
     : options(std::move(o)), content(std::move(c)), store(s) {}
 
 bool ChapterPlayer::RunUntil(engine::HeadlessWorld& w, const std::function<bool()>& done,
-                            double maxSeconds, engine::FrameSkip skip) {
+                             double maxSeconds, engine::FrameSkip skip) {
     // Nobody watches these frames: what only shows may be left out. What the run prints
     // and stores is the same either way.
     if (options.everyFrame) return w.RunUntil(done, maxSeconds);
@@ -458,7 +458,8 @@ int ChapterPlayer::Run(std::FILE* o, std::FILE* e) {
     auto* story = StoryCommandManager::instance;
     auto state = [&] { return story ? story->State() : StoryCommandManager::ChapterState::Failed; };
     RunUntil(
-        w, [&] { return state() != StoryCommandManager::ChapterState::Loading || InterruptSignal(); },
+        w,
+        [&] { return state() != StoryCommandManager::ChapterState::Loading || InterruptSignal(); },
         60);
     if (state() == StoryCommandManager::ChapterState::Failed ||
         state() == StoryCommandManager::ChapterState::Loading) {

@@ -136,9 +136,8 @@ namespace {
 bool TakesTouches(const GameObject& object) {
     if (!object.activeSelf()) return false;
     bool takes = false;
-    object.ForEachComponent<Graphic>([&](const Graphic& g) {
-        takes = takes || (g.raycastTarget && g.IsActiveAndEnabled());
-    });
+    object.ForEachComponent<Graphic>(
+        [&](const Graphic& g) { takes = takes || (g.raycastTarget && g.IsActiveAndEnabled()); });
     if (takes) return true;
     for (const auto& child : object.Children())
         if (TakesTouches(*child)) return true;

@@ -57,8 +57,8 @@ class LoadHandle {
     // Awaiting a handle in a routine waits until it is done.
     bool await_ready() const { return IsDone(); }
     void await_suspend(std::coroutine_handle<> h) const {
-        detail::SuspendCurrent(
-            h, {WaitKind::Event, 0, 0, [self = *this] { return self.IsDone(); }});
+        detail::SuspendCurrent(h,
+                               {WaitKind::Event, 0, 0, [self = *this] { return self.IsDone(); }});
     }
     void await_resume() const noexcept {}
 

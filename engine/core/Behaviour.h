@@ -71,10 +71,10 @@ class Behaviour : public Component {
     bool isEnabled = true;
     bool awoken = false;
     bool started = false;
-    bool enabledCalled = false;  // OnEnable ran without a matching OnDisable
-    bool suppressed = false;     // PreAwake refused this copy
-    bool noUpdate = false;       // Update is Behaviour's own, which does nothing
-    bool startQueued = false;    // in the world's list of behaviours waiting to start
+    bool enabledCalled = false;       // OnEnable ran without a matching OnDisable
+    bool suppressed = false;          // PreAwake refused this copy
+    bool noUpdate = false;            // Update is Behaviour's own, which does nothing
+    bool startQueued = false;         // in the world's list of behaviours waiting to start
     bool enabledSinceStarts = false;  // enabled since the world last ran the Starts
 };
 

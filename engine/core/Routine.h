@@ -154,8 +154,9 @@ struct WaitSeconds : RedrawHints<WaitSeconds> {
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h) const {
-        detail::SuspendCurrent(h, {WaitKind::Scaled, detail::ScaledTimeNow() + seconds, 0, {},
-                                   effect, skippableUntil});
+        detail::SuspendCurrent(
+            h,
+            {WaitKind::Scaled, detail::ScaledTimeNow() + seconds, 0, {}, effect, skippableUntil});
     }
     void await_resume() const noexcept {}
 };

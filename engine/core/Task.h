@@ -36,8 +36,7 @@ class Task {
     bool await_ready() const { return IsDone(); }
     void await_suspend(std::coroutine_handle<> h) const {
         auto s = state;
-        detail::SuspendCurrent(h,
-                               {WaitKind::Event, 0, 0, [s] { return s->value.has_value(); }});
+        detail::SuspendCurrent(h, {WaitKind::Event, 0, 0, [s] { return s->value.has_value(); }});
     }
     const T& await_resume() const { return *state->value; }
 

@@ -240,7 +240,7 @@ class World {
         std::function<void(int64_t)> skipped;
     };
     std::vector<NeedReport> needReports;
-    bool redrawsToCatchUp = false;  // light frames ran since the last end of frame
+    bool redrawsToCatchUp = false;                  // light frames ran since the last end of frame
     std::vector<WeakRef<Behaviour>> redrawUpdates;  // what StateNeeds found only redraws
 
     std::shared_ptr<MainThreadQueue> queue;

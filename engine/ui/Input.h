@@ -118,9 +118,8 @@ class Input {
     // (what the last frame saw is cleared by the next input phase that runs), so a run
     // may leave them out (FrameNeeds.h).
     bool Idle() const {
-        return queuedPointers.empty() && queuedKeys.empty() && queuedText.empty() &&
-               held.empty() && !pointerHeld &&
-               std::all_of(touches.begin(), touches.end(), [](const Touch& t) {
+        return queuedPointers.empty() && queuedKeys.empty() && queuedText.empty() && held.empty() &&
+               !pointerHeld && std::all_of(touches.begin(), touches.end(), [](const Touch& t) {
                    return t.phase == PointerPhase::Up || t.phase == PointerPhase::Cancel;
                });
     }

@@ -14,7 +14,8 @@ bool Participates(const GameObject& o) {
 
 template <typename T>
 const Component* ComponentOf(T& typed, const Behaviour* behaviour) {
-    return behaviour ? static_cast<const Component*>(behaviour) : dynamic_cast<const Component*>(&typed);
+    return behaviour ? static_cast<const Component*>(behaviour)
+                     : dynamic_cast<const Component*>(&typed);
 }
 
 }  // namespace
@@ -33,17 +34,18 @@ void LayoutPass::Build(GameObject& root, Plan& plan) {
     auto visit = [&plan](auto& self, GameObject& o) -> void {
         if (!Participates(o)) return;
         // Size fitters go first among the object's controllers.
-        o.ForEachComponent<ILayoutSelfController>([&](ILayoutSelfController& c,
-                                                       const Behaviour* b) {
-            plan.layouts.push_back({&o, ComponentOf(c, b), b, nullptr, &c});
-        });
+        o.ForEachComponent<ILayoutSelfController>(
+            [&](ILayoutSelfController& c, const Behaviour* b) {
+                plan.layouts.push_back({&o, ComponentOf(c, b), b, nullptr, &c});
+            });
         o.ForEachComponent<ILayoutController>([&](ILayoutController& c, const Behaviour* b) {
             if (!dynamic_cast<ILayoutSelfController*>(&c))
                 plan.layouts.push_back({&o, ComponentOf(c, b), b, nullptr, &c});
         });
         for (const auto& child : o.Children()) self(self, *child);
         o.ForEachComponent<ILayoutElement>([&](ILayoutElement& e, const Behaviour* b) {
-            if (e.CalculatesLayoutInput()) plan.inputs.push_back({&o, ComponentOf(e, b), b, &e, nullptr});
+            if (e.CalculatesLayoutInput())
+                plan.inputs.push_back({&o, ComponentOf(e, b), b, &e, nullptr});
         });
     };
     visit(visit, root);

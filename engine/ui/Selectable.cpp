@@ -81,9 +81,10 @@ void Selectable::Update() {
 }
 
 IdleUpdate Selectable::WhenIdle() const {
-    if (transition != SelectableTransition::ColorTint || !TargetGraphic()) return IdleUpdate::Nothing;
-    const bool settled = StateTint() == fadeTo &&
-                         (colors.fadeDuration <= 0 || fadeElapsed >= colors.fadeDuration);
+    if (transition != SelectableTransition::ColorTint || !TargetGraphic())
+        return IdleUpdate::Nothing;
+    const bool settled =
+        StateTint() == fadeTo && (colors.fadeDuration <= 0 || fadeElapsed >= colors.fadeDuration);
     return settled ? IdleUpdate::Nothing : IdleUpdate::Redraw;
 }
 

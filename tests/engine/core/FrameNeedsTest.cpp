@@ -55,7 +55,8 @@ TEST(FrameNeedsTest, EachWaitAsksForTheFrameItWakesIn) {
          {false, kNever, 1 + 0.75},
          {}},
         {"next frame", [](double) -> Routine { co_await NextFrame(); }, {true}, {}},
-        {"a condition", [](double) -> Routine { co_await WaitUntil([] { return false; }); },
+        {"a condition",
+         [](double) -> Routine { co_await WaitUntil([] { return false; }); },
          {true},
          {}},
         {"a frame that only redraws",
@@ -72,10 +73,7 @@ TEST(FrameNeedsTest, EachWaitAsksForTheFrameItWakesIn) {
          [](double now) -> Routine { co_await NextFrame().SkippableUntil(now + 0.25); },
          {false, 1 + 0.25},
          {}},
-        {"a task others complete",
-         [&](double) -> Routine { co_await pending.GetTask(); },
-         {},
-         {}},
+        {"a task others complete", [&](double) -> Routine { co_await pending.GetTask(); }, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,8 +112,7 @@ TEST(FrameNeedsTest, UpdatesAskForFramesByWhatTheyWouldDo) {
          [](GameObject& o) { o.AddComponent<Updating>()->idle = IdleUpdate::Nothing; }, false,
          false},
         {"an Update that only redraws",
-         [](GameObject& o) { o.AddComponent<Updating>()->idle = IdleUpdate::Redraw; }, false,
-         true},
+         [](GameObject& o) { o.AddComponent<Updating>()->idle = IdleUpdate::Redraw; }, false, true},
         {"an Update on a disabled behaviour",
          [](GameObject& o) { o.AddComponent<Updating>()->SetEnabled(false); }, false, false},
     };

@@ -66,8 +66,8 @@ class Script : public Behaviour {
     void Note(const std::string& what) {
         const Clock& c = GetWorld().clock;
         log.push_back(fmt::format("{} {:.9f} {:.9f} {} (eased {:.6f}, panel {:.6f})", c.frameCount,
-                                  c.time, c.unscaledTime, what, Object().GetComponent<Easing>()->value,
-                                  panelGroup->alpha));
+                                  c.time, c.unscaledTime, what,
+                                  Object().GetComponent<Easing>()->value, panelGroup->alpha));
     }
     Routine IEFadeIn() {
         // Accumulates frame time as the game's fades do: each frame counts.
@@ -113,7 +113,8 @@ class Script : public Behaviour {
         co_await WaitSeconds(1);
         Note("slow second");
         co_await WaitSeconds(30);
-        Note(fmt::format("end, {:.6f} into {}", panel->NormalizedTime(), panel->CurrentStateName()));
+        Note(
+            fmt::format("end, {:.6f} into {}", panel->NormalizedTime(), panel->CurrentStateName()));
         ended = true;
     }
 };
