@@ -23,6 +23,20 @@ void CollectGraphics(const GameObject& o, std::vector<Graphic*>& out) {
     for (const auto& child : o.Children()) CollectGraphics(*child, out);
 }
 
+// Children draw over their parent and later siblings over earlier ones; of an object's
+// own graphics the last drawn is in front.
+Graphic* FrontGraphicBelow(const GameObject& o, const std::function<bool(const Graphic&)>& takes) {
+    if (!o.activeSelf() || o.IsDestroyQueued()) return nullptr;
+    const auto& children = o.Children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+        if (Graphic* g = FrontGraphicBelow(**child, takes)) return g;
+    Graphic* front = nullptr;
+    o.ForEachComponent<Graphic>([&](Graphic& g) {
+        if (g.enabled() && takes(g)) front = &g;
+    });
+    return front;
+}
+
 }  // namespace
 
 std::vector<Canvas*> CanvasesInDrawOrder(World& world) {
@@ -39,6 +53,11 @@ std::vector<Graphic*> GraphicsInDrawOrder(const Canvas& canvas) {
     std::vector<Graphic*> out;
     if (canvas.Object().activeInHierarchy()) CollectGraphics(canvas.Object(), out);
     return out;
+}
+
+Graphic* FrontGraphic(const Canvas& canvas, const std::function<bool(const Graphic&)>& takes) {
+    if (!canvas.Object().activeInHierarchy()) return nullptr;
+    return FrontGraphicBelow(canvas.Object(), takes);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // canvases, then the persistent ones). Inside a canvas: parents before children,
 // earlier siblings before later ones, so later siblings and children are on top.
 // Hit tests walk the same lists backwards.
+#include <functional>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -16,5 +17,8 @@ namespace engine {
 std::vector<Canvas*> CanvasesInDrawOrder(World& world);
 // Active and enabled graphics of a canvas, back to front (inactive subtrees skipped).
 std::vector<Graphic*> GraphicsInDrawOrder(const Canvas& canvas);
+// The front-most of those that `takes` accepts, or null: GraphicsInDrawOrder walked
+// backwards, without listing the graphics behind it.
+Graphic* FrontGraphic(const Canvas& canvas, const std::function<bool(const Graphic&)>& takes);
 
 }  // namespace engine

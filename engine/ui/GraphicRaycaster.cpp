@@ -26,11 +26,9 @@ std::vector<Graphic*> GraphicRaycaster::RaycastAll(World& world, Vec2 point) {
 
 Graphic* GraphicRaycaster::RaycastTop(World& world, Vec2 point) {
     auto canvases = CanvasesInDrawOrder(world);
-    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-        auto graphics = GraphicsInDrawOrder(**c);
-        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
-            if (IsHit(**g, point)) return *g;
-    }
+    const auto hit = [point](const Graphic& g) { return IsHit(g, point); };
+    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c)
+        if (Graphic* g = FrontGraphic(**c, hit)) return g;
     return nullptr;
 }
 
