@@ -176,14 +176,16 @@ class ChoiceStack : public Behaviour {
         idle = false;
     }
 
-    // Nothing once the stack stands where its options put it.
+    // Nothing once the stack stands where its options put it; while it glides within a
+    // group, only where the options are drawn changes (its Update runs in every frame
+    // that is not left out, so a tap still finds them where every frame puts them).
     IdleUpdate WhenIdle() const override {
         const int shown = Shown();
         if (shown == 0) return idle ? IdleUpdate::Nothing : IdleUpdate::Act;
+        if (idle) return IdleUpdate::Act;
         const RectTransform* rect = RectOf(Object());
-        const bool standing = !idle && rect && rect->anchoredPosition.x == 0 &&
-                              rect->anchoredPosition.y == Target(shown);
-        return standing ? IdleUpdate::Nothing : IdleUpdate::Act;
+        if (!rect || rect->anchoredPosition.x != 0) return IdleUpdate::Act;
+        return rect->anchoredPosition.y == Target(shown) ? IdleUpdate::Nothing : IdleUpdate::Redraw;
     }
 
   private:
