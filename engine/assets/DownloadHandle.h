@@ -8,10 +8,10 @@
 //   while (!d.IsDone()) { bar.value = d.PercentComplete(); co_await NextFrame(); }
 //   if (!d.Succeeded()) LogError("{}", d.Error());
 #include <atomic>
-#include <coroutine>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include "engine/core/StdCompat.h"
 
 #include "engine/core/Task.h"
 #include "engine/net/HttpClient.h"

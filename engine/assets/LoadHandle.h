@@ -8,11 +8,11 @@
 //   co_await h;                       // inside a routine
 //   if (h.Succeeded()) show(h.Result().front());
 //   catalogue.Release(h);
-#include <coroutine>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+#include "engine/core/StdCompat.h"
 
 #include "engine/assets/LoadedAsset.h"
 #include "engine/core/Routine.h"

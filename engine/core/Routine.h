@@ -11,11 +11,11 @@
 // A routine belongs to the behaviour that started it and stops when that behaviour
 // is disabled or destroyed, or on StopRoutine. Nothing resumes in the frame in which
 // it started waiting, so WaitSeconds(0) waits one frame.
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
+#include "engine/core/StdCompat.h"
 
 namespace engine {
 
