@@ -1,6 +1,9 @@
 #include "engine-sdl/SdlInput.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 
@@ -83,6 +86,16 @@ void SdlInput::UpdateTextInput() {
     if (want == textInputOn) return;
     textInputOn = want;
     want ? SDL_StartTextInput() : SDL_StopTextInput();
+#ifdef __EMSCRIPTEN__
+    // SDL puts no text field in the page, and without a focused one a phone shows no
+    // keyboard: the page focuses (or leaves) its own hidden field, which passes what
+    // the keyboard types on to the game.
+    EM_ASM(
+        {
+            if (Module.storygameTextInput) Module.storygameTextInput(!!$0);
+        },
+        want);
+#endif
 }
 
 int SdlInput::FingerSlot(int64_t fingerId, bool allocate) {

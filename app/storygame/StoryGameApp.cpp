@@ -307,55 +307,61 @@ void StoryGameApp::WaitForBackgroundWork() {
 }
 
 int StoryGameApp::Loop() {
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    int64_t frames = 0;
+    auto last = std::chrono::steady_clock::now();
     while (true) {
-        auto frameStart = Clock::now();
-        engine::AppEvents events = input->Poll();
-        if (events.quit) {
-            engine::LogInfo("Window closed");
-            return 0;
-        }
-        if (events.toggleFullScreen) window->ToggleFullScreen();
-        if (events.pause) Pause();
-        if (events.resume) Resume();
+        auto frameStart = std::chrono::steady_clock::now();
+        if (std::optional<int> status = Frame(frameStart, last)) return *status;
         if (paused) {
             // Nothing steps in the background; look for the way back now and then.
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            last = Clock::now();
+            last = std::chrono::steady_clock::now();
             continue;
         }
-        if (script && !script->BeforeFrame(*world, ui->GetInput())) return script->ExitCode();
-
-        double dt = kFixedFrame;
-        if (FastMode()) {
-            WaitForBackgroundWork();
-            // The frame that ends a --frames run runs in full.
-            const int64_t limit =
-                options.frames > 0 ? std::max<int64_t>(0, options.frames - frames - 1) : INT64_MAX;
-            frames += LeaveOutIdleFrames(limit);
-        }
-        if (!FastMode()) {
-            dt = std::chrono::duration<double>(frameStart - last).count();
-            dt = std::clamp(dt, 0.0, kLongestFrame);
-        }
-        last = frameStart;
-        world->Step(dt);
-        if (device->QuitRequested()) {
-            engine::LogInfo("The game asked to quit");
-            return 0;
-        }
-        // Nobody sees a fast headless run; its screenshots draw their own frames.
-        if (!FastMode()) Render();
-        if (options.frames > 0 && ++frames >= options.frames) return 0;
         if (!FastMode()) {
             int rate = std::max(1, world->clock.targetFrameRate);
-            std::this_thread::sleep_until(frameStart +
-                                          std::chrono::duration_cast<Clock::duration>(
-                                              std::chrono::duration<double>(1.0 / rate)));
+            std::this_thread::sleep_until(
+                frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                 std::chrono::duration<double>(1.0 / rate)));
         }
     }
+}
+
+std::optional<int> StoryGameApp::Frame(std::chrono::steady_clock::time_point frameStart,
+                                       std::chrono::steady_clock::time_point& last) {
+    engine::AppEvents events = input->Poll();
+    if (events.quit) {
+        engine::LogInfo("Window closed");
+        return 0;
+    }
+    if (events.toggleFullScreen) window->ToggleFullScreen();
+    if (events.pause) Pause();
+    if (events.resume) Resume();
+    if (paused) return std::nullopt;
+    if (script && !script->BeforeFrame(*world, ui->GetInput())) return script->ExitCode();
+
+    double dt = kFixedFrame;
+    if (FastMode()) {
+        WaitForBackgroundWork();
+        // The frame that ends a --frames run runs in full.
+        const int64_t limit = options.frames > 0
+                                  ? std::max<int64_t>(0, options.frames - framesRun - 1)
+                                  : INT64_MAX;
+        framesRun += LeaveOutIdleFrames(limit);
+    }
+    if (!FastMode()) {
+        dt = std::chrono::duration<double>(frameStart - last).count();
+        dt = std::clamp(dt, 0.0, kLongestFrame);
+    }
+    last = frameStart;
+    world->Step(dt);
+    if (device->QuitRequested()) {
+        engine::LogInfo("The game asked to quit");
+        return 0;
+    }
+    // Nobody sees a fast headless run; its screenshots draw their own frames.
+    if (!FastMode()) Render();
+    if (options.frames > 0 && ++framesRun >= options.frames) return 0;
+    return std::nullopt;
 }
 
 void StoryGameApp::Render() {

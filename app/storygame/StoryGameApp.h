@@ -13,6 +13,7 @@
 // (from --clock, else the system's at start) runs with that game time too. Losing focus,
 // minimising or going to the background pauses: the preferences are committed and
 // the sound paused; the world does not step until the game comes back.
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 
 #include "app/storygame/AppOptions.h"
 #include "app/storygame/ScriptPlayer.h"
+#include "engine/ui/Input.h"
 
 namespace engine {
 class AdServiceStandIn;
@@ -54,9 +56,24 @@ class StoryGameApp {
     // failure or unknown scene).
     int Run();
 
+#ifdef __EMSCRIPTEN__
+    // Starts the game and hands its frame loop to the browser's animation frames;
+    // returns at once (non-zero when the start failed). BrowserMain.cpp.
+    int RunInBrowser();
+    void BrowserFrame();
+    void PageHidden();
+    void PageShown();
+    void PageKey(engine::Key key);
+    void PageText(const char* utf8);
+#endif
+
   private:
     int Start();  // 0 when ready
     int Loop();
+    // One pass of the frame loop; the exit status once the game is to end. While
+    // paused it only polls.
+    std::optional<int> Frame(std::chrono::steady_clock::time_point frameStart,
+                             std::chrono::steady_clock::time_point& last);
     bool FastMode() const;
     // Points the asset catalogue at --content-url, or serves the published remote
     // content on 127.0.0.1 for it. False (logged) when the game cannot start so.
@@ -100,6 +117,10 @@ class StoryGameApp {
     std::optional<ScriptPlayer> script;
     std::vector<std::string> sceneNames;
     bool paused = false;
+    int64_t framesRun = 0;
+#ifdef __EMSCRIPTEN__
+    std::chrono::steady_clock::time_point browserLast;
+#endif
 };
 
 }  // namespace storygame

@@ -1,5 +1,6 @@
 // storygame: the game's executable (see AppOptions::Usage for the command line).
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,13 @@ int main(int argc, char** argv) {
         std::fputs(storygame::AppOptions::Usage().c_str(), stdout);
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser runs the frames after main returns, so the game outlives it.
+    static std::unique_ptr<storygame::StoryGameApp> app;
+    app = std::make_unique<storygame::StoryGameApp>(std::move(*options));
+    return app->RunInBrowser();
+#else
     storygame::StoryGameApp app(std::move(*options));
     return app.Run();
+#endif
 }

@@ -10,6 +10,9 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cctype>
 #include <cstdlib>
@@ -96,6 +99,11 @@ DesktopDeviceServices::DesktopDeviceServices(std::string applicationVersion)
 
 Reachability DesktopDeviceServices::InternetReachability() const {
     if (EnvIs("STORYGAME_OFFLINE", "1")) return Reachability::NotReachable;
+#ifdef __EMSCRIPTEN__
+    // A page sees no network interfaces, only whether the browser is online.
+    bool online = EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+    return online ? Reachability::ViaLocalArea : Reachability::NotReachable;
+#endif
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return Reachability::NotReachable;
     bool up = false;
@@ -133,6 +141,13 @@ void DesktopDeviceServices::OpenURL(std::string_view url) {
         return;
     }
     lastOpenedUrl = url;
+#ifdef __EMSCRIPTEN__
+    // In a new tab, never in place of the game; the page learns nothing of it.
+    if (!EnvIs("STORYGAME_NO_LAUNCH", "1"))
+        EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer'); },
+               lastOpenedUrl.c_str());
+    return;
+#endif
     if (EnvIs("STORYGAME_NO_LAUNCH", "1") || (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY"))) {
         LogInfo("DeviceServices: not launching a browser in this session for {}", url);
         return;
