@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/StdCompat.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"

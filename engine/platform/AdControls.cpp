@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "engine/core/StdCompat.h"
+
 namespace engine {
 
 namespace {

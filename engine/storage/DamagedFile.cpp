@@ -30,9 +30,12 @@ bool Exists(const std::filesystem::path& p) {
 
 // rename() that fails with EEXIST instead of replacing the target.
 int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef RENAME_NOREPLACE
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
-    // File systems without RENAME_NOREPLACE: a hard link fails on an existing target.
+#endif
+    // File systems (and C libraries) without RENAME_NOREPLACE: a hard link fails on an
+    // existing target.
     if (link(from.c_str(), to.c_str()) == 0) return unlink(from.c_str()) == 0 ? 0 : errno;
     if (errno == EEXIST) return EEXIST;
     // No hard links either (or a folder): the target was checked free just before.

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "engine/core/StdCompat.h"
+
 namespace engine {
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <bit>
 
+#include "engine/core/StdCompat.h"
+
 namespace engine {
 namespace {
 

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <utility>
 
+#include "engine/core/StdCompat.h"
+
 namespace engine {
 
 namespace {
