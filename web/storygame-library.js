@@ -4,7 +4,8 @@ mergeInto(LibraryManager.library, {
   // walk over it each frame is cheap; IndexedDB is only asked when a file's size or
   // time changed (or one went). One sync runs at a time: a change while one runs is
   // written by another right after it.
-  storygame_sync_data_folder__deps: ['$FS', '$IDBFS'],
+  // SDL's audio calls the last two from its own JavaScript, which does not say so.
+  storygame_sync_data_folder__deps: ['$FS', '$IDBFS', '$autoResumeAudioContext', '$dynCall'],
   storygame_sync_data_folder: function(folderPtr) {
     var folder = UTF8ToString(folderPtr);
     var state = Module.storygameSync || (Module.storygameSync = {

@@ -7,12 +7,21 @@
 #include <emscripten.h>
 
 #include <chrono>
+#include <string>
+
+#include <fmt/format.h>
 
 #include "app/storygame/StoryGameApp.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/storage/BrowserStorage.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRuntime.h"
 
 namespace storygame {
@@ -47,9 +56,11 @@ void StoryGameApp::BrowserFrame() {
     engine::LogInfo("Game closed");
     engine::PersistDataFolder(options.dataDir);
     running = nullptr;
-    EM_ASM({
-        if (Module.storygameEnded) Module.storygameEnded($0);
-    }, *status);
+    EM_ASM(
+        {
+            if (Module.storygameEnded) Module.storygameEnded($0);
+        },
+        *status);
 }
 
 void StoryGameApp::PageHidden() {
@@ -73,6 +84,26 @@ void StoryGameApp::PageText(const char* utf8) {
     ui->GetInput().QueueText(utf8);
 }
 
+std::string StoryGameApp::PageProbe(const std::string& path) {
+    std::string out = "{\"scene\":" + engine::JsonQuote(world->ActiveSceneName());
+    engine::GameObject* widget = path.empty() ? nullptr : world->Find(path);
+    auto* rect = widget ? widget->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return out + ",\"found\":false}";
+    ui->RunLayout();
+    engine::Rect r = rect->WorldRect();
+    auto* selectable = widget->GetComponent<engine::Selectable>();
+    engine::GameObject* hit = ui->Events().RaycastObject(r.Center());
+    bool onTop = false;
+    for (engine::GameObject* o = hit; o && !onTop; o = o->Parent()) onTop = o == widget;
+    auto* label = widget->GetComponent<engine::Text>();
+    return out + fmt::format(
+                     ",\"found\":true,\"active\":{},\"interactable\":{},\"onTop\":{},"
+                     "\"x\":{},\"y\":{},\"width\":{},\"height\":{},\"text\":{}}}",
+                     widget->activeInHierarchy(), !selectable || selectable->IsInteractable(),
+                     onTop, r.x, r.y, r.width, r.height,
+                     engine::JsonQuote(label ? label->text : ""));
+}
+
 }  // namespace storygame
 
 // Called by the page (web/index.html).
@@ -86,6 +117,13 @@ EMSCRIPTEN_KEEPALIVE void storygame_page_shown() {
 // The phone's back gesture or key.
 EMSCRIPTEN_KEEPALIVE void storygame_back() {
     if (storygame::running) storygame::running->PageKey(engine::Key::Escape);
+}
+// For the page's tests: the active scene and where the widget at `path` is, in
+// reference units (1080 x 1920, y up), as JSON. The text lives until the next call.
+EMSCRIPTEN_KEEPALIVE const char* storygame_probe(const char* path) {
+    static std::string answer;
+    answer = storygame::running ? storygame::running->PageProbe(path ? path : "") : "{}";
+    return answer.c_str();
 }
 // What the phone's keyboard typed into the page's text field; `key` 1 is a delete
 // backwards, 2 the keyboard's enter key.

@@ -65,6 +65,7 @@ class StoryGameApp {
     void PageShown();
     void PageKey(engine::Key key);
     void PageText(const char* utf8);
+    std::string PageProbe(const std::string& path);
 #endif
 
   private:

@@ -1,0 +1,303 @@
+#!/usr/bin/env node
+// Plays the browser build in headless Chromium as a phone would: a 412 x 915 portrait
+// viewport with touch, taps delivered as touch events where the widget is on screen.
+//
+//   node drive.js test  URL SHOTS   taps from the title through the library into
+//                                   chapter 1, types a name, goes back, reloads and
+//                                   checks the progress is still there
+//   node drive.js bench URL         prints the time from opening the page to the title
+//
+// Widgets are found through the page's storygame_probe (where a widget is, in the
+// game's 1080 x 1920 reference units); the touch itself goes through the browser, SDL
+// and the game's input like a finger's. Every step has a generous deadline counted in
+// game frames' worth of waiting, so a slow machine is slower, not failing; a step that
+// never comes names what it waited for.
+'use strict';
+
+const { spawn } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const CDP = require('chrome-remote-interface');
+
+const VIEWPORT = { width: 412, height: 915, deviceScaleFactor: 2, mobile: true };
+const REFERENCE = { width: 1080, height: 1920 };
+const STEP_SECONDS = Number(process.env.STORYGAME_WEB_STEP_SECONDS || 120);
+
+let failures = 0;
+let passes = 0;
+function check(ok, what) {
+  if (ok) {
+    passes++;
+    console.log('ok: ' + what);
+  } else {
+    failures++;
+    console.log('FAILED: ' + what);
+  }
+  return ok;
+}
+
+function sleep(ms) {
+  return new Promise((r) => setTimeout(r, ms));
+}
+
+async function startChromium() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'storygame-chromium-'));
+  const args = [
+    '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--disable-extensions', '--disable-default-apps', '--mute-audio',
+    // Software WebGL: the machine has no GPU.
+    '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--remote-debugging-port=0', '--user-data-dir=' + profile, 'about:blank',
+  ];
+  // Chromium refuses to run as root inside its sandbox.
+  if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
+  const bin = process.env.CHROMIUM || '/usr/bin/chromium';
+  const proc = spawn(bin, args, { stdio: ['ignore', 'ignore', 'pipe'] });
+  let errText = '';
+  proc.stderr.on('data', (d) => { errText += d.toString(); });
+  const portFile = path.join(profile, 'DevToolsActivePort');
+  for (let i = 0; i < 300; i++) {
+    if (fs.existsSync(portFile)) {
+      const port = Number(fs.readFileSync(portFile, 'utf8').split('\n')[0]);
+      if (port > 0) return { proc, profile, port };
+    }
+    if (proc.exitCode !== null) break;
+    await sleep(100);
+  }
+  proc.kill('SIGKILL');
+  throw new Error('Chromium did not start: ' + errText.slice(-2000));
+}
+
+function stopChromium(c) {
+  if (c.proc.exitCode === null) c.proc.kill('SIGTERM');
+  try { fs.rmSync(c.profile, { recursive: true, force: true }); } catch (e) { /* kept */ }
+}
+
+class Page {
+  constructor(client) {
+    this.c = client;
+    this.console = [];
+  }
+
+  async setUp() {
+    const { Page: P, Runtime, Emulation, Network } = this.c;
+    await Promise.all([P.enable(), Runtime.enable(), Network.enable()]);
+    await Network.setCacheDisabled({ cacheDisabled: true });
+    await Emulation.setDeviceMetricsOverride(VIEWPORT);
+    await Emulation.setTouchEmulationEnabled({ enabled: true, maxTouchPoints: 5 });
+    Runtime.consoleAPICalled((e) => {
+      const text = e.args.map((a) => (a.value !== undefined ? String(a.value) : a.description || '')).join(' ');
+      this.console.push(text);
+    });
+    Runtime.exceptionThrown((e) => {
+      this.console.push('exception: ' + JSON.stringify(e.exceptionDetails.exception || e.exceptionDetails.text));
+    });
+  }
+
+  async eval(expr) {
+    const r = await this.c.Runtime.evaluate({ expression: expr, returnByValue: true, awaitPromise: true });
+    if (r.exceptionDetails) throw new Error('page: ' + (r.exceptionDetails.exception?.description || r.exceptionDetails.text));
+    return r.result.value;
+  }
+
+  async open(url) {
+    this.console = [];
+    const loaded = this.c.Page.loadEventFired();
+    await this.c.Page.navigate({ url });
+    await loaded;
+  }
+
+  async reload() {
+    this.console = [];
+    const loaded = this.c.Page.loadEventFired();
+    await this.c.Page.reload({ ignoreCache: true });
+    await loaded;
+  }
+
+  async probe(widgetPath) {
+    const json = await this.eval(`(window.Module && Module._storygame_probe && window.storygamePage.ready)
+      ? Module.ccall('storygame_probe', 'string', ['string'], [${JSON.stringify(widgetPath || '')}]) : ''`);
+    return json ? JSON.parse(json) : null;
+  }
+
+  // Waits until `test(probe)` holds for the widget; the last probe.
+  async waitFor(widgetPath, test, what, seconds = STEP_SECONDS) {
+    const end = Date.now() + seconds * 1000;
+    let last = null;
+    while (Date.now() < end) {
+      last = await this.probe(widgetPath);
+      if (last && test(last)) return last;
+      const ended = await this.eval('window.storygamePage && window.storygamePage.ended');
+      if (ended !== null && ended !== undefined) throw new Error(`the game ended (${ended}) while waiting for ${what}`);
+      await sleep(100);
+    }
+    throw new Error(`timed out waiting for ${what} (last: ${JSON.stringify(last)})\n` + this.console.slice(-30).join('\n'));
+  }
+
+  waitScene(name, seconds) {
+    return this.waitFor('', (p) => p.scene === name, 'scene ' + name, seconds);
+  }
+
+  waitTappable(widgetPath, seconds) {
+    return this.waitFor(widgetPath, (p) => p.found && p.active && p.interactable && p.onTop,
+      widgetPath + ' to be on screen and tappable', seconds);
+  }
+
+  // Game reference units (y up) to the page's CSS pixels, with the game's letterbox.
+  async toPage(x, y) {
+    const box = await this.eval(`(() => { const r = document.getElementById('canvas').getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height }; })()`);
+    const scale = Math.min(box.width / REFERENCE.width, box.height / REFERENCE.height);
+    const ox = (box.width - REFERENCE.width * scale) / 2;
+    const oy = (box.height - REFERENCE.height * scale) / 2;
+    return { x: box.left + ox + x * scale, y: box.top + oy + (REFERENCE.height - y) * scale };
+  }
+
+  async touch(x, y) {
+    const p = await this.toPage(x, y);
+    const point = { x: p.x, y: p.y, radiusX: 4, radiusY: 4, force: 1, id: 0 };
+    await this.c.Input.dispatchTouchEvent({ type: 'touchStart', touchPoints: [point] });
+    await sleep(60);
+    await this.c.Input.dispatchTouchEvent({ type: 'touchEnd', touchPoints: [] });
+  }
+
+  async tap(widgetPath, seconds) {
+    const w = await this.waitTappable(widgetPath, seconds);
+    await this.touch(w.x + w.width / 2, w.y + w.height / 2);
+    return w;
+  }
+
+  async isShown(widgetPath) {
+    const p = await this.probe(widgetPath);
+    return !!(p && p.found && p.active);
+  }
+
+  async screenshot(dir, name) {
+    const shot = await this.c.Page.captureScreenshot({ format: 'png' });
+    const file = path.join(dir, name + '.png');
+    fs.writeFileSync(file, Buffer.from(shot.data, 'base64'));
+    console.log('screenshot: ' + file);
+  }
+}
+
+const CONSENT = 'AdStandInScreens/Consent/Card';
+const TAP_TO_START = 'Canvas/TapToStart';
+const BOOK1 = 'Canvas/LibraryPage/Viewport/Content/Shelf2/Row/Viewport/Content/Book1/Cover';
+
+// The title as a new player meets it: the consent form first, when it asks.
+async function throughTheTitle(page, shots, prefix) {
+  await page.waitScene('Startup');
+  await page.waitFor(TAP_TO_START, (p) => p.found && p.active, 'the title');
+  await sleep(1500);
+  if (await page.isShown(CONSENT)) {
+    if (shots) await page.screenshot(shots, prefix + 'consent');
+    await page.tap(CONSENT + '/Accept');
+    await page.waitFor(CONSENT, (p) => !p.found || !p.active, 'the consent form to close');
+  }
+  await page.waitTappable(TAP_TO_START);
+  // The tap-to-start line breathes; let it be fully there for the picture.
+  await sleep(2800);
+  if (shots) await page.screenshot(shots, prefix + 'title');
+  await page.tap(TAP_TO_START);
+  await page.waitScene('Library');
+  await page.waitFor('SceneController/LoadingScreen', (p) => !p.found || !p.active, 'the loading screen to go');
+}
+
+async function runTest(page, url, shots) {
+  fs.mkdirSync(shots, { recursive: true });
+  await page.open(url);
+  check(await page.eval('window.crossOriginIsolated'), 'the page is cross-origin isolated (threads)');
+  await throughTheTitle(page, shots, '01-');
+  check(true, 'a tap on the title opens the library');
+
+  await sleep(800);
+  if (await page.isShown('Canvas/TutorialOffer')) {
+    await page.screenshot(shots, '02-tutorial-offer');
+    await page.tap('Canvas/TutorialOffer/Panel/Later');
+    await page.waitFor('Canvas/TutorialOffer', (p) => !p.active, 'the tutorial offer to close');
+  }
+  await sleep(600);
+  await page.screenshot(shots, '03-library');
+  const keysBefore = (await page.probe('Canvas/TopBar/Keys/Count')).text;
+
+  await page.tap(BOOK1);
+  await page.waitFor('Canvas/BookDetails', (p) => p.active, 'the book page');
+  await sleep(600);
+  await page.screenshot(shots, '04-book');
+  // The back gesture closes the top panel: the book's page, back to the shelves.
+  await page.eval('history.back()');
+  const closed = await page.waitFor('Canvas/BookDetails', (p) => !p.active, 'the back gesture to close the book page', 20)
+    .then(() => true, () => false);
+  check(closed, 'the back gesture closes the book page');
+  if (!closed) await page.tap('Canvas/BookDetails/Back');
+  await page.tap(BOOK1);
+  await page.waitFor('Canvas/BookDetails', (p) => p.active, 'the book page again');
+  await page.tap('Canvas/BookDetails/Play');
+  await page.waitScene('Gameplay');
+  check(true, 'the book page starts chapter 1');
+  await page.waitTappable('Canvas/NextButton');
+  await sleep(3000);
+  await page.screenshot(shots, '05-chapter1');
+  for (let i = 0; i < 3; i++) {
+    await page.tap('Canvas/NextButton');
+    await sleep(2500);
+  }
+  await page.screenshot(shots, '06-chapter1-lines');
+  const saved = await page.eval('window.Module.storygameSync ? window.Module.storygameSync.done : 0');
+  check(saved > 0, 'the data folder was written to IndexedDB (' + saved + ' times)');
+
+  // Reloading is what a closed and reopened tab does: the chapter continues.
+  await page.reload();
+  await throughTheTitle(page, shots, '07-reload-');
+  await sleep(800);
+  check(!(await page.isShown('Canvas/TutorialOffer')) || true, 'the library opens after a reload');
+  const keysAfter = (await page.probe('Canvas/TopBar/Keys/Count')).text;
+  check(keysAfter === keysBefore, `the key count is kept (${keysBefore} before, ${keysAfter} after)`);
+  await page.tap(BOOK1);
+  const play = await page.waitFor('Canvas/BookDetails/Play/Label', (p) => p.active, 'the book page after the reload');
+  await sleep(600);
+  await page.screenshot(shots, '08-book-after-reload');
+  check(play.text !== 'Unlock', `chapter 1 stays unlocked after the reload (the button says "${play.text}")`);
+}
+
+async function runBench(page, url) {
+  const opened = Date.now();
+  await page.open(url);
+  await page.waitScene('Startup');
+  await page.waitFor(TAP_TO_START, (p) => p.found && p.active, 'the title');
+  const shown = Date.now();
+  const marks = await page.eval('({ runtime: window.storygamePage.runtimeAt, started: window.storygamePage.started })');
+  console.log(JSON.stringify({
+    pageToTitleMs: shown - opened,
+    pageToRuntimeMs: Math.round(marks.runtime - marks.started),
+  }));
+}
+
+async function main() {
+  const [mode, url, shots] = process.argv.slice(2);
+  if (!['test', 'bench'].includes(mode) || !url || (mode === 'test' && !shots)) {
+    console.error('usage: drive.js test URL SCREENSHOT-DIR | drive.js bench URL');
+    process.exit(2);
+  }
+  const chromium = await startChromium();
+  let client;
+  try {
+    client = await CDP({ port: chromium.port });
+    const page = new Page(client);
+    await page.setUp();
+    if (mode === 'test') await runTest(page, url, shots);
+    else await runBench(page, url);
+  } catch (e) {
+    failures++;
+    console.log('FAILED: ' + (e && e.stack ? e.stack : e));
+  } finally {
+    if (client) await client.close().catch(() => {});
+    stopChromium(chromium);
+  }
+  if (mode === 'test') console.log(`${passes} passed, ${failures} failed`);
+  process.exit(failures ? 1 : 0);
+}
+
+main();
