@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "app/storygame/StoryGameApp.h"
+#include "app/storygame/WidgetProperties.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
@@ -20,8 +21,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Selectable.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/UiRuntime.h"
 
 namespace storygame {
@@ -87,21 +86,24 @@ void StoryGameApp::PageText(const char* utf8) {
 std::string StoryGameApp::PageProbe(const std::string& path) {
     std::string out = "{\"scene\":" + engine::JsonQuote(world->ActiveSceneName());
     engine::GameObject* widget = path.empty() ? nullptr : world->Find(path);
-    auto* rect = widget ? widget->GetComponent<engine::RectTransform>() : nullptr;
-    if (!rect) return out + ",\"found\":false}";
+    if (!widget || !widget->GetComponent<engine::RectTransform>()) return out + ",\"found\":false}";
     ui->RunLayout();
-    engine::Rect r = rect->WorldRect();
-    auto* selectable = widget->GetComponent<engine::Selectable>();
-    engine::GameObject* hit = ui->Events().RaycastObject(r.Center());
+    out += ",\"found\":true";
+    // What a script's expect reads, in the same words; a property the widget lacks is
+    // left out.
+    for (const char* property :
+         {"active", "interactable", "text", "value", "focused", "x", "y", "width", "height"}) {
+        std::string error;
+        if (auto value = ReadWidgetProperty(*widget, property, error))
+            out += fmt::format(",{}:{}", engine::JsonQuote(property), engine::JsonQuote(*value));
+    }
+    // The touch goes to whatever is on top at the centre, as a finger's does.
+    engine::Rect r = widget->GetComponent<engine::RectTransform>()->WorldRect();
     bool onTop = false;
-    for (engine::GameObject* o = hit; o && !onTop; o = o->Parent()) onTop = o == widget;
-    auto* label = widget->GetComponent<engine::Text>();
-    return out + fmt::format(
-                     ",\"found\":true,\"active\":{},\"interactable\":{},\"onTop\":{},"
-                     "\"x\":{},\"y\":{},\"width\":{},\"height\":{},\"text\":{}}}",
-                     widget->activeInHierarchy(), !selectable || selectable->IsInteractable(),
-                     onTop, r.x, r.y, r.width, r.height,
-                     engine::JsonQuote(label ? label->text : ""));
+    for (engine::GameObject* o = ui->Events().RaycastObject(r.Center()); o && !onTop;
+         o = o->Parent())
+        onTop = o == widget;
+    return out + fmt::format(",\"onTop\":{}}}", onTop);
 }
 
 }  // namespace storygame
@@ -118,8 +120,9 @@ EMSCRIPTEN_KEEPALIVE void storygame_page_shown() {
 EMSCRIPTEN_KEEPALIVE void storygame_back() {
     if (storygame::running) storygame::running->PageKey(engine::Key::Escape);
 }
-// For the page's tests: the active scene and where the widget at `path` is, in
-// reference units (1080 x 1920, y up), as JSON. The text lives until the next call.
+// For the page's tests: the active scene and the widget at `path` (the properties a
+// script's expect reads, as texts; x, y its centre in reference units, 1080 x 1920,
+// y up), as JSON. The text lives until the next call.
 EMSCRIPTEN_KEEPALIVE const char* storygame_probe(const char* path) {
     static std::string answer;
     answer = storygame::running ? storygame::running->PageProbe(path ? path : "") : "{}";

@@ -119,7 +119,12 @@ class Page {
   async probe(widgetPath) {
     const json = await this.eval(`(window.Module && Module._storygame_probe && window.storygamePage.ready)
       ? Module.ccall('storygame_probe', 'string', ['string'], [${JSON.stringify(widgetPath || '')}]) : ''`);
-    return json ? JSON.parse(json) : null;
+    if (!json) return null;
+    // The game answers in the words of a script's expect: texts.
+    const p = JSON.parse(json);
+    for (const k of ['active', 'interactable', 'focused']) if (k in p) p[k] = p[k] === 'true';
+    for (const k of ['x', 'y', 'width', 'height', 'value']) if (k in p) p[k] = Number(p[k]);
+    return p;
   }
 
   // Waits until `test(probe)` holds for the widget; the last probe.
@@ -141,7 +146,7 @@ class Page {
   }
 
   waitTappable(widgetPath, seconds) {
-    return this.waitFor(widgetPath, (p) => p.found && p.active && p.interactable && p.onTop,
+    return this.waitFor(widgetPath, (p) => p.found && p.active && p.interactable !== false && p.onTop,
       widgetPath + ' to be on screen and tappable', seconds);
   }
 
@@ -165,7 +170,7 @@ class Page {
 
   async tap(widgetPath, seconds) {
     const w = await this.waitTappable(widgetPath, seconds);
-    await this.touch(w.x + w.width / 2, w.y + w.height / 2);
+    await this.touch(w.x, w.y);  // its centre
     return w;
   }
 
@@ -186,12 +191,18 @@ const CONSENT = 'AdStandInScreens/Consent/Card';
 const TAP_TO_START = 'Canvas/TapToStart';
 const BOOK1 = 'Canvas/LibraryPage/Viewport/Content/Shelf2/Row/Viewport/Content/Book1/Cover';
 
-// The title as a new player meets it: the consent form first, when it asks.
+const PROMPT = 'AddressableManager/Panels/DownloadPrompt';
+const LOADING = 'SceneController/LoadingScreen';
+
+// The title as a new player meets it: the consent form first, when it asks; after the
+// tap, the download of the remote content when some is missing. Says what it met.
 async function throughTheTitle(page, shots, prefix) {
+  const met = { consent: false, download: null, progress: [] };
   await page.waitScene('Startup');
   await page.waitFor(TAP_TO_START, (p) => p.found && p.active, 'the title');
   await sleep(1500);
   if (await page.isShown(CONSENT)) {
+    met.consent = true;
     if (shots) await page.screenshot(shots, prefix + 'consent');
     await page.tap(CONSENT + '/Accept');
     await page.waitFor(CONSENT, (p) => !p.found || !p.active, 'the consent form to close');
@@ -201,15 +212,44 @@ async function throughTheTitle(page, shots, prefix) {
   await sleep(2800);
   if (shots) await page.screenshot(shots, prefix + 'title');
   await page.tap(TAP_TO_START);
+  const next = await page.waitFor(PROMPT, (p) => p.scene === 'Library' || (p.found && p.active),
+    'the download prompt or the library');
+  if (next.scene !== 'Library') {
+    const size = await page.probe(PROMPT + '/Panel/Content/Text');
+    met.download = size.text;
+    await sleep(500);
+    if (shots) await page.screenshot(shots, prefix + 'download-prompt');
+    await page.tap(PROMPT + '/Panel/Download');
+    // The download shows on the loading screen's bar.
+    let shot = false;
+    const end = Date.now() + STEP_SECONDS * 1000;
+    while (Date.now() < end) {
+      const bar = await page.probe(LOADING + '/Bar');
+      if (bar && bar.scene === 'Library') break;
+      if (bar && bar.found && bar.active && 'value' in bar) {
+        if (met.progress[met.progress.length - 1] !== bar.value) met.progress.push(bar.value);
+        if (!shot && bar.value > 0 && bar.value < 1 && shots) {
+          await page.screenshot(shots, prefix + 'download-progress');
+          shot = true;
+        }
+      }
+      await sleep(50);
+    }
+  }
   await page.waitScene('Library');
-  await page.waitFor('SceneController/LoadingScreen', (p) => !p.found || !p.active, 'the loading screen to go');
+  await page.waitFor(LOADING, (p) => !p.found || !p.active, 'the loading screen to go');
+  return met;
 }
 
 async function runTest(page, url, shots) {
   fs.mkdirSync(shots, { recursive: true });
   await page.open(url);
   check(await page.eval('window.crossOriginIsolated'), 'the page is cross-origin isolated (threads)');
-  await throughTheTitle(page, shots, '01-');
+  const first = await throughTheTitle(page, shots, '01-');
+  check(first.download !== null && /\d/.test(first.download),
+    `the first start asks before downloading the remote content ("${first.download}")`);
+  check(first.progress.length >= 2,
+    `the download shows its progress (${first.progress.map((v) => v.toFixed(2)).join(' ')})`);
   check(true, 'a tap on the title opens the library');
 
   await sleep(800);
@@ -250,9 +290,10 @@ async function runTest(page, url, shots) {
 
   // Reloading is what a closed and reopened tab does: the chapter continues.
   await page.reload();
-  await throughTheTitle(page, shots, '07-reload-');
+  const again = await throughTheTitle(page, shots, '07-reload-');
+  check(!again.consent, 'the consent answer is kept: no form after the reload');
+  check(again.download === null, 'the downloaded content is kept: no download after the reload');
   await sleep(800);
-  check(!(await page.isShown('Canvas/TutorialOffer')) || true, 'the library opens after a reload');
   const keysAfter = (await page.probe('Canvas/TopBar/Keys/Count')).text;
   check(keysAfter === keysBefore, `the key count is kept (${keysBefore} before, ${keysAfter} after)`);
   await page.tap(BOOK1);
