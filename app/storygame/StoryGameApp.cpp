@@ -43,6 +43,7 @@
 #include "engine/ui/UiRuntime.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/common/AdStandInScreens.h"
+#include "scenes/common/BackKey.h"
 #include "scenes/gameplay/GameplayScene.h"
 #include "services/DebugManager.h"
 #include "story/StoryCommandManager.h"
@@ -182,6 +183,7 @@ int StoryGameApp::Start() {
     world->services.audio = audio.get();
     world->services.purchases = purchases.get();
     ui = std::make_unique<engine::UiRuntime>(*world);
+    scenes::InstallBackKey(*world);
     MakeAdServices();
     ui->SetFontMetrics(std::make_shared<engine::SdlFontMetrics>(*fonts));
     input = std::make_unique<engine::SdlInput>(*window, ui->GetInput());
