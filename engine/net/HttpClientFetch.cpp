@@ -96,8 +96,8 @@ Answer Get(const std::string& url, const std::string& range, const HttpOptions& 
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
     std::snprintf(attr.requestMethod, sizeof attr.requestMethod, "GET");
-    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_SYNCHRONOUS |
-                      EMSCRIPTEN_FETCH_REPLACE;
+    attr.attributes =
+        EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_SYNCHRONOUS | EMSCRIPTEN_FETCH_REPLACE;
     // A request that brings nothing for this long has stalled.
     attr.timeoutMSecs = static_cast<unsigned long>(
         std::max(1.0, options.stallSeconds + static_cast<double>(options.connectTimeoutSeconds)) *
@@ -247,9 +247,9 @@ class FileDownload {
             if (!ParseRange(answer.contentRange, first, last, total) || first != start ||
                 (total >= 0 && total != file.size) ||
                 last - first + 1 != static_cast<int64_t>(answer.body.size()))
-                return Restart(fmt::format(
-                    "the server's range \"{}\" does not continue the partial file",
-                    answer.contentRange));
+                return Restart(
+                    fmt::format("the server's range \"{}\" does not continue the partial file",
+                                answer.contentRange));
             at = start;
         } else if (static_cast<int64_t>(answer.body.size()) > file.size) {
             // The whole file at once (the server takes no ranges): it must fit.

@@ -248,8 +248,9 @@ async function runTest(page, url, shots) {
   const first = await throughTheTitle(page, shots, '01-');
   check(first.download !== null && /\d/.test(first.download),
     `the first start asks before downloading the remote content ("${first.download}")`);
-  check(first.progress.length >= 2,
-    `the download shows its progress (${first.progress.map((v) => v.toFixed(2)).join(' ')})`);
+  const rising = first.progress.filter((v) => v > 0 && v < 1);
+  check(rising.length >= 2, `the download shows its progress (${first.progress.length} readings, `
+    + `${rising.length} between 0 and 1, the highest ${Math.max(0, ...first.progress).toFixed(2)})`);
   check(true, 'a tap on the title opens the library');
 
   await sleep(800);
@@ -301,6 +302,39 @@ async function runTest(page, url, shots) {
   await sleep(600);
   await page.screenshot(shots, '08-book-after-reload');
   check(play.text !== 'Unlock', `chapter 1 stays unlocked after the reload (the button says "${play.text}")`);
+
+  await typeIntoAField(page, url, shots);
+}
+
+// A name field brings up the phone's keyboard: the page's hidden field takes the focus,
+// and what the keyboard types (input events, no key presses) reaches the game once.
+async function typeIntoAField(page, url, shots) {
+  const FIELD = 'Canvas/Controls/Field';
+  await page.open(new URL('?scene=gallery', url).href);
+  await page.waitScene('gallery');
+  await page.tap(FIELD);
+  await page.waitFor(FIELD, (p) => p.focused, 'the gallery field to take the focus');
+  const focus = await page.eval("document.activeElement && document.activeElement.id");
+  check(focus === 'text-input', `the page's text field has the focus, so a phone shows its keyboard (${focus})`);
+  // The phone's keyboard: text through input events only.
+  await page.c.Input.insertText({ text: 'Zoë' });
+  let field = await page.waitFor(FIELD, (p) => p.text === 'Zoë', 'the typed name', 20).catch((e) => null);
+  check(field !== null, 'text from the phone keyboard reaches the field');
+  await page.eval(`(() => { const f = document.getElementById('text-input');
+    f.dispatchEvent(new InputEvent('beforeinput', { inputType: 'deleteContentBackward', cancelable: true })); })()`);
+  field = await page.waitFor(FIELD, (p) => p.text === 'Zo', 'the deleted letter', 20).catch(() => null);
+  check(field !== null, "the keyboard's delete takes one letter back");
+  // A hardware keyboard's letter comes as a key press; it must not arrive twice.
+  await page.c.Input.dispatchKeyEvent({ type: 'keyDown', key: 'e', code: 'KeyE', text: 'e', windowsVirtualKeyCode: 69 });
+  await page.c.Input.dispatchKeyEvent({ type: 'keyUp', key: 'e', code: 'KeyE', windowsVirtualKeyCode: 69 });
+  await sleep(500);
+  field = await page.probe(FIELD);
+  check(field.text === 'Zoe', `a key typed on a hardware keyboard arrives once ("${field.text}")`);
+  await page.screenshot(shots, '09-typing');
+  await page.eval(`document.getElementById('text-input').dispatchEvent(new InputEvent('beforeinput', { inputType: 'insertLineBreak', cancelable: true }))`);
+  await page.waitFor(FIELD, (p) => !p.focused, 'the enter key to end the typing', 20).catch(() => null);
+  const after = await page.eval("document.activeElement && document.activeElement.id");
+  check(after !== 'text-input', `the keyboard goes once the field is done (${after})`);
 }
 
 async function runBench(page, url) {
