@@ -2,9 +2,11 @@
 // Plays the browser build in headless Chromium as a phone would: a 412 x 915 portrait
 // viewport with touch, taps delivered as touch events where the widget is on screen.
 //
-//   node drive.js test  URL SHOTS   taps from the title through the library into
-//                                   chapter 1, types a name, goes back, reloads and
-//                                   checks the progress is still there
+//   node drive.js test  URL SHOTS   taps from the title through the download of the
+//                                   remote content and the library into chapter 1,
+//                                   goes back with the back gesture, kills the tab and
+//                                   checks in a new one that the progress is still
+//                                   there, types into a name field
 //   node drive.js bench URL         prints the time from opening the page to the title
 //
 // Widgets are found through the page's storygame_probe (where a widget is, in the
@@ -94,6 +96,22 @@ class Page {
     Runtime.exceptionThrown((e) => {
       this.console.push('exception: ' + JSON.stringify(e.exceptionDetails.exception || e.exceptionDetails.text));
     });
+  }
+
+  // Kills this tab's renderer and answers a new tab of the same browser profile.
+  async crashAndReopen() {
+    const { targetInfos } = await this.c.Target.getTargets();
+    const mine = targetInfos.find((t) => t.type === 'page' && t.attached);
+    // The renderer dies before it can answer: give it a moment instead.
+    const within = (promise, ms) => Promise.race([promise.catch(() => {}), sleep(ms)]);
+    await within(this.c.Page.crash(), 2000);
+    await within(this.c.close(), 2000);
+    const fresh = await CDP({ port: this.port, target: (await CDP.New({ port: this.port })).id });
+    if (mine) await CDP.Close({ port: this.port, id: mine.targetId }).catch(() => {});
+    const page = new Page(fresh);
+    page.port = this.port;
+    await page.setUp();
+    return page;
   }
 
   async eval(expr) {
@@ -191,6 +209,28 @@ const CONSENT = 'AdStandInScreens/Consent/Card';
 const TAP_TO_START = 'Canvas/TapToStart';
 const BOOK1 = 'Canvas/LibraryPage/Viewport/Content/Shelf2/Row/Viewport/Content/Book1/Cover';
 
+async function secondTabRefused(page, url) {
+  const { targetId } = await page.c.Target.createTarget({ url: 'about:blank' });
+  const other = await CDP({ port: page.port, target: targetId });
+  try {
+    await other.Page.enable();
+    await other.Runtime.enable();
+    const loaded = other.Page.loadEventFired();
+    await other.Page.navigate({ url });
+    await loaded;
+    const end = Date.now() + 20000;
+    while (Date.now() < end) {
+      const r = await other.Runtime.evaluate({ expression: 'window.storygamePage && window.storygamePage.ended', returnByValue: true });
+      if (r.result.value === 'in-use') return true;
+      await sleep(200);
+    }
+    return false;
+  } finally {
+    await other.close().catch(() => {});
+    await page.c.Target.closeTarget({ targetId }).catch(() => {});
+  }
+}
+
 const PROMPT = 'AddressableManager/Panels/DownloadPrompt';
 const LOADING = 'SceneController/LoadingScreen';
 
@@ -252,6 +292,8 @@ async function runTest(page, url, shots) {
   check(rising.length >= 2, `the download shows its progress (${first.progress.length} readings, `
     + `${rising.length} between 0 and 1, the highest ${Math.max(0, ...first.progress).toFixed(2)})`);
   check(true, 'a tap on the title opens the library');
+  const audio = await page.eval("(Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : 'none'");
+  check(audio === 'running', `the sound runs after the first tap (${audio})`);
 
   await sleep(800);
   if (await page.isShown('Canvas/TutorialOffer')) {
@@ -289,19 +331,25 @@ async function runTest(page, url, shots) {
   const saved = await page.eval('window.Module.storygameSync ? window.Module.storygameSync.done : 0');
   check(saved > 0, 'the data folder was written to IndexedDB (' + saved + ' times)');
 
-  // Reloading is what a closed and reopened tab does: the chapter continues.
-  await page.reload();
-  const again = await throughTheTitle(page, shots, '07-reload-');
-  check(!again.consent, 'the consent answer is kept: no form after the reload');
-  check(again.download === null, 'the downloaded content is kept: no download after the reload');
+  // A second tab of the game waits: two would each keep their own copy of the data.
+  check(await secondTabRefused(page, url), 'a second tab of the game says it is open elsewhere and does not start');
+
+  // The tab dies without a word (no page-hide): what the frames wrote is in IndexedDB.
+  // The game comes back in a new tab.
+  await sleep(500);
+  page = await page.crashAndReopen();
+  await page.open(url);
+  const again = await throughTheTitle(page, shots, '07-again-');
+  check(!again.consent, 'the consent answer is kept: no form after the tab died and came back');
+  check(again.download === null, 'the downloaded content is kept: no download after the tab came back');
   await sleep(800);
   const keysAfter = (await page.probe('Canvas/TopBar/Keys/Count')).text;
   check(keysAfter === keysBefore, `the key count is kept (${keysBefore} before, ${keysAfter} after)`);
   await page.tap(BOOK1);
-  const play = await page.waitFor('Canvas/BookDetails/Play/Label', (p) => p.active, 'the book page after the reload');
+  const play = await page.waitFor('Canvas/BookDetails/Play/Label', (p) => p.active, 'the book page after the tab came back');
   await sleep(600);
-  await page.screenshot(shots, '08-book-after-reload');
-  check(play.text !== 'Unlock', `chapter 1 stays unlocked after the reload (the button says "${play.text}")`);
+  await page.screenshot(shots, '08-book-again');
+  check(play.text !== 'Unlock', `chapter 1 is still under way after the tab came back (the button says "${play.text}")`);
 
   await typeIntoAField(page, url, shots);
 }
@@ -361,6 +409,7 @@ async function main() {
   try {
     client = await CDP({ port: chromium.port });
     const page = new Page(client);
+    page.port = chromium.port;
     await page.setUp();
     if (mode === 'test') await runTest(page, url, shots);
     else await runBench(page, url);
