@@ -99,11 +99,11 @@ std::string StoryGameApp::PageProbe(const std::string& path) {
     }
     // The touch goes to whatever is on top at the centre, as a finger's does.
     engine::Rect r = widget->GetComponent<engine::RectTransform>()->WorldRect();
+    engine::GameObject* hit = ui->Events().RaycastObject(r.Center());
     bool onTop = false;
-    for (engine::GameObject* o = ui->Events().RaycastObject(r.Center()); o && !onTop;
-         o = o->Parent())
-        onTop = o == widget;
-    return out + fmt::format(",\"onTop\":{}}}", onTop);
+    for (engine::GameObject* o = hit; o && !onTop; o = o->Parent()) onTop = o == widget;
+    return out + fmt::format(",\"onTop\":{},\"hit\":{}}}", onTop,
+                             engine::JsonQuote(hit ? hit->Path() : ""));
 }
 
 }  // namespace storygame

@@ -127,13 +127,6 @@ class Page {
     await loaded;
   }
 
-  async reload() {
-    this.console = [];
-    const loaded = this.c.Page.loadEventFired();
-    await this.c.Page.reload({ ignoreCache: true });
-    await loaded;
-  }
-
   async probe(widgetPath) {
     const json = await this.eval(`(window.Module && Module._storygame_probe && window.storygamePage.ready)
       ? Module.ccall('storygame_probe', 'string', ['string'], [${JSON.stringify(widgetPath || '')}]) : ''`);
@@ -231,6 +224,35 @@ async function secondTabRefused(page, url) {
   }
 }
 
+// What greets a player in the library (the day's login reward, the tutorial offer)
+// until none comes for a while; the names of those it closed.
+const POPUPS = [
+  ['Canvas/DailyLogin', 'Canvas/DailyLogin/Panel/Claim'],
+  ['Canvas/TutorialOffer', 'Canvas/TutorialOffer/Panel/Later'],
+  ['Canvas/RateUs/Modal', 'Canvas/RateUs/Modal/Panel/NotNow'],
+];
+async function dismissLibraryPopups(page, shots, prefix) {
+  const closed = [];
+  let quietSince = Date.now();
+  const end = Date.now() + STEP_SECONDS * 1000;
+  while (Date.now() - quietSince < 2500 && Date.now() < end) {
+    let found = false;
+    for (const [panel, button] of POPUPS) {
+      const b = await page.probe(button);
+      if (!b || !b.found || !b.active || !b.onTop || b.interactable === false) continue;
+      await sleep(400);  // let it finish coming in, for the picture
+      if (shots) await page.screenshot(shots, prefix + panel.split('/')[1].toLowerCase());
+      await page.touch(b.x, b.y);
+      await page.waitFor(panel, (p) => !p.found || !p.active, panel + ' to close');
+      closed.push(panel);
+      found = true;
+      quietSince = Date.now();
+    }
+    if (!found) await sleep(200);
+  }
+  return closed;
+}
+
 const PROMPT = 'AddressableManager/Panels/DownloadPrompt';
 const LOADING = 'SceneController/LoadingScreen';
 
@@ -295,12 +317,8 @@ async function runTest(page, url, shots) {
   const audio = await page.eval("(Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : 'none'");
   check(audio === 'running', `the sound runs after the first tap (${audio})`);
 
-  await sleep(800);
-  if (await page.isShown('Canvas/TutorialOffer')) {
-    await page.screenshot(shots, '02-tutorial-offer');
-    await page.tap('Canvas/TutorialOffer/Panel/Later');
-    await page.waitFor('Canvas/TutorialOffer', (p) => !p.active, 'the tutorial offer to close');
-  }
+  const popups = await dismissLibraryPopups(page, shots, '02-');
+  check(popups.includes('Canvas/DailyLogin'), `the first visit shows the daily login reward (${popups.join(', ')})`);
   await sleep(600);
   await page.screenshot(shots, '03-library');
   const keysBefore = (await page.probe('Canvas/TopBar/Keys/Count')).text;
@@ -330,6 +348,10 @@ async function runTest(page, url, shots) {
   await page.screenshot(shots, '06-chapter1-lines');
   const saved = await page.eval('window.Module.storygameSync ? window.Module.storygameSync.done : 0');
   check(saved > 0, 'the data folder was written to IndexedDB (' + saved + ' times)');
+  // Also while the download renamed its files under the sync's feet.
+  const failedSaves = page.console.filter((l) => l.includes('saving to IndexedDB failed'));
+  check(failedSaves.length === 0, `no write to IndexedDB failed (${failedSaves.length}: ${failedSaves[0] || ''})`);
+  fs.writeFileSync(path.join(shots, 'console-first-start.txt'), page.console.join('\n') + '\n');
 
   // A second tab of the game waits: two would each keep their own copy of the data.
   check(await secondTabRefused(page, url), 'a second tab of the game says it is open elsewhere and does not start');
@@ -342,7 +364,8 @@ async function runTest(page, url, shots) {
   const again = await throughTheTitle(page, shots, '07-again-');
   check(!again.consent, 'the consent answer is kept: no form after the tab died and came back');
   check(again.download === null, 'the downloaded content is kept: no download after the tab came back');
-  await sleep(800);
+  const popupsAgain = await dismissLibraryPopups(page, shots, '07-again-');
+  check(!popupsAgain.includes('Canvas/DailyLogin'), `the day's login reward is not offered twice (${popupsAgain.join(', ') || 'nothing'})`);
   const keysAfter = (await page.probe('Canvas/TopBar/Keys/Count')).text;
   check(keysAfter === keysBefore, `the key count is kept (${keysBefore} before, ${keysAfter} after)`);
   await page.tap(BOOK1);
