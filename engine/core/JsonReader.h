@@ -21,6 +21,10 @@ namespace engine {
 class JsonArray;
 class JsonObject;
 
+// The size of the parser's handle on a value or a position: two words (document and
+// index), so 8 bytes in the browser's 32-bit build.
+inline constexpr size_t kJsonHandleBytes = 2 * sizeof(void*);
+
 // A value inside a JsonDocument (valid while the document lives), or an absent one:
 // the member an object does not have. Every typed read of an absent value is nullopt.
 class JsonValue {
@@ -73,7 +77,7 @@ class JsonValue {
 
     // The parser's own handle on the value, kept opaque so that its header stays out
     // of every file that reads JSON.
-    alignas(8) unsigned char bits[16] = {};
+    alignas(void*) unsigned char bits[kJsonHandleBytes] = {};
     bool present = false;
 };
 
@@ -93,7 +97,7 @@ class JsonIterator {
 
   private:
     friend struct JsonAccess;
-    alignas(8) unsigned char bits[16] = {};
+    alignas(void*) unsigned char bits[kJsonHandleBytes] = {};
 };
 extern template class JsonIterator<JsonValue>;
 extern template class JsonIterator<JsonMember>;
@@ -108,7 +112,7 @@ class JsonArray {
 
   private:
     friend struct JsonAccess;
-    alignas(8) unsigned char bits[16] = {};
+    alignas(void*) unsigned char bits[kJsonHandleBytes] = {};
 };
 
 class JsonObject {
@@ -121,7 +125,7 @@ class JsonObject {
 
   private:
     friend struct JsonAccess;
-    alignas(8) unsigned char bits[16] = {};
+    alignas(void*) unsigned char bits[kJsonHandleBytes] = {};
 };
 
 // A parsed JSON text. Parse copies the text, so the caller's may go away.
