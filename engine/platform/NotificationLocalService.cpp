@@ -266,6 +266,11 @@ void NotificationLocalService::PopUp(const LocalNotification& n) {
     if (!desktopPopups || (noLaunch && std::strcmp(noLaunch, "1") == 0) ||
         (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) || !HaveNotifySend())
         return;
+#ifdef __EMSCRIPTEN__
+    // A page starts no programs (and has no display either): the schedule file is all
+    // the browser build keeps.
+    (void)n;
+#else
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -282,6 +287,7 @@ void NotificationLocalService::PopUp(const LocalNotification& n) {
         return;
     }
     std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
+#endif
 }
 
 }  // namespace engine
