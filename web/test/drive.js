@@ -5,8 +5,8 @@
 //   node drive.js test  URL SHOTS   taps from the title through the download of the
 //                                   remote content and the library into chapter 1,
 //                                   goes back with the back gesture, kills the tab and
-//                                   checks in a new one that the progress is still
-//                                   there, types into a name field
+//                                   checks in a new one that the progress (and
+//                                   the name typed on the profile page) is still there
 //   node drive.js bench URL         prints the time from opening the page to the title
 //
 // Widgets are found through the page's storygame_probe (where a widget is, in the
@@ -319,9 +319,11 @@ async function runTest(page, url, shots) {
 
   const popups = await dismissLibraryPopups(page, shots, '02-');
   check(popups.includes('Canvas/DailyLogin'), `the first visit shows the daily login reward (${popups.join(', ')})`);
-  await sleep(600);
+  // The reward's lilacs fly up and take a few seconds to fall away.
+  await sleep(5000);
   await page.screenshot(shots, '03-library');
   const keysBefore = (await page.probe('Canvas/TopBar/Keys/Count')).text;
+  await nameThePlayer(page, shots);
 
   await page.tap(BOOK1);
   await page.waitFor('Canvas/BookDetails', (p) => p.active, 'the book page');
@@ -373,39 +375,56 @@ async function runTest(page, url, shots) {
   await sleep(600);
   await page.screenshot(shots, '08-book-again');
   check(play.text !== 'Unlock', `chapter 1 is still under way after the tab came back (the button says "${play.text}")`);
-
-  await typeIntoAField(page, url, shots);
+  await page.eval('history.back()');
+  await page.waitFor('Canvas/BookDetails', (p) => !p.active, 'the back gesture to close the book page again');
+  await page.tap(NAV_PROFILE);
+  const name = await page.waitFor(PROFILE + '/Name', (p) => p.active, 'the profile page after the tab came back');
+  check(name.text === 'Zoe', `the player's name is kept ("${name.text}")`);
 }
 
-// A name field brings up the phone's keyboard: the page's hidden field takes the focus,
-// and what the keyboard types (input events, no key presses) reaches the game once.
-async function typeIntoAField(page, url, shots) {
-  const FIELD = 'Canvas/Controls/Field';
-  await page.open(new URL('?scene=gallery', url).href);
-  await page.waitScene('gallery');
-  await page.tap(FIELD);
-  await page.waitFor(FIELD, (p) => p.focused, 'the gallery field to take the focus');
+const NAV_PROFILE = 'Canvas/NavBar/Profile';
+const PROFILE = 'Canvas/Pages/Profile';
+const NAME_PANEL = 'Canvas/ProfileName';
+const NAME_FIELD = NAME_PANEL + '/Panel/Field';
+
+// The player names herself on the profile page. The name field brings up the phone's
+// keyboard: the page's hidden field takes the focus, and what the keyboard types (input
+// events, no key presses) reaches the game once.
+async function nameThePlayer(page, shots) {
+  await page.tap(NAV_PROFILE);
+  await page.waitFor(PROFILE, (p) => p.active, 'the profile page');
+  await page.tap(PROFILE + '/EditName');
+  await page.waitFor(NAME_PANEL, (p) => p.active, 'the name panel');
+  await page.tap(NAME_FIELD);
+  await page.waitFor(NAME_FIELD, (p) => p.focused, 'the name field to take the focus');
   const focus = await page.eval("document.activeElement && document.activeElement.id");
   check(focus === 'text-input', `the page's text field has the focus, so a phone shows its keyboard (${focus})`);
   // The phone's keyboard: text through input events only.
   await page.c.Input.insertText({ text: 'Zoë' });
-  let field = await page.waitFor(FIELD, (p) => p.text === 'Zoë', 'the typed name', 20).catch((e) => null);
-  check(field !== null, 'text from the phone keyboard reaches the field');
+  let field = await page.waitFor(NAME_FIELD, (p) => p.text === 'Zoë', 'the typed name', 20).catch(() => null);
+  check(field !== null, 'text from the phone keyboard reaches the name field');
   await page.eval(`(() => { const f = document.getElementById('text-input');
     f.dispatchEvent(new InputEvent('beforeinput', { inputType: 'deleteContentBackward', cancelable: true })); })()`);
-  field = await page.waitFor(FIELD, (p) => p.text === 'Zo', 'the deleted letter', 20).catch(() => null);
+  field = await page.waitFor(NAME_FIELD, (p) => p.text === 'Zo', 'the deleted letter', 20).catch(() => null);
   check(field !== null, "the keyboard's delete takes one letter back");
   // A hardware keyboard's letter comes as a key press; it must not arrive twice.
   await page.c.Input.dispatchKeyEvent({ type: 'keyDown', key: 'e', code: 'KeyE', text: 'e', windowsVirtualKeyCode: 69 });
   await page.c.Input.dispatchKeyEvent({ type: 'keyUp', key: 'e', code: 'KeyE', windowsVirtualKeyCode: 69 });
   await sleep(500);
-  field = await page.probe(FIELD);
+  field = await page.probe(NAME_FIELD);
   check(field.text === 'Zoe', `a key typed on a hardware keyboard arrives once ("${field.text}")`);
-  await page.screenshot(shots, '09-typing');
+  await page.screenshot(shots, '03-name');
   await page.eval(`document.getElementById('text-input').dispatchEvent(new InputEvent('beforeinput', { inputType: 'insertLineBreak', cancelable: true }))`);
-  await page.waitFor(FIELD, (p) => !p.focused, 'the enter key to end the typing', 20).catch(() => null);
+  await page.waitFor(NAME_FIELD, (p) => !p.focused, 'the enter key to end the typing', 20).catch(() => null);
   const after = await page.eval("document.activeElement && document.activeElement.id");
   check(after !== 'text-input', `the keyboard goes once the field is done (${after})`);
+  await page.tap(NAME_PANEL + '/Panel/Confirm');
+  await page.waitFor(NAME_PANEL, (p) => !p.active, 'the name panel to close');
+  const name = await page.waitFor(PROFILE + '/Name', (p) => p.text === 'Zoe', 'the new name on the profile page', 20)
+    .catch(() => null);
+  check(name !== null, 'the profile page shows the new name');
+  await page.tap('Canvas/NavBar/Library');
+  await page.waitFor(PROFILE, (p) => !p.active, 'the library page');
 }
 
 async function runBench(page, url) {
