@@ -345,9 +345,8 @@ std::optional<int> StoryGameApp::Frame(std::chrono::steady_clock::time_point fra
     if (FastMode()) {
         WaitForBackgroundWork();
         // The frame that ends a --frames run runs in full.
-        const int64_t limit = options.frames > 0
-                                  ? std::max<int64_t>(0, options.frames - framesRun - 1)
-                                  : INT64_MAX;
+        const int64_t limit =
+            options.frames > 0 ? std::max<int64_t>(0, options.frames - framesRun - 1) : INT64_MAX;
         framesRun += LeaveOutIdleFrames(limit);
     }
     if (!FastMode()) {
