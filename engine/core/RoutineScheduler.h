@@ -5,7 +5,6 @@
 // is dropped at the next pass. Routines are known by id, so a stale id is harmless.
 //
 // Only the world drives it; behaviours go through World::StartRoutine and friends.
-#include <coroutine>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,6 +12,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Routine.h"
+#include "engine/core/StdCompat.h"
 
 namespace engine {
 
