@@ -416,7 +416,14 @@ async function nameThePlayer(page, shots) {
   await page.screenshot(shots, '03-name');
   await page.eval(`document.getElementById('text-input').dispatchEvent(new InputEvent('beforeinput', { inputType: 'insertLineBreak', cancelable: true }))`);
   await page.waitFor(NAME_FIELD, (p) => !p.focused, 'the enter key to end the typing', 20).catch(() => null);
-  const after = await page.eval("document.activeElement && document.activeElement.id");
+  // The page leaves its field when the game's next frame polls its input, a frame after
+  // the field lost the focus in the game.
+  let after = null;
+  for (let i = 0; i < 50; i++) {
+    after = await page.eval("document.activeElement && document.activeElement.id");
+    if (after !== 'text-input') break;
+    await sleep(100);
+  }
   check(after !== 'text-input', `the keyboard goes once the field is done (${after})`);
   await page.tap(NAME_PANEL + '/Panel/Confirm');
   await page.waitFor(NAME_PANEL, (p) => !p.active, 'the name panel to close');
