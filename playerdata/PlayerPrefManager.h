@@ -12,7 +12,8 @@
 // The operations are written by subject: PlayerPrefManager.cpp (start-up, file, story
 // progress), PlayerPrefManagerWallet.cpp (wallet, unlocks, membership expiry),
 // PlayerPrefManagerAccount.cpp (user, purchases, mail, gifts, achievements, profile)
-// and PlayerPrefManagerDailies.cpp (the dated daily records and their cultures).
+// PlayerPrefManagerDailies.cpp (the dated daily records and their cultures) and
+// PlayerPrefManagerReader.cpp (the reader's own records and settings).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -133,6 +134,12 @@ class PlayerPrefManager : public engine::PersistentSingleton<PlayerPrefManager> 
     // -1 for an empty slot.
     int32_t ReadBookReadHistory(int32_t _index) const;
     void SaveBookReadHistory(int32_t _index, int32_t _bookID);
+
+    // --- the reader's records (preference store only) -------------------------------
+    // The mark of the row the resume point names (story/ResumePoint.h), so a resume
+    // finds the line again after the chapter was edited; "" when none was saved.
+    void SaveBookChapterProgressMark(int32_t _bookID, int32_t _chapterID, std::string_view _mark);
+    std::string ReadBookChapterProgressMark(int32_t _bookID, int32_t _chapterID) const;
 
     // --- wallet, unlocks and membership expiry -------------------------------------
     // Whole counts, no arithmetic (DataInventory adds). A fresh player has 40 gems,

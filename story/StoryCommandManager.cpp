@@ -67,6 +67,8 @@ engine::Routine StoryCommandManager::IEStartChapter() {
     }
     currentCommandID =
         PlayerPrefManager::instance->ReadBookChapterProgress(bookID, bookChapterNumber);
+    // The language the rows are read in, which the resume mark notes.
+    chapterLanguage = LanguageManager::instance ? LanguageManager::instance->ReadLangIndex() : 0;
     BookChapterResult parsed =
         BookDatabase::instance->GetBookCommandJson(bookID, bookChapterNumber);
     if (!parsed.ok) {
@@ -84,14 +86,8 @@ engine::Routine StoryCommandManager::IEStartChapter() {
                                       bookChapterNumber, bookID, why));
         co_return;
     }
-    if (currentCommandID < 0 || currentCommandID >= rows) {
-        // A stale or edited resume point: start the chapter over rather than guess.
-        LogWarning(
-            "StoryCommandManager: resume point {} is outside chapter {} of book {} ({} rows); "
-            "starting from the first row",
-            currentCommandID, bookChapterNumber, bookID, rows);
-        currentCommandID = 0;
-    }
+    rowFingerprints = FingerprintRows(bookCommandJson);
+    currentCommandID = ChooseResumeRow(currentCommandID);
     // The presenters rebuild their state from the rows before the resume point.
     if (currentCommandID > 0)
         for (const ChapterPresenter* presenter : ChapterRestoreOrder())
@@ -102,6 +98,38 @@ engine::Routine StoryCommandManager::IEStartChapter() {
     }
     state = ChapterState::Running;
     RunCommand();
+}
+
+int32_t StoryCommandManager::ChooseResumeRow(int32_t saved) {
+    savedResumeRow = saved;
+    const std::string mark =
+        PlayerPrefManager::instance->ReadBookChapterProgressMark(bookID, bookChapterNumber);
+    resumedAt = FindResumePlace(rowFingerprints, saved, mark, chapterLanguage);
+    const int rows = static_cast<int>(rowFingerprints.size());
+    switch (resumedAt.how) {
+        case ResumePlace::How::Saved:
+            break;
+        case ResumePlace::How::Moved:
+            LogInfo(
+                "StoryCommandManager: chapter {} of book {} changed; the line saved at row {} "
+                "is at row {} now",
+                bookChapterNumber, bookID, saved, resumedAt.row);
+            break;
+        case ResumePlace::How::StartedOver:
+            // Rather than resume on a line the player never read.
+            if (saved < 0 || saved >= rows)
+                LogWarning(
+                    "StoryCommandManager: resume point {} is outside chapter {} of book {} ({} "
+                    "rows); starting from the first row",
+                    saved, bookChapterNumber, bookID, rows);
+            else
+                LogWarning(
+                    "StoryCommandManager: chapter {} of book {} changed and the line saved at "
+                    "row {} is gone; starting from the first row",
+                    bookChapterNumber, bookID, saved);
+            break;
+    }
+    return resumedAt.row;
 }
 
 void StoryCommandManager::FailChapter(std::string message, ChapterState why) {
@@ -292,8 +320,14 @@ void StoryCommandManager::Jump(std::string_view _tagID) {
 }
 
 void StoryCommandManager::SaveBookProgress(bool _isNextCommand) {
-    PlayerPrefManager::instance->SaveBookChapterProgress(
-        bookID, bookChapterNumber, currentCommandID + (_isNextCommand ? 1 : 0));
+    const int32_t row = currentCommandID + (_isNextCommand ? 1 : 0);
+    auto* prefs = PlayerPrefManager::instance;
+    prefs->SaveBookChapterProgress(bookID, bookChapterNumber, row);
+    // The mark of the row as it was read, so a resume after an edit finds it again.
+    if (row >= 0 && row < static_cast<int32_t>(rowFingerprints.size()))
+        prefs->SaveBookChapterProgressMark(
+            bookID, bookChapterNumber,
+            ResumeMarkText({row, chapterLanguage, rowFingerprints[row]}));
 }
 
 void StoryCommandManager::RewardItemToPlayer(DefinitionManager::ItemType _itemType,

@@ -14,6 +14,7 @@
 #include "playerdata/DefinitionManager.h"
 #include "story/ChapterRoad.h"
 #include "story/CommandLine.h"
+#include "story/ResumePoint.h"
 
 namespace engine {
 class Text;
@@ -46,6 +47,11 @@ class StoryCommandManager : public engine::SceneSingleton<StoryCommandManager>, 
     enum class ChapterState { Loading, Running, Restored, Completed, Failed, Stopped };
     ChapterState State() const { return state; }
     const std::string& FailureMessage() const { return failure; }
+    // Where this chapter started: the saved row, the row the saved line moved to after
+    // an edit, or the first row (also for a chapter that was not resumed).
+    const ResumePlace& ResumedAt() const { return resumedAt; }
+    // The row the resume point was saved at (0 when the chapter was not resumed).
+    int32_t SavedResumeRow() const { return savedResumeRow; }
 
     void RunCommand();
     void NextCommand() override;
@@ -87,6 +93,8 @@ class StoryCommandManager : public engine::SceneSingleton<StoryCommandManager>, 
     void CompleteChapter();
     void ReturnToLibrary();
     void FailChapter(std::string message, ChapterState why = ChapterState::Failed);
+    // The row to start from: the saved resume point, found again if the chapter changed.
+    int32_t ChooseResumeRow(int32_t saved);
     // Runs the current row, unless the chapter is going round a circle (see below).
     void RunCurrentRow();
     // Notes that the current row runs in this frame; the rows of the circle when the
@@ -97,6 +105,11 @@ class StoryCommandManager : public engine::SceneSingleton<StoryCommandManager>, 
     ChapterState state = ChapterState::Loading;
     engine::RoutineHandle bonusNoAdNotice;
     std::string failure;
+    // The rows as parsed, before the chapter changes them in place.
+    std::vector<RowFingerprint> rowFingerprints;
+    int32_t chapterLanguage = 0;
+    ResumePlace resumedAt;
+    int32_t savedResumeRow = 0;
     // Rows that advance at once run nested inside the row before; past this depth the
     // next row waits for the outermost call instead, so long chains cannot exhaust the
     // stack.

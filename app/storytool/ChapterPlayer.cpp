@@ -1,6 +1,7 @@
 #include "app/storytool/ChapterPlayer.h"
 
 #include "app/storytool/Interrupt.h"
+#include "app/storytool/ResumeReport.h"
 
 #include "assets/AudioManager.h"
 
@@ -469,6 +470,7 @@ int ChapterPlayer::Run(std::FILE* o, std::FILE* e) {
         before.Restore(store);  // a chapter that does not start changes nothing
         return kNotStarted;
     }
+    ReportResume(err);
     if (state() == StoryCommandManager::ChapterState::Restored) {
         if (options.printState) {
             // Whether a picture shows is read from what is drawn: no frame is left out.
