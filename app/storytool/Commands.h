@@ -13,5 +13,7 @@ int Prefs(const Args& args);
 int Play(const Args& args);
 int Keygen(const Args& args);
 int Notifications(const Args& args);
+int Coverage(const Args& args);  // CoverageCommand.cpp
+int Stats(const Args& args);     // StatsCommand.cpp
 
 }  // namespace storytool

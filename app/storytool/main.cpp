@@ -28,7 +28,19 @@ void Usage() {
         "                                       beside OUT (a folder a web server can serve)\n"
         "  keygen PRIVATE PUBLIC                make a key pair that signs the catalogue\n"
         "  orders --data DIR                    the store's orders: order, product, state,\n"
-        "                                       granted (changes nothing; runs beside the game)\n",
+        "                                       granted (changes nothing; runs beside the game)\n"
+        "  coverage (--content DIR [--book B [--chapter C]] | --script FILE) [--data DIR]\n"
+        "           [--max-states N]            every choice, reply, outfit and flag path of a\n"
+        "                                       chapter: each row no path reaches (PATH:ROW:\n"
+        "                                       warning: never reached), each ending, each place\n"
+        "                                       a path stops, the number of paths (a loop taken\n"
+        "                                       once); exit 1 when a row is never reached or a\n"
+        "                                       path stops. --data: the stored flags and outfits\n"
+        "                                       of earlier chapters; without it, each possibility\n"
+        "  stats (--content DIR [--book B [--chapter C]] | --script FILE)\n"
+        "                                       per chapter: lines, words, choices, premium\n"
+        "                                       prices, the cheapest and dearest path in gems,\n"
+        "                                       the characters and pictures used\n",
         stderr);
 }
 
@@ -56,6 +68,8 @@ int main(int argc, char** argv) {
     if (command == "keygen") return storytool::Keygen(args);
     if (command == "orders") return storytool::Orders(args);
     if (command == "notifications") return storytool::Notifications(args);
+    if (command == "coverage") return storytool::Coverage(args);
+    if (command == "stats") return storytool::Stats(args);
     if (command == "--help" || command == "help") {
         Usage();
         return 0;
