@@ -281,8 +281,9 @@ class Explorer {
             State next = s;
             if (trackAffection) {
                 const std::string name = ToLowerText(r.content);
-                int64_t& value = next.affection.try_emplace(name, known.affectionInChapter(r.content))
-                                     .first->second;
+                int64_t& value =
+                    next.affection.try_emplace(name, known.affectionInChapter(r.content))
+                        .first->second;
                 value = w == "affectionreset" ? 0 : value + ParseRowInt(r.commandValue).value_or(0);
             }
             return Go(id, std::move(next), row + 1);
@@ -290,8 +291,10 @@ class Explorer {
         if (w == "choice") return Options(id, s);
         if (IsChooserOption(w) || w == "2playerchooseoutfitbaseattachment") return Chooser(id, s);
         if (w == "narrator" && s.messenger)
-            return Stop(id, "the chat is open and shows no narration: nothing moves the chapter on");
-        if (!ChapterWordOwner(w)) return Stop(id, "nothing knows the command word \"" + r.command + "\"");
+            return Stop(id,
+                        "the chat is open and shows no narration: nothing moves the chapter on");
+        if (!ChapterWordOwner(w))
+            return Stop(id, "nothing knows the command word \"" + r.command + "\"");
         // Every other row moves on to the next one, at once or after the player's tap.
         Go(id, s, row + 1);
     }
@@ -387,7 +390,8 @@ class Explorer {
         for (size_t u : order)
             for (const Edge& e : forward[u]) {
                 paths[e.to] = paths[e.to] > kMax - paths[u] ? kMax : paths[e.to] + paths[u];
-                if (dearest[u] != kNone) dearest[e.to] = std::max(dearest[e.to], dearest[u] + e.gems);
+                if (dearest[u] != kNone)
+                    dearest[e.to] = std::max(dearest[e.to], dearest[u] + e.gems);
             }
 
         std::map<std::pair<int, int>, CoverageEnd> ends;  // by (row, kind)

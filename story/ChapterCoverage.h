@@ -49,7 +49,7 @@ struct CoverageEnd {
 };
 
 struct CoverageReport {
-    std::vector<int> unreached;    // rows no path reaches, ascending
+    std::vector<int> unreached;     // rows no path reaches, ascending
     std::vector<CoverageEnd> ends;  // endings and stops, by row
     // Paths from the first row to an end, each loop followed round at most once;
     // saturates at the largest count rather than wrapping.

@@ -90,8 +90,8 @@ ResumePlace FindResumePlace(const std::vector<RowFingerprint>& rows, int32_t sav
     const bool inside = savedRow >= 0 && savedRow < count;
     if (savedRow == 0) return {0, How::Saved};
     const std::optional<ResumeMark> mark = ParseResumeMark(markText);
-    if (!mark || mark->row != savedRow) return inside ? ResumePlace{savedRow, How::Saved}
-                                                      : ResumePlace{0, How::StartedOver};
+    if (!mark || mark->row != savedRow)
+        return inside ? ResumePlace{savedRow, How::Saved} : ResumePlace{0, How::StartedOver};
     if (inside && Matches(rows[savedRow], *mark, language)) return {savedRow, How::Saved};
     // Outward from the saved row, the earlier side first at each distance.
     const int32_t reach = std::max(savedRow, count - 1 - savedRow) + 1;

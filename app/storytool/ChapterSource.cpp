@@ -147,8 +147,8 @@ bool ParseSourceArgs(const std::string& name, const char* usage,
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        const bool takesValue =
-            a == "--content" || a == "--script" || a == "--data" || a == "--book" || a == "--chapter";
+        const bool takesValue = a == "--content" || a == "--script" || a == "--data" ||
+                                a == "--book" || a == "--chapter";
         if (!takesValue) {
             out.rest.push_back(a);
             continue;
@@ -175,9 +175,9 @@ bool LoadSource(const std::string& name, const SourceArgs& args, ChapterSource& 
     std::string error;
     const bool ok =
         (args.data.empty() || source.LoadData(args.data, error)) &&
-        (args.script.empty()
-             ? source.LoadContent(args.content, args.book, args.chapter, error)
-             : source.LoadScript(args.script, args.book.value_or(0), args.chapter.value_or(1), error));
+        (args.script.empty() ? source.LoadContent(args.content, args.book, args.chapter, error)
+                             : source.LoadScript(args.script, args.book.value_or(0),
+                                                 args.chapter.value_or(1), error));
     if (!ok) std::fprintf(stderr, "storytool %s: %s\n", name.c_str(), error.c_str());
     return ok;
 }

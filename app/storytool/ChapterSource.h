@@ -37,8 +37,7 @@ class ChapterSource {
     bool LoadContent(const std::filesystem::path& content, std::optional<int> book,
                      std::optional<int> chapter, std::string& error);
     // One script file (gzip when it ends in .gz) as chapter `chapter` of book `book`.
-    bool LoadScript(const std::filesystem::path& script, int book, int chapter,
-                    std::string& error);
+    bool LoadScript(const std::filesystem::path& script, int book, int chapter, std::string& error);
     // The player's data folder; false with `error` when its store cannot be read.
     bool LoadData(const std::filesystem::path& data, std::string& error);
 

@@ -27,9 +27,10 @@ bool Report(const SourceChapter& chapter, const CoverageReport& r) {
     const char* file = chapter.label.c_str();
     bool clean = r.complete;
     if (!r.complete)
-        std::printf("%s:0: warning: the walk stopped after %zu states; rows reported below may "
-                    "be reachable\n",
-                    file, r.states);
+        std::printf(
+            "%s:0: warning: the walk stopped after %zu states; rows reported below may "
+            "be reachable\n",
+            file, r.states);
     // In row order: rows never reached, ends and stops.
     size_t e = 0;
     for (size_t u = 0; u <= r.unreached.size(); ++u) {
@@ -80,8 +81,9 @@ int Coverage(const Args& args) {
             clean = false;
             continue;
         }
-        clean = Report(chapter, ExploreChapter(chapter.rows, options, chapters.Knowledge(chapter))) &&
-                clean;
+        clean =
+            Report(chapter, ExploreChapter(chapter.rows, options, chapters.Knowledge(chapter))) &&
+            clean;
     }
     return clean ? 0 : 1;
 }

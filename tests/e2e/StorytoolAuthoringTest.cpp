@@ -45,7 +45,8 @@ class StorytoolAuthoringTest : public ::testing::Test {
         ASSERT_TRUE(fs::exists(build / "app/storytool/storytool"));
     }
     testsupport::CommandResult Tool(const std::string& args, const char* errors = " 2>/dev/null") {
-        return RunCommand(Quote((build / "app/storytool/storytool").string()) + " " + args + errors);
+        return RunCommand(Quote((build / "app/storytool/storytool").string()) + " " + args +
+                          errors);
     }
     std::string Data() { return Quote((folder.Path() / "data").string()); }
 
@@ -138,7 +139,8 @@ TEST_F(StorytoolAuthoringTest, CoverageWithTheStoredFlagsOfEarlierChapters) {
     const std::string run = "coverage --script " + Quote(script.string()) + " --book 7 --chapter 2";
     EXPECT_EQ(Tool(run).status, 0) << "without a store both ways are possible";
 
-    ASSERT_EQ(Tool("prefs --data " + Data() + " --set storyFlag_Book7FlagNamemet text yes").status, 0);
+    ASSERT_EQ(Tool("prefs --data " + Data() + " --set storyFlag_Book7FlagNamemet text yes").status,
+              0);
     auto met = Tool(run + " --data " + Data());
     EXPECT_EQ(met.status, 1);
     EXPECT_NE(met.output.find(":1: warning: never reached\n"), std::string::npos) << met.output;
@@ -194,9 +196,8 @@ TEST_F(StorytoolAuthoringTest, AResumeAfterAnEditLandsOnTheSameLine) {
     EXPECT_EQ(Lines(stopped.output).back(), "1\tsay\t\tTwo.");
 
     // Two rows before the saved line: the resume shows "Two." at its new row and says so.
-    folder.Write("resume.json",
-                 Script({Say("Prologue."), R("bg", "in", "park"), Say("One."), Say("Two."),
-                         Say("Three."), R("completechapter")}));
+    folder.Write("resume.json", Script({Say("Prologue."), R("bg", "in", "park"), Say("One."),
+                                        Say("Two."), Say("Three."), R("completechapter")}));
     auto resumed = Tool(play, " 2>&1");
     EXPECT_EQ(resumed.status, 0) << resumed.output;
     const std::string out = testsupport::WithoutLogLines(resumed.output);

@@ -195,8 +195,12 @@ TEST(ChapterCoverageTest, RowsNoPathReachesEndsAndPaths) {
          {},
          {"3 stop", "5 stop"},
          2},
-        {"a lone chooser row with no option", {R("2playerchooseoutfitbaseattachment", "", "x")},
-         std::nullopt, {}, {"0 stop"}, 1},
+        {"a lone chooser row with no option",
+         {R("2playerchooseoutfitbaseattachment", "", "x")},
+         std::nullopt,
+         {},
+         {"0 stop"},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -212,13 +216,13 @@ TEST(ChapterCoverageTest, RowsNoPathReachesEndsAndPaths) {
 
 TEST(ChapterCoverageTest, GemsOfTheCheapestAndTheDearestPath) {
     // Two paid choices, a paid outfit and a free skin; one branch never ends.
-    const BookCommandJson chapter = Chapter(
-        {R("choice", "0", "free", "a"), R("choice", "20", "paid", "b"), R("tag", "", "a"),
-         R("choice", "7", "x", "c"), R("choice", "-5", "y", "c"), R("tag", "", "c"),
-         R("playerchooseoutfit", "0", "red", "", "look"),
-         R("playerchooseoutfit", "12", "blue", "", "look"), R("jump", "", "end"),
-         R("tag", "", "b"), R("choice", "100", "z", "lost"), R("tag", "", "end"), kEnd,
-         R("tag", "", "lost"), Say("off the end")});
+    const BookCommandJson chapter =
+        Chapter({R("choice", "0", "free", "a"), R("choice", "20", "paid", "b"), R("tag", "", "a"),
+                 R("choice", "7", "x", "c"), R("choice", "-5", "y", "c"), R("tag", "", "c"),
+                 R("playerchooseoutfit", "0", "red", "", "look"),
+                 R("playerchooseoutfit", "12", "blue", "", "look"), R("jump", "", "end"),
+                 R("tag", "", "b"), R("choice", "100", "z", "lost"), R("tag", "", "end"), kEnd,
+                 R("tag", "", "lost"), Say("off the end")});
     const CoverageReport r = ExploreChapter(chapter);
     EXPECT_EQ(r.cheapestGems, 0) << "a price below zero is free";
     EXPECT_EQ(r.dearestGems, 7 + 12) << "the paid branch never reaches an ending";
