@@ -6,6 +6,7 @@
 #include "characters/CharacterManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/Text.h"
 #include "playerdata/DataInventory.h"
 #include "playerdata/LowerCase.h"
 #include "playerdata/PlayerPrefManager.h"
@@ -17,6 +18,7 @@
 #include "story/ChoiceSlot.h"
 #include "story/DialogueManager.h"
 #include "story/MessengerManager.h"
+#include "story/ReaderLines.h"
 #include "story/RowNumber.h"
 
 namespace {
@@ -143,6 +145,8 @@ void ChoiceManager::ChoiceSelected(int32_t _slotIndex, bool _playPremiumAudio) {
         }
     }
 
+    if (choiceSlots[s] && choiceSlots[s]->choiceContentText)
+        NoteChoiceTaken(choiceSlots[s]->choiceContentText->text);
     StartRoutine(IECloseChoices(choiceJumpTag[s]));
     activeChoiceSlot = 0;
     if (_playPremiumAudio && AudioManager::instance) AudioManager::instance->PlayPremiumButtonSFX();

@@ -17,6 +17,7 @@
 #include "story/BackgroundManager.h"
 #include "story/ChapterRoad.h"
 #include "story/MessengerManager.h"
+#include "story/ReaderLines.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ void DialogueManager::RunStoryCommand(CommandLine& r) {
     if (word == "choiceq") {
         if (DebugController::instance) DebugController::instance->PlanChangeToCommand(r.id - 2);
         ShowLineBox(r);
+        NoteLineShown(r.id, ShownSpeaker(), r.content);
         NudgeBackground(r.commandValue);
         StartWriting(dialogueText, r.content, true);
         return;
@@ -66,6 +68,7 @@ void DialogueManager::RunStoryCommand(CommandLine& r) {
             return;
         }
         EnableTutorBox(true);
+        NoteLineShown(r.id, "", r.content);
         StartWriting(tutorBoxContent, r.content, false);
         NudgeBackground(r.commandValue);
         return;
@@ -73,10 +76,12 @@ void DialogueManager::RunStoryCommand(CommandLine& r) {
     if (speaker == "cinematic") {
         EnableThinkIndication(false);
         EnableCinematicDialogue(true);
+        NoteLineShown(r.id, "", r.content);
         StartWriting(cinematicDialogueContent, r.content, false);
         return;
     }
     ShowLineBox(r);
+    NoteLineShown(r.id, ShownSpeaker(), r.content);
     StartWriting(dialogueText, r.content, false);
     NudgeBackground(r.commandValue);
     if (ChapterRoad* road = ChapterRoad::Running()) road->SaveBookProgress(false);
@@ -94,6 +99,11 @@ void DialogueManager::ShowLineBox(const CommandLine& r) {
     auto* prefs = engine::Required<PlayerPrefManager>(
         "DialogueManager: no PlayerPrefManager, the player's name is not known");
     characterNameText->text = prefs ? prefs->ReadPlayerName(ChapterRoad::bookID) : r.commandValue;
+}
+
+std::string DialogueManager::ShownSpeaker() const {
+    const bool named = characterNameObj && characterNameObj->Object().activeSelf();
+    return named && characterNameText ? characterNameText->text : std::string();
 }
 
 void DialogueManager::EnableNameObjectTag(std::string_view _name) {

@@ -66,6 +66,8 @@ class DialogueManager : public engine::SceneSingleton<DialogueManager> {
     // next button.
     engine::Routine IEWrite(engine::Text* target, std::string content, bool advanceAfter);
     void ShowLineBox(const CommandLine& r);
+    // The name on the name tag, "" when the tag is hidden.
+    std::string ShownSpeaker() const;
     void StartWriting(engine::Text* target, std::string content, bool advanceAfter);
 
     bool writing = false;

@@ -14,6 +14,7 @@
 #include "story/ChapterRoad.h"
 #include "story/MessengerChoiceSlot.h"
 #include "story/MessengerSlot.h"
+#include "story/ReaderLines.h"
 #include "story/RowNumber.h"
 
 void MessengerManager::Awake() {
@@ -40,12 +41,20 @@ void MessengerManager::RunStoryCommand(CommandLine& _commandLine) {
     if (!isMessengerOn) return;
     if (word == "character" || word == "choiceq") {
         SpawnMessengerSlot(r);
+        NoteLineShown(r.id, ChatSpeaker(r), r.content);
         EnableNextCommandButton(true);
     } else if (word == "choice") {
         EnableMessengerChoicePanel(true);
         AssignChoiceSlot(r);
         DetectNextCommand();
     }
+}
+
+std::string MessengerManager::ChatSpeaker(const CommandLine& r) const {
+    if (ToLowerText(r.commandValue) != "player") return r.commandValue;
+    return PlayerPrefManager::instance
+               ? PlayerPrefManager::instance->ReadPlayerName(ChapterRoad::bookID)
+               : r.commandValue;
 }
 
 void MessengerManager::RestoreProgress() {
@@ -203,6 +212,12 @@ void MessengerManager::ChoicePressed(int32_t _cost, std::string_view _choiceItem
     if (PlayerPrefManager::instance)
         PlayerPrefManager::instance->SavePurchasedChoice(
             ChapterRoad::bookID, ChapterRoad::bookChapterNumber, _choiceItemTag);
+    for (MessengerChoiceSlot* slot : messengerChoiceText)
+        if (slot && slot->choiceJumpTag == _choiceJumpTag &&
+            slot->choiceItemTag == _choiceItemTag && slot->choiceContent) {
+            NoteChoiceTaken(slot->choiceContent->text);
+            break;
+        }
     EnableAllChoiceButton(false);
     EnableMessengerChoicePanel(false);
     messengerChoiceAssignIndex = 0;

@@ -97,6 +97,8 @@ class MessengerManager : public engine::SceneSingleton<MessengerManager> {
     void Awake() override;
 
   private:
+    // Who wrote a bubble, for the chapter's history: the player's name or the row's.
+    std::string ChatSpeaker(const CommandLine& r) const;
     engine::Routine IEChoiceAnimation();
     void TriggerChoicePanel(bool stat);
     bool buttonsEnabled = false;

@@ -19,6 +19,7 @@
 #include "scenes/gameplay/ButtonKeys.h"
 #include "scenes/gameplay/ChoicePanel.h"
 #include "scenes/gameplay/Effects.h"
+#include "scenes/gameplay/HistoryPanel.h"
 #include "scenes/gameplay/Messenger.h"
 #include "scenes/gameplay/NamePrompt.h"
 #include "scenes/gameplay/OutfitChooser.h"
@@ -31,6 +32,7 @@
 #include "store/ShopManager.h"
 #include "story/AffectionManager.h"
 #include "story/BackgroundManager.h"
+#include "story/ChapterHistoryManager.h"
 #include "story/ChoiceManager.h"
 #include "story/DialogueManager.h"
 #include "story/GameplaySystemCanvasManager.h"
@@ -212,6 +214,8 @@ void BuildGameplayScene(GameObject& root) {
     BuildAffectionGauge(*canvasObject, *managers->AddComponent<AffectionManager>());
     BuildNamePrompt(*canvasObject, *managers->AddComponent<PlayerNameManager>());
     BuildOutfitChooser(*canvasObject, *managers->AddComponent<PlayerChooseOutfitManager>());
+    // Over the chapter, from the top bar's history button.
+    BuildHistoryPanel(*canvasObject, *managers->AddComponent<ChapterHistoryManager>());
     managers->AddComponent<ProgressionManager>();
     BuildChapterEnd(*canvasObject, *story);
     BuildChapterError(*canvasObject, *story);

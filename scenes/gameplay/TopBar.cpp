@@ -6,6 +6,7 @@
 #include "playerdata/WalletDisplay.h"
 #include "scenes/common/Widgets.h"
 #include "services/SettingsManager.h"
+#include "story/ChapterHistoryManager.h"
 #include "story/GameplaySystemCanvasManager.h"
 
 namespace scenes {
@@ -45,6 +46,15 @@ void BuildTopBar(GameObject& canvas, GameplaySystemCanvasManager& bar) {
     AddImage(*gear, "UI/Icons/settings.png", palette::kRose)->raycastTarget = false;
     settings->onClick.AddListener([] {
         if (SettingsManager::instance) SettingsManager::instance->ButtonEnableSettings();
+    });
+
+    // The chapter's history (the scene's ChapterHistoryManager).
+    Button* history = AddButton(*root, "History", "UI/button_round.png", "", palette::kPlum,
+                                kScreenW - 28 - 3 * 100 - 2 * 24, (kBarH - 100) / 2 - 6, 100, 100);
+    GameObject* page = AddBox(history->Object(), "Glyph", 22, 18, 56, 56);
+    AddImage(*page, "UI/Icons/history.png", palette::kRose)->raycastTarget = false;
+    history->onClick.AddListener([] {
+        if (ChapterHistoryManager::instance) ChapterHistoryManager::instance->ButtonHistory();
     });
 
     auto* wallet = root->AddComponent<WalletDisplay>();

@@ -1,10 +1,10 @@
 #pragma once
 // The gameplay screen's top bar: the gem ("rubies") and key counters on the left and
-// the settings and shop buttons on the right. The counters follow the wallet.
+// the history, settings and shop buttons on the right. The counters follow the wallet.
 //
 // Widget paths:
 //   Canvas/TopBar, Canvas/TopBar/Gems/Count, Canvas/TopBar/Keys/Count,
-//   Canvas/TopBar/Settings, Canvas/TopBar/Shop
+//   Canvas/TopBar/History, Canvas/TopBar/Settings, Canvas/TopBar/Shop
 #include "engine/core/GameObject.h"
 
 class GameplaySystemCanvasManager;

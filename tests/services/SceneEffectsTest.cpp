@@ -30,9 +30,9 @@ std::vector<GameObject*> ButtonsOf(engine::HeadlessWorld& w) {
     return buttons;
 }
 
-// Buttons that are the whole screen (a tap anywhere reads on) or that make their own
-// sounds (a choice clicks, chimes or refuses by itself).
-const std::set<std::string> kTapAnywhere = {"NextButton", "Next", "TapToStart"};
+// Buttons that are the whole screen (a tap anywhere reads on, or closes the panel over
+// it) or that make their own sounds (a choice clicks, chimes or refuses by itself).
+const std::set<std::string> kTapAnywhere = {"NextButton", "Next", "TapToStart", "Backdrop"};
 const std::set<std::string> kOwnSounds = {"Slot0", "Slot1", "Slot2", "Slot3"};
 
 void ExpectEffects(engine::HeadlessWorld& w, const char* scene) {
