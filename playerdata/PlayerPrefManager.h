@@ -141,6 +141,18 @@ class PlayerPrefManager : public engine::PersistentSingleton<PlayerPrefManager> 
     void SaveBookChapterProgressMark(int32_t _bookID, int32_t _chapterID, std::string_view _mark);
     std::string ReadBookChapterProgressMark(int32_t _bookID, int32_t _chapterID) const;
 
+    // --- the reader's settings (preference store only) ------------------------------
+    // Seconds between two characters as a line is written out (0: at once); `_default`
+    // (the scene's own speed) until the player picks one.
+    void SaveTextSpeed(float _secondsPerCharacter);
+    float ReadTextSpeed(float _default) const;
+    // Auto-play moves on by itself, each line after a pause of its own (1.5 seconds
+    // until the player picks one); off until turned on.
+    void SaveAutoPlay(bool _on);
+    bool ReadAutoPlay() const;
+    void SaveAutoPlayPause(float _seconds);
+    float ReadAutoPlayPause() const;
+
     // --- wallet, unlocks and membership expiry -------------------------------------
     // Whole counts, no arithmetic (DataInventory adds). A fresh player has 40 gems,
     // 4 keys and no coins.

@@ -15,11 +15,13 @@
 #include "engine/platform/DeviceServices.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "library/BookDetailsManager.h"
 #include "library/SceneController.h"
 #include "playerdata/DataInventory.h"
 #include "playerdata/ParticlePlayer.h"
 #include "playerdata/PlayerPrefManager.h"
+#include "story/DialogueManager.h"
 #include "story/LanguageManager.h"
 #include "story/LanguageSettingsSlot.h"
 
@@ -55,6 +57,7 @@ void SettingsManager::Awake() {
     }
     if (bgmSlider) ShowPercent(bgmValueText, bgmSlider->value());
     if (sfxSlider) ShowPercent(sfxValueText, sfxSlider->value());
+    ShowReadingSettings();
     if (LanguageManager* languages = LanguageManager::instance) {
         engine::WeakRef<SettingsManager> self(this);
         languageListener = languages->AddLanguageChangedListener([self] {
@@ -83,6 +86,16 @@ void SettingsManager::RefreshTexts() {
         const PlayerPrefManager* prefs = PlayerPrefManager::instance;
         rateGiftObj->SetActive(prefs && !prefs->ReadGiftRateUsDone());
     }
+    const PlayerPrefManager* reader = PlayerPrefManager::instance;
+    if (textSpeedValueText) {
+        const float speed =
+            reader ? reader->ReadTextSpeed(kTextSpeeds[kDefaultTextSpeed].secondsPerCharacter)
+                   : kTextSpeeds[kDefaultTextSpeed].secondsPerCharacter;
+        textSpeedValueText->text = LanguageManager::ReadText(kTextSpeeds[TextSpeedStep(speed)].key);
+    }
+    if (autoPlayPauseValueText)
+        autoPlayPauseValueText->text =
+            fmt::format("{:.1f} s", reader ? reader->ReadAutoPlayPause() : kAutoPlayPauseMin);
     if (versionText) {
         const engine::DeviceServices* device = GetWorld().services.device;
         std::string line = "v" + (device ? device->ApplicationVersion() : std::string());
@@ -102,6 +115,7 @@ void SettingsManager::EnableSettingsPanel(bool _stat) {
     EnableSubPanel(termsPanel, false);
     EnableSubPanel(languagePanel, false);
     EnableSubPanel(verifyPanel, false);
+    EnableSubPanel(readingPanel, false);
     // A finger may still be on a slider when the screen goes.
     if (!_stat) SliderReleased();
 }
@@ -111,6 +125,63 @@ void SettingsManager::EnableSubPanel(engine::GameObject* panel, bool stat) {
     // A popup opens over everything, the bars the scene built after it included.
     if (stat) panel->SetAsLastSibling();
     panel->SetActive(stat);
+}
+
+// ---------------------------------------------------------------- reading
+
+size_t SettingsManager::TextSpeedStep(float _secondsPerCharacter) {
+    size_t best = kDefaultTextSpeed;
+    float distance = -1;
+    for (size_t i = 0; i < kTextSpeeds.size(); ++i) {
+        const float d = std::abs(kTextSpeeds[i].secondsPerCharacter - _secondsPerCharacter);
+        if (distance < 0 || d < distance) {
+            best = i;
+            distance = d;
+        }
+    }
+    return best;
+}
+
+void SettingsManager::ButtonReading() {
+    ShowReadingSettings();
+    EnableSubPanel(readingPanel, true);
+}
+
+void SettingsManager::ShowReadingSettings() {
+    const PlayerPrefManager* prefs = PlayerPrefManager::instance;
+    if (!prefs) return;
+    if (textSpeedSlider) {
+        const float speed =
+            prefs->ReadTextSpeed(kTextSpeeds[kDefaultTextSpeed].secondsPerCharacter);
+        textSpeedSlider->SetValueWithoutNotify(static_cast<float>(TextSpeedStep(speed)));
+    }
+    if (autoPlayToggle) autoPlayToggle->SetIsOnWithoutNotify(prefs->ReadAutoPlay());
+    if (autoPlayPauseSlider)
+        autoPlayPauseSlider->SetValueWithoutNotify(prefs->ReadAutoPlayPause() / kAutoPlayPauseStep);
+    RefreshTexts();
+}
+
+void SettingsManager::SliderTextSpeed(float _step) {
+    const auto step = static_cast<size_t>(
+        std::clamp(std::lround(_step), 0L, static_cast<long>(kTextSpeeds.size() - 1)));
+    if (PlayerPrefManager* prefs = PlayerPrefManager::instance)
+        prefs->SaveTextSpeed(kTextSpeeds[step].secondsPerCharacter);
+    // The line on screen goes on at the new speed.
+    if (DialogueManager::instance) DialogueManager::instance->ReaderSpeedChanged();
+    RefreshTexts();
+}
+
+void SettingsManager::ToggleAutoPlay(bool _on) {
+    if (PlayerPrefManager* prefs = PlayerPrefManager::instance) prefs->SaveAutoPlay(_on);
+    // Over a chapter it starts (or stops) with the line on screen.
+    if (DialogueManager::instance) DialogueManager::instance->EnableReaderAutoPlay(_on);
+}
+
+void SettingsManager::SliderAutoPlayPause(float _steps) {
+    const float seconds =
+        std::clamp(std::round(_steps) * kAutoPlayPauseStep, kAutoPlayPauseMin, kAutoPlayPauseMax);
+    if (PlayerPrefManager* prefs = PlayerPrefManager::instance) prefs->SaveAutoPlayPause(seconds);
+    RefreshTexts();
 }
 
 // ---------------------------------------------------------------- volumes

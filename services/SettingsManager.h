@@ -1,13 +1,20 @@
 #pragma once
 // The settings screen: a page of the library's navigation and a panel over a chapter.
-// Music and sound volumes, the language list, the terms, the file check, replaying the
-// tutorial, the way back from a chapter to the library, and the links out: rating the
-// game on the store page (20 rubies the first time, shared with the rating prompt's
-// gift), the support mail, the game's three social pages and a post about the game.
+// Music and sound volumes, the language list, the reading settings, the terms, the
+// file check, replaying the tutorial, the way back from a chapter to the library, and
+// the links out: rating the game on the store page (20 rubies the first time, shared
+// with the rating prompt's gift), the support mail, the game's three social pages and
+// a post about the game.
 //
 // A volume follows its slider at once through the mixer and is stored once, when the
 // slider is let go (a drag does not write the store every frame); a volume still
 // unstored when the screen closes or goes is stored then.
+//
+// The reading settings (a popup of their own): how fast a line is written out, from
+// at once to slow, and auto-play with its pause per line. Each is stored as it
+// changes and holds at once, also for the line being written.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,6 +27,7 @@ namespace engine {
 class GameObject;
 class Slider;
 class Text;
+class Toggle;
 }  // namespace engine
 class LanguageSettingsSlot;
 
@@ -39,14 +47,42 @@ class SettingsManager : public engine::SceneSingleton<SettingsManager> {
     static constexpr int32_t kRateGiftGems = 20;
     static constexpr int32_t kTutorialBookID = 99;
 
-    // Editor fields; the three sub-panels may be absent in a scene.
+    // The text speeds the reading settings offer, from at once to slow, each with the
+    // text-table key of its name; "Fast" is the dialogue's own speed, the one a reader
+    // who never chose reads at.
+    struct TextSpeed {
+        std::string_view key;
+        float secondsPerCharacter;
+    };
+    static constexpr std::array<TextSpeed, 4> kTextSpeeds = {{{"Settings_TextSpeed_Instant", 0},
+                                                              {"Settings_TextSpeed_Fast", 0.005f},
+                                                              {"Settings_TextSpeed_Normal", 0.025f},
+                                                              {"Settings_TextSpeed_Slow", 0.05f}}};
+    static constexpr size_t kDefaultTextSpeed = 1;
+    // The step of kTextSpeeds nearest a stored speed.
+    static size_t TextSpeedStep(float _secondsPerCharacter);
+    // The auto-play pauses offered, in steps of half a second.
+    static constexpr float kAutoPlayPauseStep = 0.5f;
+    static constexpr float kAutoPlayPauseMin = 0.5f;
+    static constexpr float kAutoPlayPauseMax = 5;
+
+    // Editor fields; the sub-panels may be absent in a scene.
     engine::GameObject* settingsPanel = nullptr;
     engine::Slider* bgmSlider = nullptr;  // 0..1
     engine::Slider* sfxSlider = nullptr;
     engine::GameObject* termsPanel = nullptr;
     engine::GameObject* languagePanel = nullptr;
     engine::GameObject* verifyPanel = nullptr;
+    engine::GameObject* readingPanel = nullptr;
     std::vector<engine::WeakRef<LanguageSettingsSlot>> languageSettingsSlotList;
+    // The reading settings' controls (each may be absent): the speed slider (its steps
+    // are kTextSpeeds) and its name, the auto-play switch, and the pause slider (in
+    // kAutoPlayPauseStep steps) with its seconds.
+    engine::Slider* textSpeedSlider = nullptr;
+    engine::Text* textSpeedValueText = nullptr;
+    engine::Toggle* autoPlayToggle = nullptr;
+    engine::Slider* autoPlayPauseSlider = nullptr;
+    engine::Text* autoPlayPauseValueText = nullptr;
     // What the screen shows besides (each may be absent): the volumes in percent, the
     // chosen language's name, the rating gift's badge while the gift is to be had, and
     // the version with the player's user ID.
@@ -79,6 +115,13 @@ class SettingsManager : public engine::SceneSingleton<SettingsManager> {
     void AddLanguageSettingsSlot(LanguageSettingsSlot* _lst);
     // Every language button's mark follows the language now chosen.
     void ChangeLanguage();
+    void ButtonReading();
+    void ButtonCloseReading() { EnableSubPanel(readingPanel, false); }
+    // A step of kTextSpeeds.
+    void SliderTextSpeed(float _step);
+    void ToggleAutoPlay(bool _on);
+    // A number of kAutoPlayPauseStep.
+    void SliderAutoPlayPause(float _steps);
     void EnableVerifyPanel(bool _stat) { EnableSubPanel(verifyPanel, _stat); }
     void ButtonEnableVerifyFiles(bool _stat) { EnableVerifyPanel(_stat); }
     // Checks the game's downloaded files, then closes the prompt.
@@ -111,6 +154,8 @@ class SettingsManager : public engine::SceneSingleton<SettingsManager> {
     void Email();
     // The texts that are not a text-table label of their own.
     void RefreshTexts();
+    // The reading controls as stored.
+    void ShowReadingSettings();
     void OpenURL(std::string_view url);
     void EnableSubPanel(engine::GameObject* panel, bool stat);
     void PreviewVolume(std::string_view parameter, float value);

@@ -18,6 +18,7 @@
 #include "story/ChapterRoad.h"
 #include "story/MessengerManager.h"
 #include "story/ReaderLines.h"
+#include "story/ShownOnTop.h"
 
 namespace {
 
@@ -42,6 +43,12 @@ void NudgeBackground(std::string_view speaker) {
 void DialogueManager::Awake() {
     EnableNextCommandButton(false);
     EnableDialoguePanel(false);
+}
+
+void DialogueManager::Start() {
+    // A reader who turned auto-play on keeps it from chapter to chapter.
+    if (PlayerPrefManager::instance && PlayerPrefManager::instance->ReadAutoPlay())
+        EnableReaderAutoPlay(true);
 }
 
 void DialogueManager::RunStoryCommand(CommandLine& r) {
@@ -106,6 +113,12 @@ std::string DialogueManager::ShownSpeaker() const {
     return named && characterNameText ? characterNameText->text : std::string();
 }
 
+float DialogueManager::CharacterDelay() const {
+    const float fallback = std::max(0.0f, dialogueAnimationSpeed);
+    auto* prefs = PlayerPrefManager::instance;
+    return prefs ? prefs->ReadTextSpeed(fallback) : fallback;
+}
+
 void DialogueManager::EnableNameObjectTag(std::string_view _name) {
     if (!characterNameObj) return;
     const std::string name = ToLowerText(_name);
@@ -134,45 +147,54 @@ engine::Routine DialogueManager::IECinematicDialogue(std::string _content) {
 }
 
 engine::Routine DialogueManager::IEWrite(engine::Text* target, std::string content,
-                                         bool advanceAfter) {
+                                         bool advanceAfter, size_t from) {
     writing = true;
-    std::string shownText;
+    writingTarget = target;
+    writingContent = content;
+    writingAdvanceAfter = advanceAfter;
     const bool debugMode = DebugManager::instance && DebugManager::instance->ReadDebugMode();
     if (!HasRichTags(content) && !debugMode) {
-        // One character every dialogueAnimationSpeed seconds. A frame is usually longer
-        // than that, so each frame catches up with the characters that are due, which
-        // keeps the writing speed the same at any frame rate. Each step walks on from
-        // where the last one stopped and appends only the new characters, so a line
-        // costs time in proportion to its length.
+        // One character every CharacterDelay() seconds. A frame is usually longer than
+        // that, so each frame catches up with the characters that are due, which keeps
+        // the writing speed the same at any frame rate. The delay is read again each
+        // step, and a change of it wakes the writing (ReaderSpeedChanged): a speed
+        // changed in the settings takes effect in the middle of a line. Each step
+        // appends only the new characters, so a line costs time in proportion to its
+        // length.
         const size_t total = engine::Utf8Count(content);
-        const double start = GetWorld().clock.time;
-        size_t shown = 0;
-        size_t shownBytes = 0;
-        if (target) target->text.clear();
+        double last = GetWorld().clock.time;
+        size_t shown = std::min(from, total);
+        size_t shownBytes = engine::Utf8Offset(content, shown);
+        double due = static_cast<double>(shown) + 1;  // the next character at once
+        if (target && shown == 0) target->text.clear();
         while (shown < total) {
-            const double elapsed = GetWorld().clock.time - start;
-            size_t due =
-                static_cast<size_t>(std::floor(elapsed / dialogueAnimationSpeed + 1e-6)) + 1;
-            due = std::clamp(due, shown + 1, total);
+            const double now = GetWorld().clock.time;
+            const float delay = CharacterDelay();
+            due = delay > 0 ? due + (now - last) / delay : static_cast<double>(total);
+            last = now;
+            const size_t upTo =
+                std::clamp(static_cast<size_t>(std::floor(due + 1e-6)), shown + 1, total);
             size_t end = shownBytes;
-            for (; shown < due; ++shown) end += engine::Utf8CharLength(content, end);
+            for (; shown < upTo; ++shown) end += engine::Utf8CharLength(content, end);
             if (target) {
                 // Someone else wrote into the label meanwhile: put the written part back.
                 if (target->text.size() != shownBytes) target->text.assign(content, 0, shownBytes);
                 target->text.append(content, shownBytes, end - shownBytes);
             }
             shownBytes = end;
-            if (shown == total) {
-                co_await engine::WaitSeconds(dialogueAnimationSpeed);
+            writtenCharacters = shown;
+            if (delay <= 0) {
+                co_await engine::NextFrame();
+            } else if (shown == total) {
+                co_await engine::WaitSeconds(delay);
             } else {
                 // Until the last characters are due the wake-ups only write out more of
                 // the line, and each one catches up with the clock: a run nobody watches
-                // may leave them out (a little early, never late).
-                const double lastDue = start + (static_cast<double>(total) - 1.5) *
-                                                   static_cast<double>(dialogueAnimationSpeed);
-                co_await engine::WaitSeconds(dialogueAnimationSpeed)
-                    .OnlyRedraws()
-                    .SkippableUntil(lastDue);
+                // may leave them out (a little early, never late: a faster speed wakes
+                // the writing at once).
+                const double lastDue =
+                    now + (static_cast<double>(total) - due - 0.5) * static_cast<double>(delay);
+                co_await engine::WaitSeconds(delay).OnlyRedraws().SkippableUntil(lastDue);
             }
         }
     } else {
@@ -184,6 +206,14 @@ engine::Routine DialogueManager::IEWrite(engine::Text* target, std::string conte
         ChapterRoad::Advance();
     else
         EnableNextCommandButton(true);
+}
+
+void DialogueManager::ReaderSpeedChanged() {
+    if (!writing || !writer) return;
+    // Its wake-ups were planned at the speed before: it goes on from where it is.
+    StopRoutine(writer);
+    writer = StartRoutine(
+        IEWrite(writingTarget, writingContent, writingAdvanceAfter, writtenCharacters));
 }
 
 engine::Routine DialogueManager::IERefreshLayout() {
@@ -209,13 +239,58 @@ void DialogueManager::AutoPlayDialogue(bool _autoPlay) {
     if (autoPlay && !isAutoPlaying) StartRoutine(IEAutoPlay());
 }
 
+void DialogueManager::EnableReaderAutoPlay(bool _stat) {
+    readerAutoPlay = _stat;
+    if (readerAutoPlay && !isAutoPlaying) StartRoutine(IEAutoPlay());
+}
+
 engine::Routine DialogueManager::IEAutoPlay() {
     isAutoPlaying = true;
-    while (autoPlay) {
+    // The reader's pause counts from when the line (or bubble) could be read: it came
+    // up, or the last panel over it closed.
+    double coveredAt = -1;
+    double bubbleSince = -1;
+    const MessengerSlot* bubble = nullptr;
+    while (autoPlay || readerAutoPlay) {
         co_await engine::WaitSeconds(0.1);
-        if (autoPlay && nextCommandButton && nextCommandButton->activeSelf()) ButtonNextCommand();
+        const bool lineWaits = nextCommandButton && nextCommandButton->activeSelf();
+        if (autoPlay) {
+            // The debug console's: every written line at once, whatever is over it.
+            if (lineWaits) ButtonNextCommand();
+            continue;
+        }
+        if (!readerAutoPlay) break;
+        const double now = GetWorld().clock.time;
+        const float pause = ReaderAutoPlayPause();
+        if (lineWaits) {
+            if (!ShownOnTop(*nextCommandButton))
+                coveredAt = now;
+            else if (now - std::max(nextShownAt, coveredAt) >= pause)
+                ButtonNextCommand();
+            continue;
+        }
+        MessengerManager* chat = MessengerManager::instance;
+        if (!chat || !chat->IsWaitingForTap() || !ShownOnTop(*chat->nextCommandButton)) {
+            bubbleSince = -1;
+            continue;
+        }
+        const MessengerSlot* newest =
+            chat->messengerSlotList.empty() ? nullptr : chat->messengerSlotList.back();
+        if (bubbleSince < 0 || newest != bubble) {
+            bubbleSince = now;
+            bubble = newest;
+        }
+        if (now - bubbleSince >= pause) {
+            bubbleSince = -1;
+            chat->ButtonNextCommand();
+        }
     }
     isAutoPlaying = false;
+}
+
+float DialogueManager::ReaderAutoPlayPause() const {
+    auto* prefs = PlayerPrefManager::instance;
+    return prefs ? prefs->ReadAutoPlayPause() : 0;
 }
 
 void DialogueManager::EnableDialoguePanel(bool _stat) {
@@ -228,6 +303,8 @@ void DialogueManager::EnableTutorBox(bool _stat) {
     Show(tutorBoxPanel, _stat);
 }
 void DialogueManager::EnableNextCommandButton(bool _stat) {
+    if (_stat && nextCommandButton && !nextCommandButton->activeSelf())
+        nextShownAt = GetWorld().clock.time;
     Show(nextCommandButton, _stat);
 }
 void DialogueManager::EnableCinematicDialogue(bool _stat) {

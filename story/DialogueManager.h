@@ -41,6 +41,12 @@ class DialogueManager : public engine::SceneSingleton<DialogueManager> {
     void RunStoryCommand(CommandLine& _commandLine);
     void ButtonNextCommand();
     void AutoPlayDialogue(bool _autoPlay);
+    // The reader's auto-play (the settings' switch): each written line, and each chat
+    // bubble, moves on by itself after the pause per line the reader set, unless a
+    // panel the reader opened is over it. The console's auto-play (above) goes on at
+    // once and wins while both are on.
+    void EnableReaderAutoPlay(bool _stat);
+    bool ReaderAutoPlay() const { return readerAutoPlay; }
 
     engine::Routine IEDialogueAnimation(std::string _content, bool _isChoiceDialogue);
     engine::Routine IETutorBoxDialogue(std::string _content);
@@ -55,21 +61,38 @@ class DialogueManager : public engine::SceneSingleton<DialogueManager> {
 
     // True while a text is being written out.
     bool IsWriting() const { return writing; }
+    // Seconds between two written characters now: the reader's text speed, or this
+    // scene's dialogueAnimationSpeed until the reader picks one.
+    float CharacterDelay() const;
+    // The reader's text speed changed: the line being written goes on at the new speed
+    // from the next frame.
+    void ReaderSpeedChanged();
 
   protected:
     void Awake() override;
+    void Start() override;
 
   private:
     engine::Routine IERefreshLayout();
     engine::Routine IEAutoPlay();
-    // Writes `content` into `target`; then advances (choice question) or shows the
-    // next button.
-    engine::Routine IEWrite(engine::Text* target, std::string content, bool advanceAfter);
+    float ReaderAutoPlayPause() const;
+    // Writes `content` into `target` (from its `from`th character on: the rest of a line
+    // whose writing was woken); then advances (choice question) or shows the next
+    // button.
+    engine::Routine IEWrite(engine::Text* target, std::string content, bool advanceAfter,
+                            size_t from = 0);
     void ShowLineBox(const CommandLine& r);
     // The name on the name tag, "" when the tag is hidden.
     std::string ShownSpeaker() const;
     void StartWriting(engine::Text* target, std::string content, bool advanceAfter);
 
     bool writing = false;
+    // The line being written (what ReaderSpeedChanged goes on with).
+    engine::Text* writingTarget = nullptr;
+    std::string writingContent;
+    bool writingAdvanceAfter = false;
+    size_t writtenCharacters = 0;
+    bool readerAutoPlay = false;
+    double nextShownAt = 0;  // when the next button last came up
     engine::RoutineHandle writer;
 };

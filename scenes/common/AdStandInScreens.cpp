@@ -48,22 +48,7 @@ Toggle* AddConsentOption(GameObject& card, std::string name, float y, std::strin
         AddLocalisedLabel(*AddBox(*row, "Description", 0, 70, 620, 120), "Text",
                           std::move(descriptionKey), {30, palette::kMuted, TextAnchor::UpperLeft});
     description->lineSpacing = 1.1f;
-    GameObject* o = AddBox(*row, "Toggle", 676, 0, 144, 80);
-    Image* back = AddImage(*o, "UI/toggle_off.png");
-    Image* on = AddImage(*AddFill(*o, "On"), "UI/toggle_on.png");
-    on->raycastTarget = false;
-    GameObject* knob = AddBox(*o, "Knob", 8, 8, 64, 64);
-    AddImage(*knob, "UI/toggle_knob.png")->raycastTarget = false;
-    auto* toggle = o->AddComponent<Toggle>();
-    toggle->targetGraphic = back;
-    toggle->graphic = on;
-    toggle->SetIsOnWithoutNotify(false);
-    // The knob sits at the end the toggle points to.
-    WeakRef<RectTransform> knobRect(&EnsureRectTransform(*knob));
-    toggle->onValueChanged.AddListener([knobRect](bool isOn) {
-        if (knobRect) knobRect->anchoredPosition = {isOn ? 72.0f : 8.0f, -8.0f};
-    });
-    return toggle;
+    return AddSwitch(*row, "Toggle", 676, 0);
 }
 
 void BuildConsentForm(GameObject& root, ConsentFormView& view) {

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "scenes/common/ReleaseHook.h"
 #include "scenes/common/Widgets.h"
 #include "services/SettingsManager.h"
@@ -20,8 +21,10 @@ namespace {
 constexpr float kScreenW = 1080;
 constexpr float kEdge = 60;
 constexpr float kCardW = kScreenW - 2 * kEdge;
-constexpr float kRowH = 108, kRowPitch = 122;
+// Eight rows over a chapter, seven in the library between its bars.
+constexpr float kRowH = 100, kRowPitch = 112;
 constexpr float kPanelW = kScreenW - 140;  // AddModal's panel
+constexpr float kReadingCardW = kPanelW - 100;
 
 // A picture that takes no touches, tinted.
 void AddGlyph(GameObject& parent, std::string_view icon, float x, float y, float size,
@@ -73,7 +76,7 @@ Button* AddOptionRow(GameObject& list, const char* name, const char* key, std::s
 
 GameObject* BuildOptions(GameObject& screen, SettingsManager& settings, SettingsPlace place,
                          float y) {
-    GameObject* list = AddBox(screen, "Options", kEdge, y, kCardW, 7 * kRowPitch);
+    GameObject* list = AddBox(screen, "Options", kEdge, y, kCardW, 8 * kRowPitch);
     int index = 0;
     Button* language =
         AddOptionRow(*list, "Language", "Settings_Language", "UI/Icons/globe.png", index++);
@@ -81,6 +84,10 @@ GameObject* BuildOptions(GameObject& screen, SettingsManager& settings, Settings
     settings.currentLanguageText =
         AddText(*current, "", {32, palette::kLavender, TextAnchor::MiddleRight});
     OnClick(language, settings, [](SettingsManager& s) { s.ButtonLanguage(); });
+
+    Button* reading =
+        AddOptionRow(*list, "Reading", "Settings_Reading", "UI/Icons/reading.png", index++);
+    OnClick(reading, settings, [](SettingsManager& s) { s.ButtonReading(); });
 
     Button* tutorial =
         AddOptionRow(*list, "Tutorial", "Settings_ReplayTutorial", "UI/Icons/replay.png", index++);
@@ -194,6 +201,65 @@ void BuildTermsPopup(GameObject& canvas, SettingsManager& settings) {
     settings.termsPanel = panel->Parent();
 }
 
+// A label on the left of a dark card's row and, on its right, a value (returned).
+Text* AddSettingLabel(GameObject& card, const char* name, const char* key, float y, bool value) {
+    GameObject* row = AddBox(card, name, 0, y, kReadingCardW, 64);
+    GameObject* label = AddBox(*row, "Label", 40, 0, kReadingCardW - 300, 64);
+    AddLocalisedLabel(*label, "Text", key,
+                      {36, palette::kCream, TextAnchor::MiddleLeft, FontStyle::Bold});
+    if (!value) return nullptr;
+    GameObject* shown = AddBox(*row, "Value", kReadingCardW - 40 - 240, 0, 240, 64);
+    return AddText(*shown, "", {34, palette::kPink, TextAnchor::MiddleRight, FontStyle::Bold});
+}
+
+// A stepped slider under a row's label, from `min` to `max` steps.
+Slider* AddStepSlider(GameObject& card, const char* name, float y, float min, float max) {
+    Slider* slider = AddSlider(card, name, 40, y, kReadingCardW - 80, 64);
+    slider->minValue = min;
+    slider->maxValue = max;
+    slider->wholeNumbers = true;
+    return slider;
+}
+
+void BuildReadingPopup(GameObject& canvas, SettingsManager& settings) {
+    constexpr float kCardX = (kPanelW - kReadingCardW) / 2, kCardY = 210, kCardH = 540;
+    constexpr float kCloseY = kCardY + kCardH + 40, kPanelH = kCloseY + 114 + 80;
+    GameObject* panel = AddPopup(canvas, "SettingsReading", "Settings_Reading", kPanelH);
+    GameObject* card = AddBox(*panel, "Card", kCardX, kCardY, kReadingCardW, kCardH);
+    AddImage(*card, "UI/panel_dark.png")->raycastTarget = false;
+    WeakRef<SettingsManager> manager(&settings);
+
+    // How a line is written out: at once on the left, slowly on the right.
+    settings.textSpeedValueText =
+        AddSettingLabel(*card, "TextSpeed", "Settings_TextSpeed", 36, true);
+    settings.textSpeedSlider =
+        AddStepSlider(*card, "TextSpeedSlider", 106, 0,
+                      static_cast<float>(SettingsManager::kTextSpeeds.size() - 1));
+    settings.textSpeedSlider->onValueChanged.AddListener([manager](float step) {
+        if (manager) manager->SliderTextSpeed(step);
+    });
+
+    AddSettingLabel(*card, "AutoPlay", "Settings_AutoPlay", 240, false);
+    settings.autoPlayToggle = AddSwitch(*card, "AutoPlaySwitch", kReadingCardW - 40 - 144, 232);
+    settings.autoPlayToggle->onValueChanged.AddListener([manager](bool on) {
+        if (manager) manager->ToggleAutoPlay(on);
+    });
+    settings.autoPlayPauseValueText =
+        AddSettingLabel(*card, "AutoPlayPause", "Settings_AutoPlayPause", 360, true);
+    settings.autoPlayPauseSlider =
+        AddStepSlider(*card, "AutoPlayPauseSlider", 430,
+                      SettingsManager::kAutoPlayPauseMin / SettingsManager::kAutoPlayPauseStep,
+                      SettingsManager::kAutoPlayPauseMax / SettingsManager::kAutoPlayPauseStep);
+    settings.autoPlayPauseSlider->onValueChanged.AddListener([manager](float steps) {
+        if (manager) manager->SliderAutoPlayPause(steps);
+    });
+
+    Button* close = AddLocalisedButton(*panel, "Close", "UI/button_secondary.png", "Common_Close",
+                                       palette::kCream, (kPanelW - 420) / 2, kCloseY, 420, 114);
+    OnClick(close, settings, [](SettingsManager& s) { s.ButtonCloseReading(); });
+    settings.readingPanel = panel->Parent();
+}
+
 void BuildVerifyPopup(GameObject& canvas, SettingsManager& settings) {
     GameObject* panel = AddPopup(canvas, "SettingsVerify", "Settings_VerifyFiles", 720);
     GameObject* body = AddBox(*panel, "Content", 90, 210, kPanelW - 180, 200);
@@ -242,6 +308,7 @@ GameObject* BuildSettingsPanel(GameObject& parent, GameObject& canvas, SettingsM
     settings.versionText = AddText(*footer, "", {26, palette::kMuted, TextAnchor::MiddleCenter});
 
     BuildLanguagePopup(canvas, settings);
+    BuildReadingPopup(canvas, settings);
     BuildTermsPopup(canvas, settings);
     BuildVerifyPopup(canvas, settings);
 

@@ -1,5 +1,6 @@
 #include "scenes/common/Widgets.h"
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRuntime.h"
@@ -156,6 +157,48 @@ ScrollRectSnapper* MakePagedRow(GameObject& row, GameObject& viewport, GameObjec
         snapper->dotSpawnLoc = dots;
     }
     return snapper;
+}
+
+namespace {
+
+// Keeps a switch's knob at the end the switch points to, also when the switch was set
+// without telling its listeners (to what the store holds, as a screen opens).
+class SwitchKnob : public Behaviour {
+  public:
+    WeakRef<Toggle> toggle;
+    WeakRef<RectTransform> knob;
+
+  protected:
+    void Update() override {
+        if (toggle && knob) knob->anchoredPosition = Place();
+    }
+    // Where the knob is drawn is all it changes.
+    IdleUpdate WhenIdle() const override {
+        return !toggle || !knob || knob->anchoredPosition == Place() ? IdleUpdate::Nothing
+                                                                     : IdleUpdate::Redraw;
+    }
+
+  private:
+    Vec2 Place() const { return {toggle && toggle->isOn() ? 72.0f : 8.0f, -8.0f}; }
+};
+
+}  // namespace
+
+Toggle* AddSwitch(GameObject& parent, std::string name, float x, float y) {
+    GameObject* o = AddBox(parent, std::move(name), x, y, 144, 80);
+    Image* back = AddImage(*o, "UI/toggle_off.png");
+    Image* on = AddImage(*AddFill(*o, "On"), "UI/toggle_on.png");
+    on->raycastTarget = false;
+    GameObject* knob = AddBox(*o, "Knob", 8, 8, 64, 64);
+    AddImage(*knob, "UI/toggle_knob.png")->raycastTarget = false;
+    auto* toggle = o->AddComponent<Toggle>();
+    toggle->targetGraphic = back;
+    toggle->graphic = on;
+    toggle->SetIsOnWithoutNotify(false);
+    auto* follow = o->AddComponent<SwitchKnob>();
+    follow->toggle = toggle;
+    follow->knob = &EnsureRectTransform(*knob);
+    return toggle;
 }
 
 GameObject* AddModal(GameObject& canvas, std::string name, float panelH) {

@@ -13,6 +13,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 class ScrollRectSnapper;
 
@@ -105,6 +106,10 @@ void SetUpScroll(engine::ScrollRect& scroll, engine::GameObject& viewport,
 // go.
 engine::Slider* AddSlider(engine::GameObject& parent, std::string name, float x, float y, float w,
                           float h);
+
+// An on/off switch (144 x 80) at (x, y): a track that lights up while on and a knob
+// (child "Knob") at the end it points to, however the switch was set. Off when made.
+engine::Toggle* AddSwitch(engine::GameObject& parent, std::string name, float x, float y);
 
 // Makes `row` a row of pages a swipe turns one at a time: `content` (inside the masked
 // `viewport`) holds the pages side by side, pageWidth apart, and scrolls sideways; a

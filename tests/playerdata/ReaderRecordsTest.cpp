@@ -2,14 +2,21 @@
 // live in the preference store only, so the save record's file keeps its shape.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tests/playerdata/PlayerDataTestWorld.h"
 
 namespace {
 
 using playerdatatest::ExpectStoredKeys;
+using playerdatatest::Int;
 using playerdatatest::StoredKeyCase;
 using playerdatatest::TestWorld;
 using playerdatatest::Text;
+
+engine::PrefEntry Float(std::string key, float v) {
+    return {std::move(key), engine::PrefType::Float, 0, v, ""};
+}
 
 class ReaderRecordsTest : public ::testing::Test {
   protected:
@@ -21,6 +28,9 @@ class ReaderRecordsTest : public ::testing::Test {
 
 TEST_F(ReaderRecordsTest, FreshInstallReadsDefaults) {
     EXPECT_EQ(store.ReadBookChapterProgressMark(1, 2), "");
+    EXPECT_EQ(store.ReadTextSpeed(0.005f), 0.005f) << "the scene's own speed";
+    EXPECT_FALSE(store.ReadAutoPlay());
+    EXPECT_EQ(store.ReadAutoPlayPause(), 1.5f);
     EXPECT_TRUE(w.prefs.All().empty());
 }
 
@@ -33,10 +43,42 @@ TEST_F(ReaderRecordsTest, EveryOperationWritesItsKeyAndReadsItBack) {
              return s.ReadBookChapterProgressMark(3, 12) == "5:0:00ab:00cd" &&
                     s.ReadBookChapterProgressMark(31, 2).empty();
          }},
+        {"text speed",
+         [](auto& s) { s.SaveTextSpeed(0.025f); },
+         {Float("TextSpeed", 0.025f)},
+         [](auto& s) { return s.ReadTextSpeed(0.005f) == 0.025f; }},
+        {"text at once",
+         [](auto& s) { s.SaveTextSpeed(0); },
+         {Float("TextSpeed", 0)},
+         [](auto& s) { return s.ReadTextSpeed(0.005f) == 0; }},
+        {"auto-play on",
+         [](auto& s) { s.SaveAutoPlay(true); },
+         {Int("AutoPlay", 1)},
+         [](auto& s) { return s.ReadAutoPlay(); }},
+        {"auto-play off again",
+         [](auto& s) {
+             s.SaveAutoPlay(true);
+             s.SaveAutoPlay(false);
+         },
+         {},
+         [](auto& s) { return !s.ReadAutoPlay(); }},
+        {"auto-play pause",
+         [](auto& s) { s.SaveAutoPlayPause(3); },
+         {Float("AutoPlayPause", 3)},
+         [](auto& s) { return s.ReadAutoPlayPause() == 3; }},
     };
     ExpectStoredKeys(w.prefs, store, cases);
     EXPECT_EQ(store.DataOnlineUserRecord(), DataOnlineUser{});
     EXPECT_FALSE(std::filesystem::exists(store.SaveDataOnlineUserLoc()));
+}
+
+TEST_F(ReaderRecordsTest, ADamagedSpeedOrPauseReadsAsTheDefault) {
+    for (float bad : {-1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        w.prefs.SetFloat("TextSpeed", bad);
+        w.prefs.SetFloat("AutoPlayPause", bad);
+        EXPECT_EQ(store.ReadTextSpeed(0.005f), 0.005f) << bad;
+        EXPECT_EQ(store.ReadAutoPlayPause(), 1.5f) << bad;
+    }
 }
 
 }  // namespace
