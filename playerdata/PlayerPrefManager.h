@@ -140,6 +140,9 @@ class PlayerPrefManager : public engine::PersistentSingleton<PlayerPrefManager> 
     // finds the line again after the chapter was edited; "" when none was saved.
     void SaveBookChapterProgressMark(int32_t _bookID, int32_t _chapterID, std::string_view _mark);
     std::string ReadBookChapterProgressMark(int32_t _bookID, int32_t _chapterID) const;
+    // The rows of the chapter whose lines were shown (story/SeenRows.h); "" for none.
+    void SaveSeenRows(int32_t _bookID, int32_t _chapterID, std::string_view _rows);
+    std::string ReadSeenRows(int32_t _bookID, int32_t _chapterID) const;
 
     // --- the reader's settings (preference store only) ------------------------------
     // Seconds between two characters as a line is written out (0: at once); `_default`

@@ -1,6 +1,7 @@
 // The reader's own records and settings: what lets a resume find its line after an
-// edit, and how the reader likes the text to go by. They live in the preference store
-// only; the save record's file keeps the shape it has.
+// edit, the lines seen (for skipping what was read), and how the reader likes the text
+// to go by. They live in the preference store only; the save record's file keeps the
+// shape it has.
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -10,6 +11,9 @@
 namespace {
 std::string ChapterProgressMarkKey(int32_t book, int32_t chapter) {
     return fmt::format("chapterProgressMark_Book{}Ch{}", book, chapter);
+}
+std::string SeenRowsKey(int32_t book, int32_t chapter) {
+    return fmt::format("seenRows_Book{}Ch{}", book, chapter);
 }
 
 constexpr std::string_view kTextSpeedKey = "TextSpeed";
@@ -26,6 +30,14 @@ void PlayerPrefManager::SaveBookChapterProgressMark(int32_t _bookID, int32_t _ch
 std::string PlayerPrefManager::ReadBookChapterProgressMark(int32_t _bookID,
                                                            int32_t _chapterID) const {
     return Prefs().GetString(ChapterProgressMarkKey(_bookID, _chapterID), "");
+}
+
+void PlayerPrefManager::SaveSeenRows(int32_t _bookID, int32_t _chapterID, std::string_view _rows) {
+    Prefs().SetString(SeenRowsKey(_bookID, _chapterID), _rows);
+}
+
+std::string PlayerPrefManager::ReadSeenRows(int32_t _bookID, int32_t _chapterID) const {
+    return Prefs().GetString(SeenRowsKey(_bookID, _chapterID), "");
 }
 
 void PlayerPrefManager::SaveTextSpeed(float _secondsPerCharacter) {

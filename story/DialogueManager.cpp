@@ -17,6 +17,7 @@
 #include "story/BackgroundManager.h"
 #include "story/ChapterRoad.h"
 #include "story/MessengerManager.h"
+#include "story/ReadSkipManager.h"
 #include "story/ReaderLines.h"
 #include "story/ShownOnTop.h"
 
@@ -114,6 +115,7 @@ std::string DialogueManager::ShownSpeaker() const {
 }
 
 float DialogueManager::CharacterDelay() const {
+    if (ReadSkipManager::instance && ReadSkipManager::instance->SkipsCurrentLine()) return 0;
     const float fallback = std::max(0.0f, dialogueAnimationSpeed);
     auto* prefs = PlayerPrefManager::instance;
     return prefs ? prefs->ReadTextSpeed(fallback) : fallback;
@@ -158,9 +160,9 @@ engine::Routine DialogueManager::IEWrite(engine::Text* target, std::string conte
         // that, so each frame catches up with the characters that are due, which keeps
         // the writing speed the same at any frame rate. The delay is read again each
         // step, and a change of it wakes the writing (ReaderSpeedChanged): a speed
-        // changed in the settings takes effect in the middle of a line. Each step
-        // appends only the new characters, so a line costs time in proportion to its
-        // length.
+        // changed in the settings (or skipping turned on) takes effect in the middle of
+        // a line. Each step appends only the new characters, so a line costs time in
+        // proportion to its length.
         const size_t total = engine::Utf8Count(content);
         double last = GetWorld().clock.time;
         size_t shown = std::min(from, total);

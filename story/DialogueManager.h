@@ -62,7 +62,8 @@ class DialogueManager : public engine::SceneSingleton<DialogueManager> {
     // True while a text is being written out.
     bool IsWriting() const { return writing; }
     // Seconds between two written characters now: the reader's text speed, or this
-    // scene's dialogueAnimationSpeed until the reader picks one.
+    // scene's dialogueAnimationSpeed until the reader picks one; 0 (at once) for a line
+    // that skipping passes.
     float CharacterDelay() const;
     // The reader's text speed changed: the line being written goes on at the new speed
     // from the next frame.

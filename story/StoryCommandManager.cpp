@@ -26,6 +26,7 @@
 #include "story/ChapterPresenters.h"
 #include "story/ChapterValidator.h"
 #include "story/LanguageManager.h"
+#include "story/ReadSkipManager.h"
 #include "story/RowNumber.h"
 
 using engine::LogError;
@@ -229,6 +230,8 @@ void StoryCommandManager::RunRow(CommandLine& r) {
     if (DebugController::instance)
         DebugController::instance->UpdateCurrentLineNumber(bookChapterNumber, currentCommandID);
     if (ApplyTextTags(r)) ++changes;
+    // Skipping what was read stops before a row that pays or unlocks.
+    if (ReadSkipManager::instance) ReadSkipManager::instance->RowAboutToRun(r);
     const std::string word = ToLowerText(r.command);
     auto* prefs = PlayerPrefManager::instance;
     if (word == "tag") {

@@ -74,6 +74,9 @@ class StoryCommandManager : public engine::SceneSingleton<StoryCommandManager>, 
     // Debug console: moves to the last "character" row; nothing runs.
     void JumpToLastCommand();
 
+    // The rows' marks as the chapter was read, before any row changed in place.
+    const std::vector<RowFingerprint>& RowFingerprints() const { return rowFingerprints; }
+
     // The row index of the first "tag" row with this name (case-insensitive), or -1.
     int FindTagRow(std::string_view tagName) const;
 

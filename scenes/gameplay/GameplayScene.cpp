@@ -42,6 +42,7 @@
 #include "story/PhoneCallManager.h"
 #include "story/PlayerNameManager.h"
 #include "story/ProgressionManager.h"
+#include "story/ReadSkipManager.h"
 #include "story/StoryCommandManager.h"
 #include "story/TipsManager.h"
 #include "story/VfxManager.h"
@@ -210,7 +211,8 @@ void BuildGameplayScene(GameObject& root) {
     BuildTips(*canvasObject, *managers->AddComponent<TipsManager>());
     BuildNextButton(*canvasObject, *dialogue);
     // Over the next button, so the shop button takes its own taps.
-    BuildTopBar(*canvasObject, *managers->AddComponent<GameplaySystemCanvasManager>());
+    BuildTopBar(*canvasObject, *managers->AddComponent<GameplaySystemCanvasManager>(),
+                *managers->AddComponent<ReadSkipManager>());
     BuildAffectionGauge(*canvasObject, *managers->AddComponent<AffectionManager>());
     BuildNamePrompt(*canvasObject, *managers->AddComponent<PlayerNameManager>());
     BuildOutfitChooser(*canvasObject, *managers->AddComponent<PlayerChooseOutfitManager>());

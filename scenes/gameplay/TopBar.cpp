@@ -8,6 +8,7 @@
 #include "services/SettingsManager.h"
 #include "story/ChapterHistoryManager.h"
 #include "story/GameplaySystemCanvasManager.h"
+#include "story/ReadSkipManager.h"
 
 namespace scenes {
 
@@ -22,7 +23,7 @@ constexpr float kPillH = 80;
 
 }  // namespace
 
-void BuildTopBar(GameObject& canvas, GameplaySystemCanvasManager& bar) {
+void BuildTopBar(GameObject& canvas, GameplaySystemCanvasManager& bar, ReadSkipManager& skip) {
     GameObject* root = AddBox(canvas, "TopBar", 0, 0, kScreenW, kBarH);
     AddImage(*root, "UI/top_bar.png")->raycastTarget = false;
     const float pillY = (kBarH - kPillH) / 2 - 6;
@@ -56,6 +57,19 @@ void BuildTopBar(GameObject& canvas, GameplaySystemCanvasManager& bar) {
     history->onClick.AddListener([] {
         if (ChapterHistoryManager::instance) ChapterHistoryManager::instance->ButtonHistory();
     });
+
+    // Skipping what was read: lit while it is on.
+    Button* skipSwitch =
+        AddButton(*root, "Skip", "UI/button_round.png", "", palette::kPlum,
+                  kScreenW - 28 - 4 * 100 - 3 * 24, (kBarH - 100) / 2 - 6, 100, 100);
+    GameObject* arrows = AddBox(skipSwitch->Object(), "Glyph", 22, 22, 56, 56);
+    AddImage(*arrows, "UI/Icons/skip.png", palette::kRose)->raycastTarget = false;
+    GameObject* lit = AddFill(skipSwitch->Object(), "On");
+    AddImage(*lit, "UI/button_round.png", palette::kRose)->raycastTarget = false;
+    GameObject* litArrows = AddBox(*lit, "Glyph", 22, 22, 56, 56);
+    AddImage(*litArrows, "UI/Icons/skip.png", palette::kCream)->raycastTarget = false;
+    OnClick(skipSwitch, skip, [](ReadSkipManager& s) { s.ButtonSkip(); });
+    skip.skipOnObj = lit;
 
     auto* wallet = root->AddComponent<WalletDisplay>();
     wallet->gemText = bar.playerGemCountText;

@@ -28,6 +28,7 @@ class ReaderRecordsTest : public ::testing::Test {
 
 TEST_F(ReaderRecordsTest, FreshInstallReadsDefaults) {
     EXPECT_EQ(store.ReadBookChapterProgressMark(1, 2), "");
+    EXPECT_EQ(store.ReadSeenRows(1, 2), "");
     EXPECT_EQ(store.ReadTextSpeed(0.005f), 0.005f) << "the scene's own speed";
     EXPECT_FALSE(store.ReadAutoPlay());
     EXPECT_EQ(store.ReadAutoPlayPause(), 1.5f);
@@ -42,6 +43,13 @@ TEST_F(ReaderRecordsTest, EveryOperationWritesItsKeyAndReadsItBack) {
          [](auto& s) {
              return s.ReadBookChapterProgressMark(3, 12) == "5:0:00ab:00cd" &&
                     s.ReadBookChapterProgressMark(31, 2).empty();
+         }},
+        {"rows seen",
+         [](auto& s) { s.SaveSeenRows(2, 3, "v1:00000000000000ff:13"); },
+         {Text("seenRows_Book2Ch3", "v1:00000000000000ff:13")},
+         [](auto& s) {
+             return s.ReadSeenRows(2, 3) == "v1:00000000000000ff:13" &&
+                    s.ReadSeenRows(2, 4).empty();
          }},
         {"text speed",
          [](auto& s) { s.SaveTextSpeed(0.025f); },
