@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/ContentFolder.h"
 #include "engine/storage/SafePath.h"
+#include "engine/ui/Utf8.h"
 
 namespace engine {
 
@@ -72,10 +73,19 @@ void FontCache::LoadRoles(const ContentFolder* content) {
                             found = true;
                             break;
                         }
-                    if (!found) LogWarning("Fonts: no file of the {} font exists", font.key);
+                    // Text asked for in this font is drawn in the body font instead.
+                    if (!found) missing.emplace(font.key);
                 }
             }
         }
+    }
+    for (const std::string& role : missing) {
+        // A missing font is one warning, not one more for each of its cuts.
+        std::string_view base = role;
+        for (std::string_view cut : {"Bold", "Italic"})
+            if (base.ends_with(cut)) base.remove_suffix(cut.size());
+        if (base != role && missing.count(base)) continue;
+        LogWarning("Fonts: no file of the {} font exists", role);
     }
     if (const char* env = std::getenv(overrideEnv.c_str()); env && *env) {
         if (FileExists(env))
@@ -94,10 +104,13 @@ std::string FontCache::RolePath(std::string_view role) const {
 FontCache::Choice FontCache::Choose(const FontFace& face) const {
     Choice choice;
     int wanted = (face.bold ? TTF_STYLE_BOLD : 0) | (face.italic ? TTF_STYLE_ITALIC : 0);
-    bool body = face.font.empty() || face.font == "body";
-    if (body) {
-        // The real bold and italic cuts look far better than faked ones.
-        std::string bold = RolePath("bodyBold"), italic = RolePath("bodyItalic");
+    // A role the font list names but has no file for is drawn in the body font.
+    const bool body = face.font.empty() || face.font == "body" || missing.count(face.font) > 0;
+    const std::string role = body ? std::string("body") : std::string(face.font);
+    if (std::string path = RolePath(role); !path.empty()) {
+        // A role's real bold and italic cuts (bodyBold, readableItalic) look far better
+        // than faked ones.
+        const std::string bold = RolePath(role + "Bold"), italic = RolePath(role + "Italic");
         if (face.bold && !bold.empty()) {
             choice.path = bold;
             wanted &= ~TTF_STYLE_BOLD;
@@ -105,10 +118,8 @@ FontCache::Choice FontCache::Choose(const FontFace& face) const {
             choice.path = italic;
             wanted &= ~TTF_STYLE_ITALIC;
         } else {
-            choice.path = RolePath("body");
+            choice.path = path;
         }
-    } else if (std::string role = RolePath(face.font); !role.empty()) {
-        choice.path = role;
     } else if (auto file =
                    contentRoot.empty() ? std::nullopt : ResolveInside(contentRoot, face.font)) {
         choice.path = file->string();
@@ -132,6 +143,21 @@ int Quarters(float pixelSize) {
 
 float FontCache::OpenedSize(float pixelSize) {
     return static_cast<float>(Quarters(pixelSize)) / kQuartersPerPixel;
+}
+
+FontFace FontCache::Covering(const FontFace& face, std::string_view text) {
+    if (face.font.empty() || face.font == "body") return face;
+    TTF_Font* font = Get(face, face.size);
+    if (!font) return face;
+    for (size_t i = 0; i < text.size(); i += Utf8CharLength(text, i)) {
+        const char32_t c = Utf8Decode(text, i);
+        if (c > U' ' && !TTF_GlyphIsProvided32(font, c)) {
+            FontFace body = face;
+            body.font = "";
+            return body;
+        }
+    }
+    return face;
 }
 
 TTF_Font* FontCache::Get(const FontFace& face, float pixelSize) {

@@ -14,8 +14,9 @@ float Ratio(const FontFace& face) {
 }
 }  // namespace
 
-float SdlFontMetrics::Advance(std::string_view utf8, const FontFace& face) const {
+float SdlFontMetrics::Advance(std::string_view utf8, const FontFace& asked) const {
     if (utf8.empty()) return 0;
+    const FontFace face = fonts.Covering(asked, utf8);
     TTF_Font* font = fonts.Get(face, face.size);
     if (!font) return face.size * 0.5f * static_cast<float>(utf8.size());
     std::string text(utf8);  // SDL_ttf wants a terminated string

@@ -31,7 +31,7 @@ void DrawText(const Text& text, DrawContext& ctx, FontCache& fonts, TextRunCache
         for (const LaidOutRun& laid : line.runs) {
             if (laid.run < 0 || laid.run >= static_cast<int>(runs.size())) continue;
             const TextStyle& style = runs[laid.run].style;
-            FontFace face = TextLayout::FaceOf(style, settings);
+            const FontFace face = fonts.Covering(TextLayout::FaceOf(style, settings), laid.text);
             Color c = base;
             if (style.color) {
                 // A tagged colour replaces the label's; the fades of the label still apply.

@@ -155,6 +155,16 @@ class PlayerPrefManager : public engine::PersistentSingleton<PlayerPrefManager> 
     bool ReadAutoPlay() const;
     void SaveAutoPlayPause(float _seconds);
     float ReadAutoPlayPause() const;
+    // The size of the story's text in percent: 100, 125 or 150 (100 until the player
+    // picks one; a stored value of another size reads as 100).
+    void SaveTextSize(int32_t _percent);
+    int32_t ReadTextSize() const;
+    // A high-contrast dialogue box, and a font made for dyslexic readers; off until
+    // turned on.
+    void SaveHighContrastText(bool _on);
+    bool ReadHighContrastText() const;
+    void SaveReadableFont(bool _on);
+    bool ReadReadableFont() const;
 
     // --- wallet, unlocks and membership expiry -------------------------------------
     // Whole counts, no arithmetic (DataInventory adds). A fresh player has 40 gems,

@@ -20,6 +20,21 @@ constexpr std::string_view kTextSpeedKey = "TextSpeed";
 constexpr std::string_view kAutoPlayKey = "AutoPlay";
 constexpr std::string_view kAutoPlayPauseKey = "AutoPlayPause";
 constexpr float kDefaultAutoPlayPause = 1.5f;
+constexpr std::string_view kTextSizeKey = "TextSize";
+constexpr std::string_view kHighContrastTextKey = "HighContrastText";
+constexpr std::string_view kReadableFontKey = "ReadableFont";
+
+// A yes-or-no setting: 1 under its key while on, no key while off.
+void SetFlag(engine::PreferenceStore& prefs, std::string_view key, bool on) {
+    if (on)
+        prefs.SetInt(key, 1);
+    else
+        prefs.DeleteKey(key);
+}
+
+bool IsTextSize(int32_t percent) {
+    return percent == 100 || percent == 125 || percent == 150;
+}
 }  // namespace
 
 void PlayerPrefManager::SaveBookChapterProgressMark(int32_t _bookID, int32_t _chapterID,
@@ -51,10 +66,7 @@ float PlayerPrefManager::ReadTextSpeed(float _default) const {
 }
 
 void PlayerPrefManager::SaveAutoPlay(bool _on) {
-    if (_on)
-        Prefs().SetInt(kAutoPlayKey, 1);
-    else
-        Prefs().DeleteKey(kAutoPlayKey);
+    SetFlag(Prefs(), kAutoPlayKey, _on);
 }
 
 bool PlayerPrefManager::ReadAutoPlay() const {
@@ -68,4 +80,30 @@ void PlayerPrefManager::SaveAutoPlayPause(float _seconds) {
 float PlayerPrefManager::ReadAutoPlayPause() const {
     const float stored = Prefs().GetFloat(kAutoPlayPauseKey, kDefaultAutoPlayPause);
     return stored >= 0 ? stored : kDefaultAutoPlayPause;
+}
+
+void PlayerPrefManager::SaveTextSize(int32_t _percent) {
+    if (!IsTextSize(_percent)) return;
+    Prefs().SetInt(kTextSizeKey, _percent);
+}
+
+int32_t PlayerPrefManager::ReadTextSize() const {
+    const int32_t stored = Prefs().GetInt(kTextSizeKey, 100);
+    return IsTextSize(stored) ? stored : 100;
+}
+
+void PlayerPrefManager::SaveHighContrastText(bool _on) {
+    SetFlag(Prefs(), kHighContrastTextKey, _on);
+}
+
+bool PlayerPrefManager::ReadHighContrastText() const {
+    return Prefs().HasKey(kHighContrastTextKey);
+}
+
+void PlayerPrefManager::SaveReadableFont(bool _on) {
+    SetFlag(Prefs(), kReadableFontKey, _on);
+}
+
+bool PlayerPrefManager::ReadReadableFont() const {
+    return Prefs().HasKey(kReadableFontKey);
 }

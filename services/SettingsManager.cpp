@@ -13,6 +13,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/DeviceServices.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -51,6 +53,13 @@ std::string_view SettingsManager::LanguageName(int32_t _index) {
 }
 
 void SettingsManager::Awake() {
+    if (readingPreviewBox) {
+        readingPreview =
+            ReaderTextBox(engine::RectOf(*readingPreviewBox),
+                          readingPreviewBox->GetComponent<engine::Image>(), readingPreviewText);
+        // Room over the sample is the popup's title: the sample gets smaller instead.
+        readingPreview.maxGrowth = 0;
+    }
     if (AudioManager* audio = AudioManager::instance) {
         if (bgmSlider) bgmSlider->SetValueWithoutNotify(audio->ReadBGMVolumeFloat());
         if (sfxSlider) sfxSlider->SetValueWithoutNotify(audio->ReadSFXVolumeFloat());
@@ -96,6 +105,7 @@ void SettingsManager::RefreshTexts() {
     if (autoPlayPauseValueText)
         autoPlayPauseValueText->text =
             fmt::format("{:.1f} s", reader ? reader->ReadAutoPlayPause() : kAutoPlayPauseMin);
+    ShowReadingPreview();
     if (versionText) {
         const engine::DeviceServices* device = GetWorld().services.device;
         std::string line = "v" + (device ? device->ApplicationVersion() : std::string());
@@ -158,7 +168,41 @@ void SettingsManager::ShowReadingSettings() {
     if (autoPlayToggle) autoPlayToggle->SetIsOnWithoutNotify(prefs->ReadAutoPlay());
     if (autoPlayPauseSlider)
         autoPlayPauseSlider->SetValueWithoutNotify(prefs->ReadAutoPlayPause() / kAutoPlayPauseStep);
+    const ReaderLook look = ReaderLook::Stored();
+    for (size_t i = 0; i < textSizeSelected.size() && i < ReaderLook::kTextSizes.size(); ++i)
+        if (textSizeSelected[i])
+            textSizeSelected[i]->SetActive(ReaderLook::kTextSizes[i] == look.textSize);
+    if (highContrastToggle) highContrastToggle->SetIsOnWithoutNotify(look.highContrast);
+    if (readableFontToggle) readableFontToggle->SetIsOnWithoutNotify(look.readableFont);
     RefreshTexts();
+}
+
+void SettingsManager::ShowReadingPreview() {
+    if (!readingPreviewText) return;
+    const std::string sample = LanguageManager::ReadText("Settings_Reading_Preview");
+    readingPreview.Apply(ReaderLook::Stored());
+    readingPreview.Fit(sample);
+    readingPreviewText->text = sample;
+}
+
+void SettingsManager::LookChanged() {
+    ShowReadingSettings();
+    ApplyReaderLookToScene();
+}
+
+void SettingsManager::ButtonTextSize(int32_t _percent) {
+    if (PlayerPrefManager* prefs = PlayerPrefManager::instance) prefs->SaveTextSize(_percent);
+    LookChanged();
+}
+
+void SettingsManager::ToggleHighContrast(bool _on) {
+    if (PlayerPrefManager* prefs = PlayerPrefManager::instance) prefs->SaveHighContrastText(_on);
+    LookChanged();
+}
+
+void SettingsManager::ToggleReadableFont(bool _on) {
+    if (PlayerPrefManager* prefs = PlayerPrefManager::instance) prefs->SaveReadableFont(_on);
+    LookChanged();
 }
 
 void SettingsManager::SliderTextSpeed(float _step) {

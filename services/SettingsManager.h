@@ -11,8 +11,9 @@
 // unstored when the screen closes or goes is stored then.
 //
 // The reading settings (a popup of their own): how fast a line is written out, from
-// at once to slow, and auto-play with its pause per line. Each is stored as it
-// changes and holds at once, also for the line being written.
+// at once to slow, auto-play with its pause per line, the text size, a high-contrast
+// dialogue box and a font for dyslexic readers, over a sample line in the look chosen.
+// Each is stored as it changes and holds at once, also for the line on screen.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,7 @@
 
 #include "engine/core/Singleton.h"
 #include "engine/core/WeakRef.h"
+#include "story/ReaderLook.h"
 
 namespace engine {
 class GameObject;
@@ -83,6 +85,13 @@ class SettingsManager : public engine::SceneSingleton<SettingsManager> {
     engine::Toggle* autoPlayToggle = nullptr;
     engine::Slider* autoPlayPauseSlider = nullptr;
     engine::Text* autoPlayPauseValueText = nullptr;
+    // Per size of ReaderLook::kTextSizes, what shows while it is the one chosen.
+    std::vector<engine::GameObject*> textSizeSelected;
+    engine::Toggle* highContrastToggle = nullptr;
+    engine::Toggle* readableFontToggle = nullptr;
+    // The sample line: a text box like the dialogue's and its label.
+    engine::GameObject* readingPreviewBox = nullptr;
+    engine::Text* readingPreviewText = nullptr;
     // What the screen shows besides (each may be absent): the volumes in percent, the
     // chosen language's name, the rating gift's badge while the gift is to be had, and
     // the version with the player's user ID.
@@ -122,6 +131,10 @@ class SettingsManager : public engine::SceneSingleton<SettingsManager> {
     void ToggleAutoPlay(bool _on);
     // A number of kAutoPlayPauseStep.
     void SliderAutoPlayPause(float _steps);
+    // One of ReaderLook::kTextSizes.
+    void ButtonTextSize(int32_t _percent);
+    void ToggleHighContrast(bool _on);
+    void ToggleReadableFont(bool _on);
     void EnableVerifyPanel(bool _stat) { EnableSubPanel(verifyPanel, _stat); }
     void ButtonEnableVerifyFiles(bool _stat) { EnableVerifyPanel(_stat); }
     // Checks the game's downloaded files, then closes the prompt.
@@ -156,6 +169,10 @@ class SettingsManager : public engine::SceneSingleton<SettingsManager> {
     void RefreshTexts();
     // The reading controls as stored.
     void ShowReadingSettings();
+    // The sample line in the look stored, in the player's language.
+    void ShowReadingPreview();
+    // After a change of the look: the controls, the sample and the chapter follow it.
+    void LookChanged();
     void OpenURL(std::string_view url);
     void EnableSubPanel(engine::GameObject* panel, bool stat);
     void PreviewVolume(std::string_view parameter, float value);
@@ -164,5 +181,6 @@ class SettingsManager : public engine::SceneSingleton<SettingsManager> {
     // Volumes moved but not stored yet (negative: nothing pending).
     float pendingBGM = -1;
     float pendingSFX = -1;
+    ReaderTextBox readingPreview;
     int languageListener = 0;
 };

@@ -39,6 +39,7 @@ void ChapterHistoryManager::RebuildRows() {
     if (historyEmptyHint) historyEmptyHint->SetActive(entries.empty());
     if (!historyContent || !historyRowPrefab) return;
     for (const auto& child : historyContent->Children()) engine::Destroy(child.get());
+    const ReaderLook look = ReaderLook::Stored();
     float y = 0;
     for (const Entry& entry : entries) {
         engine::GameObject* row = GetWorld().Instantiate(historyRowPrefab, historyContent, "Row");
@@ -48,7 +49,7 @@ void ChapterHistoryManager::RebuildRows() {
             continue;
         }
         engine::EnsureRectTransform(*row).anchoredPosition.y = -y;
-        y += slot->AssignEntry(entry) + rowSpacing;
+        y += slot->AssignEntry(entry, look) + rowSpacing;
     }
     engine::EnsureRectTransform(*historyContent).sizeDelta.y = std::max(0.0f, y - rowSpacing);
     // The newest line at the bottom of the view, where the chapter goes on; a history

@@ -36,6 +36,17 @@ void ChoiceManager::Awake() {
     choiceItemCost.assign(slots, false);
     for (size_t i = 0; i < slots; ++i)
         if (choiceSlots[i]) choiceSlots[i]->AssignChoiceSlotIndex(static_cast<int32_t>(i));
+    for (ChoiceSlot* slot : choiceSlots)
+        if (slot && slot->choiceContentText)
+            optionLabels.emplace_back(slot->choiceContentText, true);
+}
+
+void ChoiceManager::Start() {
+    ApplyReaderLook(ReaderLook::Stored());
+}
+
+void ChoiceManager::ApplyReaderLook(const ReaderLook& _look) {
+    for (const ReaderLabel& label : optionLabels) label.Apply(_look);
 }
 
 bool ChoiceManager::SlotInRange(int32_t index) const {

@@ -9,6 +9,7 @@
 
 #include "engine/core/Singleton.h"
 #include "story/CommandLine.h"
+#include "story/ReaderLook.h"
 
 class ChoiceSlot;
 
@@ -36,9 +37,13 @@ class ChoiceManager : public engine::SceneSingleton<ChoiceManager> {
     // True while the options of a group are on screen and nothing is fading: the
     // panel waits for the player's pick.
     bool IsWaitingForSelection() const;
+    // The options' texts take the reader's size and font (smaller again where a long
+    // one would not fit its button).
+    void ApplyReaderLook(const ReaderLook& _look);
 
   protected:
     void Awake() override;
+    void Start() override;
 
   private:
     engine::Routine IEReadNextChoice();
@@ -47,4 +52,5 @@ class ChoiceManager : public engine::SceneSingleton<ChoiceManager> {
     bool SlotInRange(int32_t index) const;
 
     bool readingAhead = false;  // the next option of the group is on its way
+    std::vector<ReaderLabel> optionLabels;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Utf8.h"
 #include "playerdata/LowerCase.h"
@@ -44,9 +45,40 @@ void NudgeBackground(std::string_view speaker) {
 void DialogueManager::Awake() {
     EnableNextCommandButton(false);
     EnableDialoguePanel(false);
+    auto boxOf = [](engine::GameObject* panel, engine::Text* text) {
+        return panel ? ReaderTextBox(engine::RectOf(*panel), panel->GetComponent<engine::Image>(),
+                                     text)
+                     : ReaderTextBox();
+    };
+    lineBox = boxOf(dialoguePanel, dialogueText);
+    tutorBox = boxOf(tutorBoxPanel, tutorBoxContent);
+    nameLabel = ReaderLabel(characterNameText);
+    cinematicLabel = ReaderLabel(cinematicDialogueContent);
+    if (engine::RectTransform* tag =
+            characterNameObj ? engine::RectOf(characterNameObj->Object()) : nullptr)
+        nameTagWidth = tag->sizeDelta.x;
+}
+
+void DialogueManager::ApplyReaderLook(const ReaderLook& _look) {
+    lineBox.Apply(_look);
+    tutorBox.Apply(_look);
+    nameLabel.Apply(_look);
+    cinematicLabel.Apply(_look);
+    FitNameTag();
+}
+
+void DialogueManager::FitNameTag() {
+    engine::RectTransform* tag =
+        characterNameObj ? engine::RectOf(characterNameObj->Object()) : nullptr;
+    if (!tag || !characterNameText) return;
+    // The name keeps the room on either side that the tag was built with for a short one.
+    constexpr float kSides = 2 * 40;
+    tag->sizeDelta.x =
+        std::max(nameTagWidth, std::ceil(characterNameText->preferredWidth()) + kSides);
 }
 
 void DialogueManager::Start() {
+    ApplyReaderLook(ReaderLook::Stored());
     // A reader who turned auto-play on keeps it from chapter to chapter.
     if (PlayerPrefManager::instance && PlayerPrefManager::instance->ReadAutoPlay())
         EnableReaderAutoPlay(true);
@@ -102,11 +134,13 @@ void DialogueManager::ShowLineBox(const CommandLine& r) {
     if (!characterNameText) return;
     if (ToLowerText(r.commandValue) != "player") {
         characterNameText->text = r.commandValue;
+        FitNameTag();
         return;
     }
     auto* prefs = engine::Required<PlayerPrefManager>(
         "DialogueManager: no PlayerPrefManager, the player's name is not known");
     characterNameText->text = prefs ? prefs->ReadPlayerName(ChapterRoad::bookID) : r.commandValue;
+    FitNameTag();
 }
 
 std::string DialogueManager::ShownSpeaker() const {
@@ -133,6 +167,9 @@ void DialogueManager::EnableNameObjectTag(std::string_view _name) {
 
 void DialogueManager::StartWriting(engine::Text* target, std::string content, bool advanceAfter) {
     StopRoutine(writer);
+    // The box takes the whole line's height before its first character shows.
+    if (target && target == dialogueText) lineBox.Fit(content);
+    if (target && target == tutorBoxContent) tutorBox.Fit(content);
     writer = StartRoutine(IEWrite(target, std::move(content), advanceAfter));
 }
 

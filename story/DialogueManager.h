@@ -10,6 +10,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/ui/Geometry.h"
 #include "story/CommandLine.h"
+#include "story/ReaderLook.h"
 
 namespace engine {
 class Behaviour;
@@ -59,6 +60,14 @@ class DialogueManager : public engine::SceneSingleton<DialogueManager> {
     void EnableNextCommandButton(bool _stat);
     void EnableNameObjectTag(std::string_view _name);
 
+    // The story's text takes the reader's size and font, the dialogue and tutor boxes
+    // grow to hold the line on screen, and in high contrast they go dark under light
+    // text.
+    void ApplyReaderLook(const ReaderLook& _look);
+    // How much taller than built the dialogue box is for the line on screen (the
+    // choices above it make room).
+    float LineBoxGrowth() const { return lineBox.Growth(); }
+
     // True while a text is being written out.
     bool IsWriting() const { return writing; }
     // Seconds between two written characters now: the reader's text speed, or this
@@ -87,6 +96,9 @@ class DialogueManager : public engine::SceneSingleton<DialogueManager> {
     std::string ShownSpeaker() const;
     void StartWriting(engine::Text* target, std::string content, bool advanceAfter);
 
+    // The name tag as wide as the name, never narrower than built.
+    void FitNameTag();
+
     bool writing = false;
     // The line being written (what ReaderSpeedChanged goes on with).
     engine::Text* writingTarget = nullptr;
@@ -94,6 +106,9 @@ class DialogueManager : public engine::SceneSingleton<DialogueManager> {
     bool writingAdvanceAfter = false;
     size_t writtenCharacters = 0;
     bool readerAutoPlay = false;
+    ReaderTextBox lineBox, tutorBox;
+    ReaderLabel nameLabel, cinematicLabel;
+    float nameTagWidth = 0;  // as built
     double nextShownAt = 0;  // when the next button last came up
     engine::RoutineHandle writer;
 };

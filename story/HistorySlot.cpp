@@ -15,13 +15,19 @@ engine::RectTransform* RectOf(engine::Text* label) {
 
 }  // namespace
 
-float HistorySlot::AssignEntry(const ChapterHistoryManager::Entry& _entry) {
+float HistorySlot::AssignEntry(const ChapterHistoryManager::Entry& _entry,
+                               const ReaderLook& _look) {
+    // A row is made fresh from its template for each showing: its labels are as built.
+    ReaderLabel(speakerText).Apply(_look);
+    ReaderLabel(lineText).Apply(_look);
     const bool named = !_entry.speaker.empty() && !_entry.choice;
     if (speakerText) {
         speakerText->text = named ? _entry.speaker : "";
         speakerText->Object().SetActive(named);
+        if (engine::RectTransform* rect = RectOf(speakerText))
+            rect->sizeDelta.y = std::ceil(rect->sizeDelta.y * _look.Scale());
     }
-    float top = named ? nameHeight : 0;
+    const float top = named ? std::ceil(nameHeight * _look.Scale()) : 0;
     float textHeight = 0;
     if (lineText) {
         // An option taken reads as the player's answer.

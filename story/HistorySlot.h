@@ -3,6 +3,7 @@
 // narration), or an option the player took. The row is as tall as its words.
 #include "engine/core/Behaviour.h"
 #include "story/ChapterHistoryManager.h"
+#include "story/ReaderLook.h"
 
 namespace engine {
 class Text;
@@ -17,6 +18,7 @@ class HistorySlot : public engine::Behaviour {
     float nameHeight = 56;
     float padding = 20;
 
-    // Fills the row and sizes it (and its labels) to the words; answers its height.
-    float AssignEntry(const ChapterHistoryManager::Entry& _entry);
+    // Fills the row in the reader's text size and font and sizes it (and its labels) to
+    // the words; answers its height.
+    float AssignEntry(const ChapterHistoryManager::Entry& _entry, const ReaderLook& _look = {});
 };

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "playerdata/DataInventory.h"
 #include "playerdata/LowerCase.h"
 #include "playerdata/PlayerPrefManager.h"
@@ -22,6 +23,17 @@ void MessengerManager::Awake() {
     EnableNextCommandButton(false);
     EnableAllChoiceButton(false);
     isMessengerOn = false;
+    for (MessengerChoiceSlot* slot : messengerChoiceText)
+        if (slot && slot->choiceContent) replyLabels.emplace_back(slot->choiceContent, true);
+}
+
+void MessengerManager::Start() {
+    ApplyReaderLook(ReaderLook::Stored());
+}
+
+void MessengerManager::ApplyReaderLook(const ReaderLook& _look) {
+    // The bubbles take the look as they come; the replies' buttons keep their size.
+    for (const ReaderLabel& label : replyLabels) label.Apply(_look);
 }
 
 void MessengerManager::RunStoryCommand(CommandLine& _commandLine) {
@@ -114,6 +126,28 @@ void MessengerManager::SpawnMessengerSlot(const CommandLine& _commandLine) {
     }
     slot->AssignMessengerSlotData(_commandLine.content);
     messengerSlotList.push_back(slot);
+    DropBubblesThatDoNotFit();
+}
+
+void MessengerManager::DropBubblesThatDoNotFit() {
+    engine::RectTransform* chat =
+        messengerSlotSpawnPos ? engine::RectOf(*messengerSlotSpawnPos) : nullptr;
+    if (!chat) return;
+    const auto* layout = messengerSlotSpawnPos->GetComponent<engine::VerticalLayoutGroup>();
+    const float spacing = layout ? layout->spacing : 0;
+    auto height = [&] {
+        float total = 0;
+        for (MessengerSlot* slot : messengerSlotList)
+            if (engine::RectTransform* row = slot ? engine::RectOf(slot->Object()) : nullptr)
+                total += row->sizeDelta.y + spacing;
+        return total - spacing;
+    };
+    // Long messages in large text: fewer bubbles, so the newest is always in view.
+    while (messengerSlotList.size() > 1 && height() > chat->sizeDelta.y) {
+        MessengerSlot* oldest = messengerSlotList.front();
+        messengerSlotList.erase(messengerSlotList.begin());
+        if (oldest) engine::Destroy(&oldest->Object());
+    }
 }
 
 void MessengerManager::ClearAllMessengerSlot() {

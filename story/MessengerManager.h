@@ -1,7 +1,8 @@
 #pragma once
 // The phone messenger of the gameplay scene. Between a `messenger` "start" row and an
 // "end" row the chapter's lines become chat bubbles (the player's on one side, the
-// contact's on the other; at most six stay on screen) and a group of `choice` rows
+// contact's on the other; at most six stay on screen, fewer when long ones would not
+// fit) and a group of `choice` rows
 // becomes the two reply buttons of the chat, which may cost gems. While the chat is
 // open the dialogue box, the stage, the choice panel and the background nudges stand
 // aside; they ask ReadMessengerStatus.
@@ -15,6 +16,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/ui/Sprite.h"
 #include "story/CommandLine.h"
+#include "story/ReaderLook.h"
 
 namespace engine {
 class Animator;
@@ -92,16 +94,23 @@ class MessengerManager : public engine::SceneSingleton<MessengerManager> {
     bool IsWaitingForTap() const;
     // The filled reply buttons take presses.
     bool IsWaitingForReply() const;
+    // The replies' texts take the reader's size and font (smaller again where a long one
+    // would not fit its button); bubbles take the look as they are made.
+    void ApplyReaderLook(const ReaderLook& _look);
 
   protected:
     void Awake() override;
+    void Start() override;
 
   private:
+    // Removes the oldest bubbles while the chat is too short to show them all.
+    void DropBubblesThatDoNotFit();
     // Who wrote a bubble, for the chapter's history: the player's name or the row's.
     std::string ChatSpeaker(const CommandLine& r) const;
     engine::Routine IEChoiceAnimation();
     void TriggerChoicePanel(bool stat);
     bool buttonsEnabled = false;
+    std::vector<ReaderLabel> replyLabels;
     // Where the reply area is or is going (open or closed).
     bool choicePanelOpen = false;
     // Asked while the area animated; runs when the animation ends.

@@ -25,6 +25,9 @@ constexpr float kCardW = kScreenW - 2 * kEdge;
 constexpr float kRowH = 100, kRowPitch = 112;
 constexpr float kPanelW = kScreenW - 140;  // AddModal's panel
 constexpr float kReadingCardW = kPanelW - 100;
+// Tall enough for the sample line at the largest size in the readable font (which
+// otherwise gets smaller to fit: the box does not grow over the title).
+constexpr float kPreviewH = 420;
 
 // A picture that takes no touches, tinted.
 void AddGlyph(GameObject& parent, std::string_view icon, float x, float y, float size,
@@ -202,11 +205,17 @@ void BuildTermsPopup(GameObject& canvas, SettingsManager& settings) {
 }
 
 // A label on the left of a dark card's row and, on its right, a value (returned).
-Text* AddSettingLabel(GameObject& card, const char* name, const char* key, float y, bool value) {
+// A label on the left of a dark card's row, `labelW` wide, and, on its right, a value
+// (returned). A long translation gets smaller rather than cut.
+Text* AddSettingLabel(GameObject& card, const char* name, const char* key, float y, bool value,
+                      float labelW = kReadingCardW - 320) {
     GameObject* row = AddBox(card, name, 0, y, kReadingCardW, 64);
-    GameObject* label = AddBox(*row, "Label", 40, 0, kReadingCardW - 300, 64);
-    AddLocalisedLabel(*label, "Text", key,
-                      {36, palette::kCream, TextAnchor::MiddleLeft, FontStyle::Bold});
+    GameObject* label = AddBox(*row, "Label", 40, 0, labelW, 64);
+    Text* text = AddLocalisedLabel(*label, "Text", key,
+                                   {36, palette::kCream, TextAnchor::MiddleLeft, FontStyle::Bold});
+    text->bestFit = true;
+    text->resizeTextMinSize = 24;
+    text->resizeTextMaxSize = 36;
     if (!value) return nullptr;
     GameObject* shown = AddBox(*row, "Value", kReadingCardW - 40 - 240, 0, 240, 64);
     return AddText(*shown, "", {34, palette::kPink, TextAnchor::MiddleRight, FontStyle::Bold});
@@ -221,38 +230,96 @@ Slider* AddStepSlider(GameObject& card, const char* name, float y, float min, fl
     return slider;
 }
 
+// The three text sizes side by side, the chosen one lit.
+void AddTextSizeButtons(GameObject& card, SettingsManager& settings, float y) {
+    constexpr float kGap = 24;
+    const auto count = static_cast<float>(ReaderLook::kTextSizes.size());
+    const float w = (kReadingCardW - 80 - kGap * (count - 1)) / count;
+    GameObject* row = AddBox(card, "TextSizes", 40, y, kReadingCardW - 80, 96);
+    float x = 0;
+    for (int32_t percent : ReaderLook::kTextSizes) {
+        const std::string label = std::to_string(percent) + "%";
+        Button* b = AddButton(*row, "Size" + std::to_string(percent), "UI/button_secondary.png",
+                              label, palette::kCream, x, 0, w, 96);
+        // Under the button's label: the chosen size's face turns rose.
+        GameObject* lit = AddFill(b->Object(), "Selected");
+        AddImage(*lit, "UI/button_primary.png")->raycastTarget = false;
+        lit->SetSiblingIndex(0);
+        settings.textSizeSelected.push_back(lit);
+        OnClick(b, settings, [percent](SettingsManager& s) { s.ButtonTextSize(percent); });
+        x += w + kGap;
+    }
+}
+
+// A switch at the right end of a row whose label is on its left.
+Toggle* AddSettingSwitch(GameObject& card, const char* name, const char* key, float y) {
+    AddSettingLabel(card, name, key, y + 8, false, kReadingCardW - 40 - 144 - 80);
+    return AddSwitch(card, std::string(name) + "Switch", kReadingCardW - 40 - 144, y);
+}
+
+// The sample line over the settings, in a box like the dialogue's.
+void BuildReadingPreview(GameObject& panel, SettingsManager& settings, float y) {
+    constexpr float kBoxX = (kPanelW - kReadingCardW) / 2;
+    GameObject* box = AddBox(panel, "Preview", kBoxX, y, kReadingCardW, kPreviewH);
+    AddImage(*box, "UI/dialogue_box.png")->raycastTarget = false;
+    // Under the notch of the name tag, as in the dialogue box.
+    GameObject* text = AddBox(*box, "Text", 56, 76, kReadingCardW - 112, kPreviewH - 76 - 36);
+    Text* sample = AddText(*text, "", {40, palette::kPlum, TextAnchor::MiddleLeft});
+    sample->lineSpacing = 1.15f;
+    settings.readingPreviewBox = box;
+    settings.readingPreviewText = sample;
+}
+
 void BuildReadingPopup(GameObject& canvas, SettingsManager& settings) {
-    constexpr float kCardX = (kPanelW - kReadingCardW) / 2, kCardY = 210, kCardH = 540;
-    constexpr float kCloseY = kCardY + kCardH + 40, kPanelH = kCloseY + 114 + 80;
+    constexpr float kCardX = (kPanelW - kReadingCardW) / 2, kPreviewY = 200;
+    constexpr float kCardY = kPreviewY + kPreviewH + 24, kCardH = 866;
+    constexpr float kCloseY = kCardY + kCardH + 30, kPanelH = kCloseY + 114 + 56;
     GameObject* panel = AddPopup(canvas, "SettingsReading", "Settings_Reading", kPanelH);
+    EnsureRectTransform(*panel->Find("Title")).anchoredPosition.y = -60;
+    BuildReadingPreview(*panel, settings, kPreviewY);
     GameObject* card = AddBox(*panel, "Card", kCardX, kCardY, kReadingCardW, kCardH);
     AddImage(*card, "UI/panel_dark.png")->raycastTarget = false;
     WeakRef<SettingsManager> manager(&settings);
 
     // How a line is written out: at once on the left, slowly on the right.
     settings.textSpeedValueText =
-        AddSettingLabel(*card, "TextSpeed", "Settings_TextSpeed", 36, true);
+        AddSettingLabel(*card, "TextSpeed", "Settings_TextSpeed", 30, true);
     settings.textSpeedSlider =
-        AddStepSlider(*card, "TextSpeedSlider", 106, 0,
+        AddStepSlider(*card, "TextSpeedSlider", 96, 0,
                       static_cast<float>(SettingsManager::kTextSpeeds.size() - 1));
     settings.textSpeedSlider->onValueChanged.AddListener([manager](float step) {
         if (manager) manager->SliderTextSpeed(step);
     });
 
-    AddSettingLabel(*card, "AutoPlay", "Settings_AutoPlay", 240, false);
-    settings.autoPlayToggle = AddSwitch(*card, "AutoPlaySwitch", kReadingCardW - 40 - 144, 232);
+    settings.autoPlayToggle = AddSettingSwitch(*card, "AutoPlay", "Settings_AutoPlay", 196);
     settings.autoPlayToggle->onValueChanged.AddListener([manager](bool on) {
         if (manager) manager->ToggleAutoPlay(on);
     });
     settings.autoPlayPauseValueText =
-        AddSettingLabel(*card, "AutoPlayPause", "Settings_AutoPlayPause", 360, true);
+        AddSettingLabel(*card, "AutoPlayPause", "Settings_AutoPlayPause", 300, true);
     settings.autoPlayPauseSlider =
-        AddStepSlider(*card, "AutoPlayPauseSlider", 430,
+        AddStepSlider(*card, "AutoPlayPauseSlider", 366,
                       SettingsManager::kAutoPlayPauseMin / SettingsManager::kAutoPlayPauseStep,
                       SettingsManager::kAutoPlayPauseMax / SettingsManager::kAutoPlayPauseStep);
     settings.autoPlayPauseSlider->onValueChanged.AddListener([manager](float steps) {
         if (manager) manager->SliderAutoPlayPause(steps);
     });
+
+    AddSettingLabel(*card, "TextSize", "Settings_TextSize", 466, false);
+    AddTextSizeButtons(*card, settings, 536);
+    settings.highContrastToggle =
+        AddSettingSwitch(*card, "HighContrast", "Settings_HighContrast", 664);
+    settings.highContrastToggle->onValueChanged.AddListener([manager](bool on) {
+        if (manager) manager->ToggleHighContrast(on);
+    });
+    settings.readableFontToggle =
+        AddSettingSwitch(*card, "ReadableFont", "Settings_ReadableFont", 764);
+    settings.readableFontToggle->onValueChanged.AddListener([manager](bool on) {
+        if (manager) manager->ToggleReadableFont(on);
+    });
+    // The switch's name is written in the font it turns on.
+    if (GameObject* label = card->Find("ReadableFont/Label/Text"))
+        label->GetComponent<Text>()->font = std::string(ReaderLook::kReadableFont);
 
     Button* close = AddLocalisedButton(*panel, "Close", "UI/button_secondary.png", "Common_Close",
                                        palette::kCream, (kPanelW - 420) / 2, kCloseY, 420, 114);

@@ -17,6 +17,7 @@
 #include "services/UIEffectButtonExpand.h"
 #include "story/ChoiceManager.h"
 #include "story/ChoiceSlot.h"
+#include "story/DialogueManager.h"
 
 namespace scenes {
 
@@ -30,6 +31,9 @@ constexpr float kSlotH = 140;
 // Room between slots for the badges that sit over their edges.
 constexpr float kSlotGap = 62;
 constexpr float kFirstSlotY = 640;
+// How far the options may rise over a grown dialogue box: the top one stays under the
+// top bar.
+constexpr float kMaxLift = kFirstSlotY - 180;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 const Color kGold = Color::FromHex(0xFFD54F);
@@ -195,7 +199,12 @@ class ChoiceStack : public Behaviour {
         return shown;
     }
     float Target(int shown) const {
-        return -pitch * static_cast<float>(static_cast<int>(slots.size()) - shown);
+        // The lowest option sits just over the dialogue box, which a long question in
+        // large text makes taller.
+        const float lift = DialogueManager::instance
+                               ? std::min(DialogueManager::instance->LineBoxGrowth(), kMaxLift)
+                               : 0;
+        return lift - pitch * static_cast<float>(static_cast<int>(slots.size()) - shown);
     }
 
     bool idle = true;

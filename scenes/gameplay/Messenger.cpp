@@ -46,6 +46,7 @@ Template BubbleTemplate(bool player) {
             ->raycastTarget = false;
         GameObject* text = AddBox(*bubble, "Text", 36, 16, kBubbleW - 72, kBubbleRowH - 52);
         auto* slot = root.AddComponent<MessengerSlot>();
+        slot->bubble = &EnsureRectTransform(*bubble);
         slot->messageContent = AddText(*text, "",
                                        {36, player ? palette::kCream : palette::kPlum,
                                         player ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft});

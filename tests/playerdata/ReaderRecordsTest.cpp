@@ -32,6 +32,9 @@ TEST_F(ReaderRecordsTest, FreshInstallReadsDefaults) {
     EXPECT_EQ(store.ReadTextSpeed(0.005f), 0.005f) << "the scene's own speed";
     EXPECT_FALSE(store.ReadAutoPlay());
     EXPECT_EQ(store.ReadAutoPlayPause(), 1.5f);
+    EXPECT_EQ(store.ReadTextSize(), 100);
+    EXPECT_FALSE(store.ReadHighContrastText());
+    EXPECT_FALSE(store.ReadReadableFont());
     EXPECT_TRUE(w.prefs.All().empty());
 }
 
@@ -70,6 +73,29 @@ TEST_F(ReaderRecordsTest, EveryOperationWritesItsKeyAndReadsItBack) {
          },
          {},
          [](auto& s) { return !s.ReadAutoPlay(); }},
+        {"text size",
+         [](auto& s) { s.SaveTextSize(150); },
+         {Int("TextSize", 150)},
+         [](auto& s) { return s.ReadTextSize() == 150; }},
+        {"a size the settings do not offer",
+         [](auto& s) { s.SaveTextSize(300); },
+         {},
+         [](auto& s) { return s.ReadTextSize() == 100; }},
+        {"high contrast",
+         [](auto& s) { s.SaveHighContrastText(true); },
+         {Int("HighContrastText", 1)},
+         [](auto& s) { return s.ReadHighContrastText(); }},
+        {"readable font",
+         [](auto& s) { s.SaveReadableFont(true); },
+         {Int("ReadableFont", 1)},
+         [](auto& s) { return s.ReadReadableFont(); }},
+        {"readable font off again",
+         [](auto& s) {
+             s.SaveReadableFont(true);
+             s.SaveReadableFont(false);
+         },
+         {},
+         [](auto& s) { return !s.ReadReadableFont(); }},
         {"auto-play pause",
          [](auto& s) { s.SaveAutoPlayPause(3); },
          {Float("AutoPlayPause", 3)},
@@ -80,12 +106,16 @@ TEST_F(ReaderRecordsTest, EveryOperationWritesItsKeyAndReadsItBack) {
     EXPECT_FALSE(std::filesystem::exists(store.SaveDataOnlineUserLoc()));
 }
 
-TEST_F(ReaderRecordsTest, ADamagedSpeedOrPauseReadsAsTheDefault) {
+TEST_F(ReaderRecordsTest, ADamagedSettingReadsAsTheDefault) {
     for (float bad : {-1.0f, std::numeric_limits<float>::quiet_NaN()}) {
         w.prefs.SetFloat("TextSpeed", bad);
         w.prefs.SetFloat("AutoPlayPause", bad);
         EXPECT_EQ(store.ReadTextSpeed(0.005f), 0.005f) << bad;
         EXPECT_EQ(store.ReadAutoPlayPause(), 1.5f) << bad;
+    }
+    for (int32_t bad : {0, 99, 120, -150}) {
+        w.prefs.SetInt("TextSize", bad);
+        EXPECT_EQ(store.ReadTextSize(), 100) << bad;
     }
 }
 
