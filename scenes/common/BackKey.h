@@ -6,7 +6,8 @@
 // "NotNow". Of those a tap at their centre would reach (active, interactable, nothing
 // over their centre), the one drawn last is pressed: canvases in drawing order, and
 // later siblings over earlier ones. With none of them on screen the key does nothing;
-// while a text field has the keyboard, the key is the field's.
+// while a text field has the keyboard, the key is the field's. A confirmation's
+// refusing answer ("Cancel", "No") is its back button.
 #include <array>
 #include <string_view>
 
@@ -16,8 +17,8 @@ class World;
 
 namespace scenes {
 
-inline constexpr std::array<std::string_view, 4> kBackButtonNames = {"Back", "Close", "Later",
-                                                                     "NotNow"};
+inline constexpr std::array<std::string_view, 6> kBackButtonNames = {"Back",   "Close",  "Later",
+                                                                     "NotNow", "Cancel", "No"};
 
 // Adds the rule to the world's frame (once per world).
 void InstallBackKey(engine::World& world);
