@@ -15,6 +15,7 @@
 
 #include "tests/engine/storage/TempFolder.h"
 #include "tests/support/RunCommand.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
@@ -46,16 +47,11 @@ int Count(const std::string& text, const std::string& part) {
 
 class SettingsEndToEndTest : public ::testing::Test {
   protected:
-    // Each test keeps its screenshots in its own folder under settings/, so tests run
-    // side by side (ctest -j) leave each other's alone.
     void SetUp() override {
         const char* buildDir = std::getenv("STORYGAME_BUILD");
         if (!buildDir) GTEST_SKIP() << "run through ctest (STORYGAME_BUILD is not set)";
         build = buildDir;
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        shots = build / "e2e-screenshots" / "settings" / test->name();
-        fs::remove_all(shots);
-        fs::create_directories(shots);
+        shots = testsupport::TestScreenshotFolder(build, "settings");
     }
 
     std::string Tool() { return Quote((build / "app/storytool/storytool").string()); }
