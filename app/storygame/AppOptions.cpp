@@ -63,8 +63,11 @@ widget (path, active, interactable, text) to stdout. expect clock compares to th
 nearest second. A headless run with --input uses a fixed frame time of 1/60 s and
 runs as fast as it can; its clock runs with that game time.
 
-Keys: Space or Enter advance a chapter's dialogue as a tap does; F11 toggles full
-screen; ` (backquote, left of 1) opens and closes the debug console with --debug.
+Keys: Space or Enter advance a chapter's dialogue as a tap does; Escape (a phone's
+back) closes the panel on top; F11 toggles full screen; ` (backquote, left of 1)
+opens and closes the debug console with --debug. In a script, "key NAME" presses
+one: escape (or back), enter, space, backspace, delete, tab, the arrows (left, right,
+up, down), home, end, backquote, f1 to f12, a letter or a digit.
 The window opens at the size it was left at (kept in settings/window.txt in the
 data folder) when that fits the display.
 
