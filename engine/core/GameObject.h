@@ -127,6 +127,7 @@ class GameObject {
     friend class World;
     friend class Behaviour;
     friend class Component;
+    friend class LayoutPass;
 
     struct TypedRef {
         Component* component;
@@ -193,6 +194,11 @@ class GameObject {
     std::vector<std::unique_ptr<Component>> components;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     uint64_t structureVersion;
+    // The structure version at which the layout pass last found nothing below this
+    // object to lay out (no group, no size fitter): while the version is unchanged
+    // the pass steps over the whole subtree. Only the structure decides what takes
+    // part, and destroy marks can only take parts away.
+    mutable uint64_t nothingToLayOutAt = 0;
     mutable std::vector<TypedList> typed;  // by type, in component order
 };
 

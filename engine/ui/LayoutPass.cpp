@@ -25,14 +25,18 @@ bool LayoutPass::Call::Live() const {
            (!behaviour || behaviour->enabled());
 }
 
-void LayoutPass::Build(GameObject& root, Plan& plan) {
+void LayoutPass::Build(GameObject& root, Plan& plan, bool fromScratch) {
     plan.inputs.clear();
     plan.layouts.clear();
     // Recursion in the tree's order: inputs after the children, layouts before them.
     // The object's typed component lists answer which components take part, so a
     // rebuild after an activation casts nothing it cast before.
-    auto visit = [&plan](auto& self, GameObject& o) -> void {
+    // A rebuild after one object changed walks only the path down to it: the subtrees
+    // beside it that held nothing to lay out are stepped over (not from scratch).
+    auto visit = [&plan, fromScratch](auto& self, GameObject& o) -> void {
         if (!Participates(o)) return;
+        if (!fromScratch && o.nothingToLayOutAt == o.StructureVersion()) return;
+        const size_t callsBefore = plan.inputs.size() + plan.layouts.size();
         // Size fitters go first among the object's controllers.
         o.ForEachComponent<ILayoutSelfController>(
             [&](ILayoutSelfController& c, const Behaviour* b) {
@@ -47,6 +51,8 @@ void LayoutPass::Build(GameObject& root, Plan& plan) {
             if (e.CalculatesLayoutInput())
                 plan.inputs.push_back({&o, ComponentOf(e, b), b, &e, nullptr});
         });
+        if (plan.inputs.size() + plan.layouts.size() == callsBefore)
+            o.nothingToLayOutAt = o.StructureVersion();
     };
     visit(visit, root);
     plan.version = root.StructureVersion();
@@ -64,7 +70,7 @@ void LayoutPass::Execute(const Plan& plan) {
 void LayoutPass::Run(GameObject& root) {
     if (!root.activeInHierarchy()) return;
     Plan plan;
-    Build(root, plan);
+    Build(root, plan, true);
     Execute(plan);
 }
 
@@ -77,7 +83,7 @@ void LayoutPass::Update(GameObject& root) {
     Plan& plan = plans[&root];
     // Versions are never reused, so a plan cannot match a new object at an old address.
     if (plan.version != root.StructureVersion()) {
-        Build(root, plan);
+        Build(root, plan, false);
         ++plansBuilt;
     }
     Execute(plan);

@@ -8,7 +8,8 @@
 // of each frame, before rendering: it remembers, per canvas, which objects take part
 // in layout (the groups and size fitters) and walks only those, finding them again
 // only when the canvas's structure changed (GameObject::StructureVersion: an object
-// or component added or removed, a move, an activation). Sizes, texts and layout
+// or component added or removed, a move, an activation), and then walking again only
+// the subtrees that changed or held something to lay out. Sizes, texts and layout
 // properties are plain fields that the game writes directly, so the controllers run
 // on every Update; what they read is cheap to ask for again (typed component lookups,
 // the labels' measured sizes).
@@ -53,7 +54,9 @@ class LayoutPass {
         std::vector<Call> inputs;   // children before parents
         std::vector<Call> layouts;  // parents before children
     };
-    static void Build(GameObject& root, Plan& plan);
+    // From scratch, every object is looked at; otherwise subtrees that held nothing to
+    // lay out at their current structure version are stepped over.
+    static void Build(GameObject& root, Plan& plan, bool fromScratch);
     static void Execute(const Plan& plan);
 
     std::unordered_map<const GameObject*, Plan> plans;
