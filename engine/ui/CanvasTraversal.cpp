@@ -37,12 +37,49 @@ Graphic* FrontGraphicBelow(const GameObject& o, const std::function<bool(const G
     return front;
 }
 
+// The canvases found the last time, in hierarchy order, with what the two roots were
+// then: every layout, hit test and drawn frame asks, and the answer changes only with
+// the structure (and with destroy marks, which are checked). One slot: one world lives
+// at a time, and versions are never reused across worlds.
+struct FoundCanvases {
+    struct Root {
+        uint64_t version = 0;
+        bool live = false;
+        // A scene is built under an inactive root that is then switched on directly,
+        // with no new version: whether it is live is part of the key.
+        static Root Of(const GameObject& root) {
+            return {root.StructureVersion(), root.activeSelf() && !root.IsDestroyQueued()};
+        }
+        bool operator==(const Root&) const = default;
+    };
+    Root scene;
+    Root persistent;
+    std::vector<Canvas*> canvases;
+
+    bool Matches(World& world) const {
+        if (!(Root::Of(world.SceneRoot()) == scene) ||
+            !(Root::Of(world.PersistentRoot()) == persistent))
+            return false;
+        // Destroy marks do not change versions: a marked canvas is looked for again.
+        for (const Canvas* c : canvases)
+            if (c->IsDestroyQueued() || c->Object().IsDestroyQueued()) return false;
+        return true;
+    }
+};
+FoundCanvases found;
+
 }  // namespace
 
 std::vector<Canvas*> CanvasesInDrawOrder(World& world) {
-    std::vector<Canvas*> out;
-    CollectCanvases(world.SceneRoot(), out);
-    CollectCanvases(world.PersistentRoot(), out);
+    if (!found.Matches(world)) {
+        found.canvases.clear();
+        CollectCanvases(world.SceneRoot(), found.canvases);
+        CollectCanvases(world.PersistentRoot(), found.canvases);
+        found.scene = FoundCanvases::Root::Of(world.SceneRoot());
+        found.persistent = FoundCanvases::Root::Of(world.PersistentRoot());
+    }
+    // Sorting orders are plain fields: sorted on every call.
+    std::vector<Canvas*> out = found.canvases;
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder < b->sortingOrder;
     });

@@ -36,6 +36,27 @@ TEST(UiDrawListTest, BackToFrontByCanvasOrderThenHierarchy) {
                                         "Persistent/Spinner", "Top/Toast"}));
 }
 
+// The canvases are remembered between frames; each change below must still show in
+// the very next list, including those that give the tree no new structure version.
+TEST(UiDrawListTest, CanvasOrderFollowsEveryChangeAtOnce) {
+    HeadlessWorld w;
+    GameObject* game = MakeCanvas(w.world(), "Game", 0);
+    GameObject* top = MakeCanvas(w.world(), "Top", 5);
+    MakeImage(game, "Panel", {540, 960}, {10, 10});
+    MakeImage(top, "Toast", {540, 960}, {10, 10});
+    auto names = [&] { return Names(BuildUiDrawList(w.world())); };
+    EXPECT_EQ(names(), (std::vector<std::string>{"Game/Panel", "Top/Toast"}));
+    game->GetComponent<Canvas>()->sortingOrder = 9;  // a plain field
+    EXPECT_EQ(names(), (std::vector<std::string>{"Top/Toast", "Game/Panel"}));
+    w.world().Destroy(top);  // only marked until the frame ends
+    EXPECT_EQ(names(), (std::vector<std::string>{"Game/Panel"}));
+    w.world().Destroy(game->GetComponent<Canvas>());
+    MakeImage(MakeCanvas(w.world(), "Late", 1), "Badge", {540, 960}, {10, 10});
+    EXPECT_EQ(names(), (std::vector<std::string>{"Late/Badge"}));
+    w.Step();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Late/Badge"}));
+}
+
 TEST(UiDrawListTest, ColourMultipliesTintAndGroupAlphasAndSkipsInvisible) {
     HeadlessWorld w;
     GameObject* canvas = MakeCanvas(w.world());
