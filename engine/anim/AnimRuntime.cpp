@@ -30,7 +30,8 @@ void AnimClient::ReportNeeds(FrameNeeds& needs) const {
 }
 
 void AnimRuntime::ReportNeeds(FrameNeeds& needs) const {
-    for (int stage = 0; stage < 3; ++stage) looks[stage].assign(clients[stage].size(), false);
+    lightTicks.clear();
+    for (int stage = 0; stage < 3; ++stage) reportedClients[stage] = clients[stage].size();
     // A need of the next frame in full settles it (see World::StateNeeds).
     if (ActiveTweenCount() > 0) {
         needs.act.Next();
@@ -45,28 +46,34 @@ void AnimRuntime::ReportNeeds(FrameNeeds& needs) const {
             c->ReportNeeds(own);
             needs.Add(own);
             if (needs.act.nextFrame) return;
-            looks[stage][i] = own.look.nextFrame;
+            if (own.look.nextFrame || c->CountsIdleFrames())
+                lightTicks.push_back({stage, i, own.look.nextFrame});
         }
 }
 
 void AnimRuntime::TickLooks() {
     const Clock& clock = world->clock;
-    // Nothing registers or leaves between the report and its light frames.
-    for (int stage = 0; stage < 3; ++stage)
-        for (size_t i = 0; i < clients[stage].size(); ++i) {
-            AnimClient* c = clients[stage][i];
+    auto next = lightTicks.begin();
+    for (int stage = 0; stage < 3; ++stage) {
+        for (; next != lightTicks.end() && next->stage == stage; ++next) {
+            AnimClient* c = clients[stage][next->index];
             if (!c) continue;
-            if (i < looks[stage].size() && looks[stage][i])
+            if (next->tick)
                 c->AnimTick(clock);
             else
                 c->AnimIdle(clock, 1);
         }
+        // Registered since the report (the lists only grow between compactions).
+        for (size_t i = reportedClients[stage]; i < clients[stage].size(); ++i)
+            if (AnimClient* c = clients[stage][i]; c && c->CountsIdleFrames())
+                c->AnimIdle(clock, 1);
+    }
 }
 
 void AnimRuntime::Skipped(int64_t frames) {
     for (const auto& list : clients)
         for (AnimClient* c : list)
-            if (c) c->AnimIdle(world->clock, frames);
+            if (c && c->CountsIdleFrames()) c->AnimIdle(world->clock, frames);
 }
 
 AnimRuntime* AnimRuntime::Find(World& world) {

@@ -35,6 +35,9 @@ class AnimClient {
     // Frames that went by without its ticks, in which it said it needed none: what it
     // still counts in them (the time of a held pose), as its ticks would have.
     virtual void AnimIdle(const Clock& /*clock*/, int64_t /*frames*/) {}
+    // Whether AnimIdle counts anything: light frames and frames left out pass over the
+    // clients whose idle frames count nothing.
+    virtual bool CountsIdleFrames() const { return false; }
 };
 
 class AnimRuntime {
@@ -83,8 +86,17 @@ class AnimRuntime {
     std::vector<AnimClient*> clients[3];  // one list per Stage
     bool clientsDirty = false;
     std::vector<std::shared_ptr<TweenState>> tweens;
-    // Per client of each Stage list: whether the last report found it needs frames to show.
-    mutable std::vector<bool> looks[3];
+    // What a light frame does after the last report, in the order of Tick: the clients
+    // it found needing frames to show tick, the others that count idle frames count
+    // one. Entries name a place in the Stage lists, which are compacted only in Tick:
+    // a client unregistered since reads null.
+    struct LightTick {
+        int stage;
+        size_t index;
+        bool tick;
+    };
+    mutable std::vector<LightTick> lightTicks;
+    mutable size_t reportedClients[3] = {};  // each Stage list's length at the report
 };
 
 }  // namespace engine

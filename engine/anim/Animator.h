@@ -77,6 +77,7 @@ class Animator : public Behaviour, public AnimClient {
     // clip held on its last frame, needs none.
     void ReportNeeds(FrameNeeds& needs) const override;
     void AnimIdle(const Clock& clock, int64_t frames) override;
+    bool CountsIdleFrames() const override { return true; }
 
   protected:
     void OnEnable() override;
