@@ -13,21 +13,22 @@ RectTransform* RectTransform::ParentRect() const {
     return nullptr;
 }
 
-bool RectTransform::IsCanvasRoot() const {
-    return !ParentRect() && Object().GetComponent<Canvas>() != nullptr;
-}
-
 Vec2 RectTransform::ParentSize() const {
     if (const RectTransform* parent = ParentRect()) return parent->Size();
     return kReferenceResolution;
 }
 
 Rect RectTransform::LocalRect() const {
-    if (IsCanvasRoot()) {
-        Vec2 size = Object().GetComponent<Canvas>()->referenceResolution;
-        return {0, 0, size.x, size.y};
-    }
-    Vec2 parentSize = ParentSize();
+    const RectTransform* parent = ParentRect();
+    return LocalRectIn(parent, parent ? parent->Size() : kReferenceResolution);
+}
+
+Rect RectTransform::LocalRectIn(const RectTransform* parent, Vec2 parentSize) const {
+    if (!parent)
+        if (const Canvas* canvas = Object().GetComponent<Canvas>()) {
+            Vec2 size = canvas->referenceResolution;
+            return {0, 0, size.x, size.y};
+        }
     Vec2 aMin = parentSize * anchorMin;
     Vec2 aMax = parentSize * anchorMax;
     Vec2 size = (aMax - aMin) + sizeDelta;
@@ -36,20 +37,27 @@ Rect RectTransform::LocalRect() const {
     return {min.x, min.y, size.x, size.y};
 }
 
-RectTransform::Frame RectTransform::WorldFrame() const {
-    if (IsCanvasRoot()) return {{0, 0}, {1, 1}};
+RectTransform::Placement RectTransform::WorldPlacement() const {
     const RectTransform* parent = ParentRect();
-    Frame parentFrame = parent ? parent->WorldFrame() : Frame{{0, 0}, {1, 1}};
-    Rect local = LocalRect();
+    Frame parentFrame{{0, 0}, {1, 1}};
+    Vec2 parentSize = kReferenceResolution;
+    if (parent) {
+        const Placement up = parent->WorldPlacement();
+        parentFrame = up.frame;
+        parentSize = up.local.Size();
+    }
+    const Rect local = LocalRectIn(parent, parentSize);
+    if (!parent && Object().GetComponent<Canvas>()) return {{{0, 0}, {1, 1}}, local};
     Vec2 size = local.Size();
     Vec2 worldPivot = parentFrame.origin + (local.Min() + size * pivot) * parentFrame.scale;
     Vec2 scale = parentFrame.scale * localScale;
-    return {worldPivot - size * pivot * scale, scale};
+    return {{worldPivot - size * pivot * scale, scale}, local};
 }
 
 Rect RectTransform::WorldRect() const {
-    Frame frame = WorldFrame();
-    Vec2 corner = frame.origin + Size() * frame.scale;
+    const Placement placed = WorldPlacement();
+    const Frame& frame = placed.frame;
+    Vec2 corner = frame.origin + placed.local.Size() * frame.scale;
     // A negative scale mirrors the rect; keep the rect itself well-formed.
     Vec2 min{std::min(frame.origin.x, corner.x), std::min(frame.origin.y, corner.y)};
     Vec2 max{std::max(frame.origin.x, corner.x), std::max(frame.origin.y, corner.y)};
@@ -57,12 +65,12 @@ Rect RectTransform::WorldRect() const {
 }
 
 Vec2 RectTransform::WorldPosition() const {
-    Frame frame = WorldFrame();
-    return frame.origin + Size() * pivot * frame.scale;
+    const Placement placed = WorldPlacement();
+    return placed.frame.origin + placed.local.Size() * pivot * placed.frame.scale;
 }
 
 Vec2 RectTransform::LossyScale() const {
-    return WorldFrame().scale;
+    return WorldPlacement().frame.scale;
 }
 
 float RectTransform::WorldRotation() const {

@@ -69,8 +69,17 @@ class RectTransform : public Component {
         Vec2 origin;
         Vec2 scale;
     };
-    Frame WorldFrame() const;
-    bool IsCanvasRoot() const;
+    // The frame with the local rect: each level's local rect needs its parent's
+    // size, which one walk up the parents has at hand (asking LocalRect and
+    // the frame of each parent walked the rest of the way up again and again).
+    struct Placement {
+        Frame frame;
+        Rect local;
+    };
+    Placement WorldPlacement() const;
+    // The local rect in `parent` (null: none, and a canvas gives its own) of unscaled
+    // size `parentSize`.
+    Rect LocalRectIn(const RectTransform* parent, Vec2 parentSize) const;
 };
 
 // The object's rect transform, or null.
