@@ -103,8 +103,13 @@ engine::Routine BackgroundManager::IEFadeOut() {
     // a long wait (a pan, a load) in its frame time.
     SetAlpha(1);
     float t = fadeDuration;
+    // The wake-up that ends the fade clears the picture and its name: it comes once the
+    // frame times add up past the fade's length. Those before only set the alpha. The
+    // clock adds the same frame times (in double), so a bound a little early is safe.
+    constexpr double kEarly = 1e-3;
+    const double lastRedraw = GetWorld().clock.time + fadeDuration - kEarly;
     for (;;) {
-        co_await engine::NextFrame();
+        co_await engine::NextFrame().OnlyRedrawsBefore(lastRedraw);
         t -= FrameTime(*this);
         if (t < 0) break;
         SetAlpha(t / fadeDuration);

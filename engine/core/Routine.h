@@ -49,6 +49,9 @@ struct RoutineWait {
     // be left out altogether, since the routine works out what to show from the clock
     // when it next wakes (RedrawHints::SkippableUntil).
     double skippableUntil = -std::numeric_limits<double>::infinity();
+    // Redraw waits: from this scaled time on the wake-up may do more than redraw, and
+    // its frame runs in full (RedrawHints::OnlyRedrawsBefore).
+    double redrawsBefore = std::numeric_limits<double>::infinity();
 };
 
 class Routine {
@@ -131,11 +134,20 @@ template <typename Wait>
 struct RedrawHints {
     WakeEffect effect = WakeEffect::Any;
     double skippableUntil = -std::numeric_limits<double>::infinity();
+    double redrawsBefore = std::numeric_limits<double>::infinity();
     // The wake-up only redraws (WakeEffect::Redraw): a fade or a slide between its first
     // and its last frame.
     Wait OnlyRedraws() const {
         Wait w = static_cast<const Wait&>(*this);
         w.effect = WakeEffect::Redraw;
+        return w;
+    }
+    // The wake-up only redraws if it comes before scaled time `t`; from `t` on it may
+    // do more (a fade that counts its frame times and ends on the one that passes its
+    // length). Ask for `t` a little early, never late.
+    Wait OnlyRedrawsBefore(double t) const {
+        Wait w = OnlyRedraws();
+        w.redrawsBefore = t;
         return w;
     }
     // The wake-ups before scaled time `t` only redraw and may be left out altogether:
@@ -154,9 +166,13 @@ struct WaitSeconds : RedrawHints<WaitSeconds> {
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h) const {
-        detail::SuspendCurrent(
-            h,
-            {WaitKind::Scaled, detail::ScaledTimeNow() + seconds, 0, {}, effect, skippableUntil});
+        detail::SuspendCurrent(h, {WaitKind::Scaled,
+                                   detail::ScaledTimeNow() + seconds,
+                                   0,
+                                   {},
+                                   effect,
+                                   skippableUntil,
+                                   redrawsBefore});
     }
     void await_resume() const noexcept {}
 };
@@ -174,8 +190,13 @@ struct WaitRealSeconds {
 struct NextFrame : RedrawHints<NextFrame> {
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h) const {
-        detail::SuspendCurrent(
-            h, {WaitKind::Frame, 0, detail::FrameNow() + 1, {}, effect, skippableUntil});
+        detail::SuspendCurrent(h, {WaitKind::Frame,
+                                   0,
+                                   detail::FrameNow() + 1,
+                                   {},
+                                   effect,
+                                   skippableUntil,
+                                   redrawsBefore});
     }
     void await_resume() const noexcept {}
 };

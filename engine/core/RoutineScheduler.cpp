@@ -171,6 +171,8 @@ void RoutineScheduler::ReportNeeds(FrameNeeds& needs) const {
         }
         const bool redraws = e.wait.effect == WakeEffect::Redraw;
         FrameNeed& need = redraws ? needs.redraw : needs.act;
+        // A light frame never reaches the moment its wake-up may do more.
+        if (redraws) needs.act.AtScaledTime(e.wait.redrawsBefore);
         const bool skippable = e.wait.skippableUntil > -FrameNeed::kNever;
         switch (e.wait.kind) {
             case WaitKind::Scaled:

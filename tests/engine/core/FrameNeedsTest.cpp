@@ -63,6 +63,10 @@ TEST(FrameNeedsTest, EachWaitAsksForTheFrameItWakesIn) {
          [](double) -> Routine { co_await NextFrame().OnlyRedraws(); },
          {},
          {true}},
+        {"frames that redraw until a moment, then act",
+         [](double now) -> Routine { co_await NextFrame().OnlyRedrawsBefore(now + 0.5); },
+         {false, 1 + 0.5},
+         {true}},
         {"a redraw that catches up from the clock",
          [](double now) -> Routine {
              co_await WaitSeconds(0.005).OnlyRedraws().SkippableUntil(now + 0.5);

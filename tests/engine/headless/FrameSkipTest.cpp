@@ -218,4 +218,53 @@ TEST(FrameSkipTest, LeavingOutFramesEndsAsEveryFrameDoes) {
     EXPECT_LT(unseen.counts.full, idle.counts.full);
 }
 
+// A fade that counts its frame times down, as the background's fade-out does: its
+// wake-ups only redraw until shortly before its end, and the one that ends it starts a
+// tween, which in a light frame would take its first step a frame late.
+class CountedFade : public Behaviour {
+  public:
+    Image* picture = nullptr;
+    int64_t doneAt = 0;
+
+  protected:
+    void Start() override { StartRoutine(IEFadeOut()); }
+
+  private:
+    Routine IEFadeOut() {
+        float t = 0.2f;
+        const double lastRedraw = GetWorld().clock.time + 0.2 - 1e-3;
+        for (;;) {
+            co_await NextFrame().OnlyRedrawsBefore(lastRedraw);
+            t -= GetWorld().clock.deltaTime;
+            if (t < 0) break;
+            picture->color.a = t / 0.2f;
+        }
+        bool tweened = false;
+        Tween::Fade(picture, 1.0f, 0.1f).OnComplete([&] { tweened = true; });
+        co_await WaitUntil([&] { return tweened; });
+        doneAt = GetWorld().clock.frameCount;
+    }
+};
+
+TEST(FrameSkipTest, AFadeThatRedrawsUntilItsEndEndsInTheSameFrame) {
+    auto play = [](bool everyFrame, HeadlessWorld::FrameCounts& counts) {
+        HeadlessWorld w;
+        GameObject* canvas = w.world().CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+        GameObject* picture = canvas->AddChild("Picture");
+        EnsureRectTransform(*picture).Place({0.5f, 0.5f}, {0, 0}, {400, 400});
+        auto* fade = canvas->AddComponent<CountedFade>();
+        fade->picture = picture->AddComponent<Image>();
+        fade->picture->raycastTarget = false;
+        auto done = [&] { return fade->doneAt > 0; };
+        EXPECT_TRUE(everyFrame ? w.RunUntil(done, 5)
+                               : w.RunUntilSkipping(done, 5, FrameSkip::Unseen));
+        counts = w.Frames();
+        return std::pair(fade->doneAt, fade->picture->color.a);
+    };
+    HeadlessWorld::FrameCounts every, skipped;
+    EXPECT_EQ(play(false, skipped), play(true, every));
+    EXPECT_GT(skipped.light, 0) << "the fade's frames before its end run light";
+}
+
 }  // namespace
