@@ -177,12 +177,43 @@ void ParticleSystem::AnimTick(const Clock& clock) {
 
 void ParticleSystem::ReportNeeds(FrameNeeds& needs) const {
     if (paused && awakePlay == AwakePlay::None) return;
-    if (awakePlay == AwakePlay::None && playing && emitting && main.looping && !fresh) {
+    if (awakePlay != AwakePlay::None || fresh) {
+        if (awakePlay != AwakePlay::None || IsAlive()) needs.act.Next();
+        return;
+    }
+    if (!IsAlive()) return;
+    if (playing && emitting && main.looping) {
         // Until it is stopped it plays and emits; only its particles change.
         needs.look.Next();
         return;
     }
-    if (awakePlay != AwakePlay::None || IsAlive()) needs.act.Next();
+    // A cycle that runs to its end, or particles that outlive the emission: only the
+    // particles change until the tick that stops the emission or sees the last one
+    // die (what isEmitting and IsAlive answer changes then). That moment is asked for
+    // a little early: ages add up frame times in float, the clock in double.
+    const float speed = main.simulationSpeed;
+    float simulatedLeft = 0;
+    if (playing && emitting)
+        simulatedLeft = std::max(kMinDuration, main.duration) - cycleTime;
+    else
+        for (const Particle& p : particles)
+            simulatedLeft = std::max(simulatedLeft, p.lifetime - p.age);
+    if (!(speed > 0) || !(simulatedLeft > 0)) {
+        needs.act.Next();
+        return;
+    }
+    const double left = static_cast<double>(simulatedLeft) / speed;
+    const double early = 1e-3 * (1 + left);
+    if (left <= early) {
+        needs.act.Next();
+        return;
+    }
+    needs.look.Next();
+    const Clock& clock = GetWorld().clock;
+    if (main.useUnscaledTime)
+        needs.act.AtRealTime(clock.unscaledTime + left - early);
+    else
+        needs.act.AtScaledTime(clock.time + left - early);
 }
 
 void ParticleSystem::Simulate(float dt) {

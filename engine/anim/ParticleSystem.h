@@ -66,9 +66,11 @@ class ParticleSystem : public Behaviour, public AnimClient {
     const std::vector<Particle>& Particles() const { return particles; }
 
     void AnimTick(const Clock& clock) override;
-    // While it loops and emits, only its particles change: a look need. Every frame in
-    // full while a cycle runs towards its end or particles outlive the emission (what
-    // isPlaying answers changes then); none while paused or stopped.
+    // While it loops and emits, only its particles change: a look need. While a cycle
+    // runs towards its end or particles outlive the emission, a look need until just
+    // before the tick that ends the emission or sees the last particle die (what
+    // isEmitting and IsAlive answer changes then), and every frame in full from then
+    // on; none while paused or stopped.
     void ReportNeeds(FrameNeeds& needs) const override;
 
   protected:

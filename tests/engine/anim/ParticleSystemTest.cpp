@@ -4,6 +4,7 @@
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/World.h"
+#include "engine/headless/HeadlessWorld.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -202,6 +203,53 @@ bool SameParticles(const std::vector<Particle>& a, const std::vector<Particle>& 
             a[i].size != b[i].size || !(a[i].color == b[i].color))
             return false;
     return true;
+}
+
+// A run that leaves out frames lets a burst's particles move in light frames; the
+// frame in which the emission ends or the last particle dies must still run in full,
+// the same frame as when every frame runs.
+TEST(ParticleFrameSkipTest, TheEndOfABurstIsSeenInTheFrameItHappens) {
+    struct Case {
+        const char* what;
+        float speed;
+        bool unscaled;
+        bool stopEmitting;  // at once: particles outlive the emission
+    } cases[] = {
+        {"a cycle runs to its end", 1, false, false},
+        {"at half speed", 0.5f, false, false},
+        {"on real time while the game runs slow", 1.5f, true, false},
+        {"the last particle dies", 1, false, true},
+        {"the last particle dies on real time", 0.75f, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto play = [&](bool everyFrame, HeadlessWorld::FrameCounts& counts) {
+            HeadlessWorld w;
+            w.world().clock.timeScale = 0.8f;
+            ParticleSystem* system = MakeEmitter(w.world(), "Burst");
+            system->main.duration = 0.7f;
+            system->main.startLifetime = MinMax(0.3f, 1.1f);
+            system->main.simulationSpeed = c.speed;
+            system->main.useUnscaledTime = c.unscaled;
+            system->emission.rateOverTime = 40;
+            system->Play();
+            w.Step(20);
+            if (c.stopEmitting) system->Stop(true, ParticleStopBehavior::StopEmitting);
+            EXPECT_GT(system->particleCount(), 0);
+            auto ended = [&] {
+                return c.stopEmitting ? !system->IsAlive() : !system->isEmitting();
+            };
+            if (everyFrame)
+                EXPECT_TRUE(w.RunUntil(ended, 10));
+            else
+                EXPECT_TRUE(w.RunUntilSkipping(ended, 10, FrameSkip::Unseen));
+            counts = w.Frames();
+            return w.world().clock.frameCount;
+        };
+        HeadlessWorld::FrameCounts every, skipped;
+        EXPECT_EQ(play(false, skipped), play(true, every));
+        EXPECT_GT(skipped.light, 0) << "the particles moved in light frames";
+    }
 }
 
 TEST(ParticleDeterminismTest, SameSeedSameParticles) {
