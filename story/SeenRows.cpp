@@ -7,6 +7,9 @@
 namespace {
 
 constexpr std::string_view kVersion = "v1:";
+constexpr char kDigits[] = "0123456789abcdef";
+// "v1:" + the mark in 16 digits + ":", before the rows' digits.
+constexpr size_t kHeadSize = kVersion.size() + 16 + 1;
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -15,6 +18,8 @@ int HexValue(char c) {
 }
 
 }  // namespace
+
+SeenRows::SeenRows(uint64_t mark) : mark(mark), text(fmt::format("{}{:016x}:", kVersion, mark)) {}
 
 uint64_t SeenRows::ChapterMark(const std::vector<RowFingerprint>& rows) {
     // FNV-1a over the rows' word hashes, as the resume mark hashes a row.
@@ -43,6 +48,7 @@ SeenRows SeenRows::FromText(std::string_view text, uint64_t mark) {
         nibbles.push_back(static_cast<uint8_t>(v));
     }
     seen.nibbles = std::move(nibbles);
+    seen.text.append(text.substr(colon + 1));
     return seen;
 }
 
@@ -55,13 +61,11 @@ bool SeenRows::Has(int32_t row) const {
 bool SeenRows::Add(int32_t row) {
     if (row < 0 || Has(row)) return false;
     const size_t at = static_cast<size_t>(row) / 4;
-    if (nibbles.size() <= at) nibbles.resize(at + 1, 0);
+    if (nibbles.size() <= at) {
+        nibbles.resize(at + 1, 0);
+        text.resize(kHeadSize + at + 1, '0');
+    }
     nibbles[at] |= static_cast<uint8_t>(1 << (row % 4));
+    text[kHeadSize + at] = kDigits[nibbles[at]];
     return true;
-}
-
-std::string SeenRows::ToText() const {
-    std::string text = fmt::format("{}{:016x}:", kVersion, mark);
-    for (uint8_t n : nibbles) text += "0123456789abcdef"[n];
-    return text;
 }

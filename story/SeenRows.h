@@ -21,14 +21,17 @@ class SeenRows {
     // Reads a stored text for a chapter of this mark; empty when the text is another
     // chapter's, damaged or "".
     static SeenRows FromText(std::string_view text, uint64_t mark);
-    explicit SeenRows(uint64_t mark = 0) : mark(mark) {}
+    explicit SeenRows(uint64_t mark = 0);
 
     bool Has(int32_t row) const;
     // True when the row was not in the set yet.
     bool Add(int32_t row);
-    std::string ToText() const;
+    // Kept up to date by Add: a chapter stores it again after every new line, and a
+    // long chapter's text runs to thousands of digits.
+    const std::string& ToText() const { return text; }
 
   private:
     uint64_t mark = 0;
     std::vector<uint8_t> nibbles;  // 4 rows each
+    std::string text;
 };

@@ -61,11 +61,19 @@ TEST(SeenRowsTest, ARecordReadsBackOnlyForItsOwnChapter) {
     EXPECT_FALSE(seen.Add(5)) << "already there";
     EXPECT_FALSE(seen.Add(-1));
     const std::string text = seen.ToText();
-    EXPECT_TRUE(text.starts_with("v1:0000000000abcdef:12")) << text;
+    EXPECT_EQ(text, "v1:0000000000abcdef:12" + std::string(30, '0') + "4");
 
     const SeenRows back = SeenRows::FromText(text, 0xabcdef);
     for (int row : {0, 5, 130}) EXPECT_TRUE(back.Has(row)) << row;
     for (int row : {1, 4, 129, 131, 100000, -3}) EXPECT_FALSE(back.Has(row)) << row;
+    // A record read back goes on growing as one made in this session.
+    SeenRows more = back;
+    EXPECT_TRUE(more.Add(7));
+    EXPECT_TRUE(more.Add(141));
+    EXPECT_TRUE(seen.Add(141));
+    EXPECT_TRUE(seen.Add(7));
+    EXPECT_EQ(more.ToText(), seen.ToText());
+    EXPECT_EQ(more.ToText(), "v1:0000000000abcdef:1a" + std::string(30, '0') + "4002");
 
     for (const std::string& other :
          {SeenRows(0x1234).ToText(), std::string("v2:0000000000abcdef:1"),
