@@ -71,9 +71,11 @@ void AnimRuntime::TickLooks() {
 }
 
 void AnimRuntime::Skipped(int64_t frames) {
+    bool shown = false;
     for (const auto& list : clients)
         for (AnimClient* c : list)
-            if (c && c->CountsIdleFrames()) c->AnimIdle(world->clock, frames);
+            if (c && c->CountsIdleFrames()) shown = c->AnimIdle(world->clock, frames) || shown;
+    if (shown) world->RedrawLater();
 }
 
 AnimRuntime* AnimRuntime::Find(World& world) {

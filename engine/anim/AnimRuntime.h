@@ -33,8 +33,9 @@ class AnimClient {
     // every frame, unless it says otherwise.
     virtual void ReportNeeds(FrameNeeds& needs) const;
     // Frames that went by without its ticks, in which it said it needed none: what it
-    // still counts in them (the time of a held pose), as its ticks would have.
-    virtual void AnimIdle(const Clock& /*clock*/, int64_t /*frames*/) {}
+    // still counts in them (the time of a held pose, or a pose that only shows caught
+    // up with), as its ticks would have. True when what it shows changed.
+    virtual bool AnimIdle(const Clock& /*clock*/, int64_t /*frames*/) { return false; }
     // Whether AnimIdle counts anything: light frames and frames left out pass over the
     // clients whose idle frames count nothing.
     virtual bool CountsIdleFrames() const { return false; }
@@ -66,7 +67,8 @@ class AnimRuntime {
     // The ticks of a light frame: the clients the last report found needing frames to
     // show tick, in the order of Tick; the others count the frame as idle.
     void TickLooks();
-    // Frames left out (World::SkipFrames): every client counts them as idle.
+    // Frames left out (World::SkipFrames): every client counts them as idle; when that
+    // changed what shows, the layout catches up before the next frame (World::RedrawLater).
     void Skipped(int64_t frames);
 
     World& GetWorld() const { return *world; }

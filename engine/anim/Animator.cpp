@@ -83,12 +83,23 @@ void Animator::OnEnable() {
     AnimRuntime::Of(GetWorld()).Register(AnimRuntime::Stage::Animators, this);
 }
 
-void Animator::AnimIdle(const Clock& clock, int64_t frames) {
-    if (states.empty() || current < 0) return;
+bool Animator::AnimIdle(const Clock& clock, int64_t frames) {
+    if (states.empty() || current < 0 || frames <= 0) return false;
+    if (Moving(states[current])) {
+        for (int64_t i = 0; i < frames; ++i) Advance(clock);
+        WritePose();
+        return true;
+    }
     // Its one pose shows on; the state's time goes on as each frame would add it.
     const float delta =
         FrameDelta(clock, updateMode) * std::max(0.0f, speed * states[current].speed);
     for (int64_t i = 0; i < frames; ++i) stateTime += delta;
+    return false;
+}
+
+bool Animator::Moving(const State& state) const {
+    const float length = state.clip.Length();
+    return !state.next.empty() || (length > 0 && (state.clip.loop || stateTime < length));
 }
 
 void Animator::OnDisable() {
@@ -172,12 +183,8 @@ void Animator::ReportNeeds(FrameNeeds& needs) const {
         needs.act.Next();
         return;
     }
-    const State& state = states[current];
-    const float length = state.clip.Length();
-    const bool moving =
-        !state.next.empty() || (length > 0 && (state.clip.loop || stateTime < length));
     // One pose, or held on the last frame: every frame shows the same.
-    if (!moving) return;
+    if (!Moving(states[current])) return;
     // What it and the states it goes on to must only show, and none of them may warn
     // on its first entry (a warning must not come late).
     bool onlyShows = true;
@@ -193,7 +200,7 @@ void Animator::ReportNeeds(FrameNeeds& needs) const {
         i = states[i].next.empty() ? -1 : IndexOf(states[i].next);
         if (!states[seen.back()].next.empty() && i < 0) onlyShows = false;
     }
-    (onlyShows ? needs.look : needs.act).Next();
+    if (!onlyShows) needs.act.Next();
 }
 
 void Animator::AnimTick(const Clock& clock) {
@@ -208,19 +215,25 @@ void Animator::AnimTick(const Clock& clock) {
         fresh = true;
     }
     if (FireTransition()) fresh = true;
-    if (!fresh) {
-        stateTime += FrameDelta(clock, updateMode) * std::max(0.0f, speed * states[current].speed);
-        const State& state = states[current];
-        float length = state.clip.Length();
-        int next = state.next.empty() ? -1 : IndexOf(state.next);
-        // The ending clip lands on its last frame before the next state takes over,
-        // and the time past the end carries on, so chains keep their pace.
-        if (next >= 0 && stateTime >= length) {
-            state.clip.Sample(Object(), length);
-            Enter(next, stateTime - length);
-        }
-    }
+    if (!fresh) Advance(clock);
     fresh = false;
+    WritePose();
+}
+
+void Animator::Advance(const Clock& clock) {
+    stateTime += FrameDelta(clock, updateMode) * std::max(0.0f, speed * states[current].speed);
+    const State& state = states[current];
+    float length = state.clip.Length();
+    int next = state.next.empty() ? -1 : IndexOf(state.next);
+    // The ending clip lands on its last frame before the next state takes over, and
+    // the time past the end carries on, so chains keep their pace.
+    if (next >= 0 && stateTime >= length) {
+        state.clip.Sample(Object(), length);
+        Enter(next, stateTime - length);
+    }
+}
+
+void Animator::WritePose() {
     const State& state = states[current];
     float length = state.clip.Length();
     float t = stateTime;

@@ -71,12 +71,16 @@ class Animator : public Behaviour, public AnimClient {
 
     void AnimTick(const Clock& clock) override;
     // A transition to fire needs the next frame. A clip in motion (playing, looping,
-    // or on its way to the next state) needs every frame only for its look when it and
-    // the states it goes on to only move, scale, fade or tint things that take no
-    // touches (and were entered before), every frame in full otherwise. One pose, or a
-    // clip held on its last frame, needs none.
+    // or on its way to the next state) needs every frame in full unless it and the
+    // states it goes on to only move, scale, fade or tint things that take no touches
+    // (and were entered before): then it needs no frame at all, because AnimIdle makes
+    // up for the frames left out before the next one runs. One pose, or a clip held on
+    // its last frame, needs none.
     void ReportNeeds(FrameNeeds& needs) const override;
-    void AnimIdle(const Clock& clock, int64_t frames) override;
+    // A pose held: its time goes on. In motion (and only showing, see ReportNeeds):
+    // the ticks of those frames, each as AnimTick runs it, the pose written once at
+    // the end; no one saw the poses between, and each pose overwrites the last.
+    bool AnimIdle(const Clock& clock, int64_t frames) override;
     bool CountsIdleFrames() const override { return true; }
 
   protected:
@@ -86,6 +90,12 @@ class Animator : public Behaviour, public AnimClient {
   private:
     int IndexOf(std::string_view name) const;
     void Enter(int index, float time);
+    // Whether each tick shows something new (see ReportNeeds).
+    bool Moving(const State& state) const;
+    // A tick's parts: the state's time moves on (and on to the next state at the end
+    // of the clip), then the pose is written.
+    void Advance(const Clock& clock);
+    void WritePose();
     // Whether the clip only moves, scales, fades or tints objects below which no touch
     // can land.
     bool OnlyShows(const AnimationClip& clip) const;

@@ -142,6 +142,9 @@ class World {
     // at the start of the next Step, or at CatchUpRedraws.
     void StepRedraws(double realSeconds);
     void CatchUpRedraws();
+    // Frames left out changed what shows (a pose caught up with in SkipFrames): the
+    // end-of-frame systems catch up as after light frames.
+    void RedrawLater() { redrawsToCatchUp = true; }
 
     // --- routines ---
     RoutineHandle StartRoutine(Behaviour* owner, Routine routine);

@@ -267,4 +267,82 @@ TEST(FrameSkipTest, AFadeThatRedrawsUntilItsEndEndsInTheSameFrame) {
     EXPECT_GT(skipped.light, 0) << "the fade's frames before its end run light";
 }
 
+// A figure that bobs on a loop and a glow that flares, dims and then holds: poses no
+// touch can land on, which need no frame of their own. The frames between the
+// watcher's steps go, and each step, and the end, sees the poses every frame leaves.
+class PoseWatcher : public Behaviour {
+  public:
+    RectTransform* figure = nullptr;
+    CanvasGroup* glow = nullptr;
+    Animator* bob = nullptr;
+    Animator* flare = nullptr;
+    std::vector<std::string> log;
+    bool ended = false;
+
+  protected:
+    void Start() override { StartRoutine(IEWatch()); }
+
+  private:
+    Routine IEWatch() {
+        for (double wait : {0.37, 0.2, 1.1, 2.05, 10.0}) {
+            co_await WaitSeconds(wait);
+            log.push_back(fmt::format("{} figure {:.9f} bob {:.9f} glow {:.9f} {} {:.9f}",
+                                      GetWorld().clock.frameCount, figure->anchoredPosition.y,
+                                      bob->NormalizedTime(), glow->alpha, flare->CurrentStateName(),
+                                      flare->NormalizedTime()));
+        }
+        ended = true;
+    }
+};
+
+TEST(FrameSkipTest, AnimatorsThatOnlyShowLeaveOutTheirFramesAndCatchUp) {
+    auto play = [](Way way, HeadlessWorld::FrameCounts& counts) {
+        HeadlessWorld w;
+        GameObject* canvas = w.world().CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+        GameObject* figure = canvas->AddChild("Figure");
+        auto* watcher = canvas->AddComponent<PoseWatcher>();
+        watcher->figure = &EnsureRectTransform(*figure);
+        AnimationClip bob("Bob", 0, true);
+        bob.AddTrack(AnimProperty::AnchoredPositionY).Key(0, 0.0f).Key(0.4f, 12.0f).Key(0.8f, 0.0f);
+        watcher->bob = figure->AddComponent<Animator>();
+        watcher->bob->AddState("Bob", bob);
+
+        GameObject* glow = canvas->AddChild("Glow");
+        EnsureRectTransform(*glow);
+        watcher->glow = glow->AddComponent<CanvasGroup>();
+        AnimationClip flare("Flare");
+        flare.AddTrack(AnimProperty::CanvasGroupAlpha).Key(0, 0.0f).Key(0.3f, 1.0f);
+        AnimationClip dim("Dim");
+        dim.AddTrack(AnimProperty::CanvasGroupAlpha).Key(0, 1.0f).Key(0.45f, 0.4f);
+        AnimationClip rest("Rest");
+        rest.AddTrack(AnimProperty::CanvasGroupAlpha).Key(0, 0.4f);
+        watcher->flare = glow->AddComponent<Animator>();
+        watcher->flare->AddState("Flare", flare, "Dim");
+        watcher->flare->AddState("Dim", dim, "Rest");
+        watcher->flare->AddState("Rest", rest);
+
+        auto done = [&] { return watcher->ended; };
+        bool ended =
+            way == Way::EveryFrame
+                ? w.RunUntil(done, 30)
+                : w.RunUntilSkipping(done, 30,
+                                     way == Way::SkipIdle ? FrameSkip::Idle : FrameSkip::Unseen);
+        EXPECT_TRUE(ended);
+        counts = w.Frames();
+        std::vector<std::string> log = watcher->log;
+        log.push_back(fmt::format("end figure {:.9f} glow {:.9f}",
+                                  watcher->figure->anchoredPosition.y, watcher->glow->alpha));
+        return log;
+    };
+    HeadlessWorld::FrameCounts every, skipped;
+    const std::vector<std::string> expected = play(Way::EveryFrame, every);
+    ASSERT_EQ(expected.size(), 6u);
+    for (Way way : {Way::SkipIdle, Way::SkipUnseen}) {
+        SCOPED_TRACE(way == Way::SkipIdle ? "idle" : "unseen");
+        EXPECT_EQ(play(way, skipped), expected);
+        EXPECT_GT(skipped.leftOut, every.full * 9 / 10) << "the bobbing needs no frame";
+    }
+}
+
 }  // namespace
