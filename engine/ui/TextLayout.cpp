@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "engine/ui/Utf8.h"
 
@@ -19,10 +20,13 @@ struct Piece {
     float width = 0;
 };
 
-// A word, a stretch of spaces, or a line break; a word may span several runs.
+// A word, a stretch of spaces, or a line break; a word may span several runs. Its
+// pieces are [first, end) of the builder's pieces: one list for the whole text, not one
+// for each word (a line of text has dozens of words, and it is laid out often).
 struct Token {
     CharClass kind = CharClass::Word;
-    std::vector<Piece> pieces;
+    size_t first = 0;
+    size_t end = 0;
     float width = 0;
 };
 
@@ -44,9 +48,11 @@ class LineBuilder {
                     pendingWidth = 0;
                     paragraphStart = true;
                     break;
-                case CharClass::Space:
-                    pending.insert(pending.end(), t.pieces.begin(), t.pieces.end());
+                case CharClass::Space: {
+                    const std::span<const Piece> spaces = PiecesOf(t);
+                    pending.insert(pending.end(), spaces.begin(), spaces.end());
                     pendingWidth += t.width;
+                } break;
                     break;
                 case CharClass::Word:
                     PlaceWord(t);
@@ -58,6 +64,10 @@ class LineBuilder {
     }
 
   private:
+    std::span<const Piece> PiecesOf(const Token& t) const {
+        return std::span<const Piece>(pieces).subspan(t.first, t.end - t.first);
+    }
+
     std::vector<Token> Tokenize() {
         std::vector<Token> tokens;
         for (size_t r = 0; r < runs.size(); ++r) {
@@ -71,16 +81,19 @@ class LineBuilder {
                                  : (ch == " " || ch == "\t") ? CharClass::Space
                                                              : CharClass::Word;
                 if (kind == CharClass::Newline || tokens.empty() || tokens.back().kind != kind)
-                    tokens.push_back({kind, {}, 0});
+                    tokens.push_back({kind, pieces.size(), pieces.size(), 0});
                 if (kind == CharClass::Newline) continue;
-                auto& pieces = tokens.back().pieces;
-                if (pieces.empty() || pieces.back().run != static_cast<int>(r))
+                Token& token = tokens.back();
+                if (token.first == token.end || pieces.back().run != static_cast<int>(r)) {
                     pieces.push_back({static_cast<int>(r), "", 0});
+                    token.end = pieces.size();
+                }
                 pieces.back().text += ch;
             }
         }
         for (Token& t : tokens)
-            for (Piece& p : t.pieces) {
+            for (size_t i = t.first; i < t.end; ++i) {
+                Piece& p = pieces[i];
                 p.width = Measure(p.run, p.text);
                 t.width += p.width;
             }
@@ -108,14 +121,14 @@ class LineBuilder {
                 return;
             }
         }
-        for (const Piece& p : word.pieces) Append(p);
+        for (const Piece& p : PiecesOf(word)) Append(p);
         ClearPending();
     }
 
     // A word wider than a line goes character by character; every line takes at
     // least one character, so a narrow box still makes progress.
     void BreakWord(const Token& word) {
-        for (const Piece& p : word.pieces) {
+        for (const Piece& p : PiecesOf(word)) {
             std::string_view text = p.text;
             for (size_t i = 0; i < text.size();) {
                 size_t length = Utf8CharLength(text, i);
@@ -191,6 +204,7 @@ class LineBuilder {
     const FontMetrics& metrics;
     std::vector<FontFace> faces;
     float maxWidth = 0;
+    std::vector<Piece> pieces;  // of every token, in order (Tokenize)
 
     std::vector<Piece> line;
     float lineWidth = 0;
