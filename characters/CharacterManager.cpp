@@ -341,13 +341,32 @@ engine::Routine CharacterManager::IEPan(engine::RectTransform* anchor, bool& sho
     const engine::Vec2 from = isPanIn ? out : in;
     const engine::Vec2 to = isPanIn ? in : out;
     const engine::Clock& clock = GetWorld().clock;
-    for (float t = 0; t < panDuration;) {
+    float t = 0;
+    // One step a frame: the figure where the slide is, then the frame's time.
+    auto step = [&] {
         if (anchor)
             anchor->anchoredPosition =
                 engine::Lerp(from, to, std::clamp(t / panDuration, 0.0f, 1.0f));
         t += clock.deltaTime;
-        // Every caller waits a frame after the slide: until then it only moves the figure.
-        co_await engine::NextFrame().OnlyRedraws();
+    };
+    while (t < panDuration) {
+        step();
+        // Every caller waits a frame after the slide: until then it only moves the
+        // figure, and only the frame that sees the slide over ends it. The frames before
+        // it may be left out; they are stepped when the routine wakes, each with the
+        // frame time it had (frames left out do not change the time scale).
+        float left = t;
+        int64_t steps = 0;
+        while (left < panDuration && steps < 100000) {
+            left += clock.deltaTime;
+            ++steps;
+        }
+        const double lastStep =
+            clock.time + (static_cast<double>(steps) - 1.5) * static_cast<double>(clock.deltaTime);
+        const int64_t frame = clock.frameCount;
+        co_await engine::NextFrame().OnlyRedraws().SkippableUntil(lastStep);
+        for (int64_t missed = clock.frameCount - frame - 1; missed > 0 && t < panDuration; --missed)
+            step();
     }
     if (anchor) anchor->anchoredPosition = to;
 }

@@ -154,6 +154,10 @@ struct RedrawHints {
     // the routine works out what to show from the clock whenever it wakes (a line
     // written out shows every character due by now). Ask for `t` a little early, never
     // late: a wake-up left out that would have done more than redraw changes the run.
+    // A next-frame wait that only redraws is woken once frames were left out, at the
+    // last of them (World::SkipFrames): a routine that counts frames steps the ones it
+    // missed (clock.frameCount tells how many) and shows what that frame would have,
+    // before the next frame runs.
     Wait SkippableUntil(double t) const {
         Wait w = static_cast<const Wait&>(*this);
         w.skippableUntil = t;

@@ -131,6 +131,23 @@ void RoutineScheduler::ResumeDue(bool onlyRedraws) {
     }
 }
 
+bool RoutineScheduler::CatchUpSkipped() {
+    bool resumed = false;
+    size_t count = entries.size();
+    for (size_t i = 0; i < count; ++i) {
+        Entry& e = *entries[i];
+        if (e.finished || e.running || !e.ownerRef) continue;
+        if (e.wait.kind != WaitKind::Frame || e.wait.effect != WakeEffect::Redraw ||
+            !(e.wait.skippableUntil > -FrameNeed::kNever))
+            continue;
+        if (Ready(e)) {
+            Resume(e);
+            resumed = true;
+        }
+    }
+    return resumed;
+}
+
 void RoutineScheduler::Compact() {
     std::erase_if(entries, [](const auto& e) { return e->finished; });
 }

@@ -40,6 +40,10 @@ class RoutineScheduler {
     // Resumes every routine whose wait is over (only those whose wake-up only redraws,
     // in a light frame); routines started during the pass wait for the next frame.
     void ResumeDue(bool onlyRedraws = false);
+    // After frames left out: resumes the next-frame waits that only redraw and may be
+    // left out (RedrawHints::SkippableUntil), as the last of those frames would have.
+    // True when one was resumed.
+    bool CatchUpSkipped();
     // Forgets the routines that ended (once a frame, after the routines ran).
     void Compact();
 

@@ -247,6 +247,7 @@ void World::SkipFrames(int64_t count, double realSeconds) {
     for (int64_t i = 0; i < count; ++i) clock.Advance(realSeconds);
     for (const NeedReport& r : needReports)
         if (r.skipped) r.skipped(count);
+    if (routines.CatchUpSkipped()) redrawsToCatchUp = true;
 }
 
 void World::StepRedraws(double realSeconds) {

@@ -131,7 +131,9 @@ class World {
                       std::function<void(int64_t frames)> skipped = {});
     void RemoveFrameNeeds(int id);
     // Moves the clock over `count` frames of `realSeconds` exactly as that many Steps
-    // would, and runs nothing but the `skipped` part of the AddFrameNeeds reports: for
+    // would, and runs nothing but the `skipped` part of the AddFrameNeeds reports and
+    // the next-frame waits that only redraw and may be left out (they catch up, as the
+    // last of those frames would have them: RoutineScheduler::CatchUpSkipped): for
     // frames nothing needs.
     void SkipFrames(int64_t count, double realSeconds);
     // A light frame, for what only needs frames to show: the clock moves as in Step,

@@ -345,4 +345,75 @@ TEST(FrameSkipTest, AnimatorsThatOnlyShowLeaveOutTheirFramesAndCatchUp) {
     }
 }
 
+// Slides a figure frame by frame, counting frame times as the stage's slides do; the
+// frames before its last step may be left out, and it steps those it missed when it
+// wakes. The script's own routine, started first, reads where the figure is in the
+// frames it wakes in, before the slide's turn in the same frame.
+class Slide : public Behaviour {
+  public:
+    RectTransform* figure = nullptr;
+    std::vector<std::string> log;
+    int64_t slidFrom = 0;
+    bool ended = false;
+
+  protected:
+    void Start() override { StartRoutine(IEWatch()); }
+
+  private:
+    Routine IESlide() {
+        const Clock& clock = GetWorld().clock;
+        slidFrom = clock.frameCount;
+        float t = 0;
+        const float length = 1.0f;
+        auto step = [&] {
+            figure->anchoredPosition.x = -300 + 600 * std::min(1.0f, t / length);
+            t += clock.deltaTime;
+        };
+        while (t < length) {
+            step();
+            float left = t;
+            int64_t steps = 0;
+            for (; left < length; ++steps) left += clock.deltaTime;
+            const int64_t frame = clock.frameCount;
+            co_await NextFrame().OnlyRedraws().SkippableUntil(
+                clock.time + (static_cast<double>(steps) - 1.5) * clock.deltaTime);
+            for (int64_t missed = clock.frameCount - frame - 1; missed > 0 && t < length; --missed)
+                step();
+        }
+        figure->anchoredPosition.x = 300;
+        log.push_back(fmt::format("slid at {}", GetWorld().clock.frameCount));
+    }
+    Routine IEWatch() {
+        co_await NextFrame();
+        StartRoutine(IESlide());
+        for (double wait : {0.37, 0.25, 0.6}) {
+            co_await WaitSeconds(wait);
+            log.push_back(fmt::format("{} figure at {:.6f}", GetWorld().clock.frameCount,
+                                      figure->anchoredPosition.x));
+        }
+        ended = true;
+    }
+};
+
+TEST(FrameSkipTest, ASlideThatCountsFramesCatchesUpBeforeTheNextFrameRuns) {
+    auto play = [](bool everyFrame, HeadlessWorld::FrameCounts& counts) {
+        HeadlessWorld w;
+        GameObject* canvas = w.world().CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+        GameObject* figure = canvas->AddChild("Figure");
+        auto* slide = canvas->AddComponent<Slide>();
+        slide->figure = &EnsureRectTransform(*figure);
+        auto done = [&] { return slide->ended; };
+        EXPECT_TRUE(everyFrame ? w.RunUntil(done, 5)
+                               : w.RunUntilSkipping(done, 5, FrameSkip::Unseen));
+        counts = w.Frames();
+        return slide->log;
+    };
+    HeadlessWorld::FrameCounts every, skipped;
+    const std::vector<std::string> expected = play(true, every);
+    ASSERT_EQ(expected.size(), 4u);
+    EXPECT_EQ(play(false, skipped), expected);
+    EXPECT_LT(skipped.full + skipped.light, every.full / 4) << "the slide's frames are left out";
+}
+
 }  // namespace
