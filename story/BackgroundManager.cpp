@@ -87,11 +87,28 @@ engine::Routine BackgroundManager::IEFadeIn(std::string name, BGState action) {
     if (action == BGState::LeftMost || action == BGState::RightMost ||
         action == BGState::ZoomedIn || action == BGState::ZoomedOut)
         ChangeBGState(action);
+    const engine::Clock& clock = GetWorld().clock;
     float t = 0;
     while (t < fadeDuration) {
         SetAlpha(t / fadeDuration);
-        // Up to the frame after the fade, only the picture's alpha changes.
-        co_await engine::NextFrame().OnlyRedraws();
+        // Up to the frame after the fade, only the picture's alpha changes. The frames
+        // before the one whose time ends the fade may be left out; they are stepped when
+        // the routine wakes, each with the frame time it had (frames left out do not
+        // change the time scale).
+        float left = t;
+        int64_t steps = 0;
+        while (left < fadeDuration && steps < 100000) {
+            left += FrameTime(*this);
+            ++steps;
+        }
+        const double lastStep =
+            clock.time + (static_cast<double>(steps) - 1.5) * static_cast<double>(FrameTime(*this));
+        const int64_t frame = clock.frameCount;
+        co_await engine::NextFrame().OnlyRedraws().SkippableUntil(lastStep);
+        for (int64_t missed = clock.frameCount - frame - 1; missed > 0; --missed) {
+            t += FrameTime(*this);
+            if (t < fadeDuration) SetAlpha(t / fadeDuration);
+        }
         t += FrameTime(*this);
     }
     SetAlpha(1);
