@@ -19,7 +19,7 @@ int HexValue(char c) {
 
 }  // namespace
 
-SeenRows::SeenRows(uint64_t mark) : mark(mark), text(fmt::format("{}{:016x}:", kVersion, mark)) {}
+SeenRows::SeenRows(uint64_t mark) : text(fmt::format("{}{:016x}:", kVersion, mark)) {}
 
 uint64_t SeenRows::ChapterMark(const std::vector<RowFingerprint>& rows) {
     // FNV-1a over the rows' word hashes, as the resume mark hashes a row.

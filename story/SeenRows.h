@@ -31,7 +31,6 @@ class SeenRows {
     const std::string& ToText() const { return text; }
 
   private:
-    uint64_t mark = 0;
     std::vector<uint8_t> nibbles;  // 4 rows each
     std::string text;
 };
