@@ -21,10 +21,15 @@
 
 #include <fmt/format.h>
 
+#include "engine/net/HttpWaits.h"
+
 namespace engine {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using http::Cancelled;
+using http::RetryDelay;
+using http::WaitFor;
 
 // How much of a partial file is asked for again and compared before the rest is
 // appended: a tail written by a crashed run, or a file the server replaced, shows
@@ -44,10 +49,6 @@ using Easy = std::unique_ptr<CURL, EasyDeleter>;
 struct MultiDeleter {
     void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
 };
-
-bool Cancelled(const std::atomic<bool>* cancel) {
-    return cancel && cancel->load();
-}
 
 // Watches one transfer for the caller's cancel and for a server that stops sending:
 // curl's own low-speed check averages over several seconds, this one is exact.
@@ -166,19 +167,6 @@ Verdict Classify(CURLcode code, CURL* easy, const std::string& url, const char* 
         default:
             return {TransferFailure::Other, false, fmt::format("cannot fetch {}: {}", url, why)};
     }
-}
-
-double RetryDelay(const HttpOptions& options, int tries) {
-    return options.firstRetryDelay * std::pow(2.0, std::max(0, tries - 1));
-}
-
-// Sleeps in short slices so a cancel is seen quickly.
-void WaitFor(double seconds, const std::atomic<bool>* cancel) {
-    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                          std::chrono::duration<double>(seconds));
-    while (Clock::now() < until && !Cancelled(cancel))
-        std::this_thread::sleep_for(
-            std::min<Clock::duration>(std::chrono::milliseconds(20), until - Clock::now()));
 }
 
 // ---------------------------------------------------------------- one file into memory

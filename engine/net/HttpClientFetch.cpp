@@ -23,33 +23,21 @@
 #include <fmt/format.h>
 
 #include "engine/net/HttpClient.h"
+#include "engine/net/HttpWaits.h"
 
 namespace engine {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using http::Cancelled;
+using http::RetryDelay;
+using http::WaitFor;
 
 // As in the desktop client: the last bytes of a partial file are asked for again and
 // compared before the rest is appended.
 constexpr int64_t kOverlap = 4096;
 // Bytes per request of a file download.
 constexpr int64_t kChunk = 1 << 20;
-
-bool Cancelled(const std::atomic<bool>* cancel) {
-    return cancel && cancel->load();
-}
-
-double RetryDelay(const HttpOptions& options, int tries) {
-    return options.firstRetryDelay * std::pow(2.0, std::max(0, tries - 1));
-}
-
-void WaitFor(double seconds, const std::atomic<bool>* cancel) {
-    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                          std::chrono::duration<double>(seconds));
-    while (Clock::now() < until && !Cancelled(cancel))
-        std::this_thread::sleep_for(
-            std::min<Clock::duration>(std::chrono::milliseconds(20), until - Clock::now()));
-}
 
 struct FetchCloser {
     void operator()(emscripten_fetch_t* f) const { emscripten_fetch_close(f); }
